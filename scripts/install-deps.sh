@@ -1,0 +1,35 @@
+#!/bin/bash
+# Installs every Debian package the build, the tests, the benchmarks and the fuzzers need.
+# Idempotent: a second run only confirms what is there.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake pkg-config clang libclang-rt-14-dev
+  # viewer: GLUT, GL/GLU through Mesa, offscreen Mesa, GTK+ 2
+  libglut-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libosmesa6-dev libgtk2.0-dev libx11-dev
+  # image decoding, resizing and PNG writing
+  libstb-dev
+  # tests: GoogleTest, a private X server, input, screenshots, a comma-decimal locale
+  libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick mesa-utils locales
+  # benchmarks: the OBJ peer, fast number parsing, peak memory
+  libtinyobjloader-dev libfast-float-dev time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+sudo=
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# de_DE.UTF-8 lets tests prove that numbers keep "." whatever the user's locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
