@@ -7,6 +7,8 @@
 #include <string>
 #include "scene/TextureFile.h"
 
+static volatile unsigned g_Sink;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const int fd = memfd_create("pack", 0);
@@ -24,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0, n = t->m_Header.PixelBytes(); i < n; ++i)
             sum += t->m_Pixels[i];
     }
-    static volatile unsigned sink;
-    sink = sum;
+    g_Sink = sum;
     return 0;
 }
