@@ -1,12 +1,12 @@
-// The catalogue's scratch directory and the allocation watch: every operator new of the test
-// process goes through here, so a reader that sizes a buffer from a hostile count is caught
-// even when the allocation itself would succeed.
+// The catalogue's scratch directory and the allocation watch: every allocation of the test
+// process is seen here, so a reader (or a library under it) that sizes a buffer from a hostile
+// count is caught even when the allocation itself would succeed.
 #include "tests/catalogue/Catalogue.h"
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
+#include <cerrno>
 
 static std::atomic<size_t> s_Largest{0};
 
@@ -28,48 +28,69 @@ size_t LargestAllocation()
     return s_Largest.load();
 }
 
-static void* Allocate(size_t size)
-{
-    Note(size);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
+// Under AddressSanitizer the allocator reports every allocation to a hook; otherwise the C
+// library's allocation functions are replaced here and forward to its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define CATALOGUE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CATALOGUE_ASAN 1
+#endif
+#endif
 
-static void* AllocateAligned(size_t size, std::align_val_t align)
+#ifdef CATALOGUE_ASAN
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+static void OnMalloc(const volatile void*, size_t size)
 {
     Note(size);
-    const size_t a = static_cast<size_t>(align);
-    void* p = nullptr;
-    if (posix_memalign(&p, a < sizeof(void*) ? sizeof(void*) : a, size ? size : 1) == 0)
-        return p;
-    throw std::bad_alloc();
 }
+static void OnFree(const volatile void*) {}
+static const int s_Hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+#else
+extern "C"
+{
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
 
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept
+void* malloc(size_t size)
 {
     Note(size);
-    return std::malloc(size ? size : 1);
+    return __libc_malloc(size);
 }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept
+void* calloc(size_t count, size_t size)
+{
+    Note(count * size);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size)
 {
     Note(size);
-    return std::malloc(size ? size : 1);
+    return __libc_realloc(p, size);
 }
-void* operator new(size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+void* memalign(size_t align, size_t size)
+{
+    Note(size);
+    return __libc_memalign(align, size);
+}
+void* aligned_alloc(size_t align, size_t size)
+{
+    return memalign(align, size);
+}
+int posix_memalign(void** p, size_t align, size_t size)
+{
+    *p = memalign(align, size);
+    return *p || !size ? 0 : ENOMEM;
+}
+void free(void* p)
+{
+    __libc_free(p);
+}
+}
+#endif
 
 namespace
 {

@@ -9,7 +9,7 @@ const std::string& ScratchDir();
 // Writes bytes to ScratchDir()/name and returns the full path.
 std::string WriteScratch(const std::string& name, const std::string& bytes);
 
-// The largest single request made through operator new since the last ResetLargestAllocation.
+// The largest single allocation request since the last ResetLargestAllocation.
 void ResetLargestAllocation();
 size_t LargestAllocation();
 
