@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "common/FileDialog.h"
+#include "scene/Model.h"
 
 int g_argc = 0;
 char** g_argv = nullptr;
@@ -182,4 +183,17 @@ TEST(FileDialog, CommaDecimalLocaleIsLeftAlone)
     char text[16];
     std::snprintf(text, sizeof(text), "%.1f", 2.5);
     EXPECT_STREQ(text, "2.5");
+
+    XModel model;
+    ASSERT_TRUE(model.Load(TEST_DATA "/corner.txt"));
+    ASSERT_EQ(model.m_Meshes.size(), 1u);
+    ASSERT_EQ(model.m_Meshes[0]->m_Vertices.size(), 4u);
+    EXPECT_EQ(model.m_Meshes[0]->m_Vertices[2].m_Position.x, 2.5f);
+    EXPECT_EQ(model.m_Meshes[0]->m_Vertices[2].m_Position.y, 1.5f);
+
+    // the test can fail: the locale really writes a comma
+    ASSERT_TRUE(std::setlocale(LC_ALL, ""));
+    std::snprintf(text, sizeof(text), "%.1f", 2.5);
+    EXPECT_STREQ(text, "2,5");
+    std::setlocale(LC_ALL, "C");
 }
