@@ -176,6 +176,16 @@ empty_argument)
   close_window "$wid"
   ;;
 
+textured_close)
+  # With a texture pack loaded, the close still ends the process at once and quietly
+  # (the textures go with the context at exit).
+  "$sceneview" "$data/textured.txt" >"$tmp/out" 2>"$tmp/err" & pid=$!
+  wid=$(wait_window hello)
+  shot "$wid" "$tmp/a.png"
+  grep -q '^Could not find' "$tmp/out" && fail "the pack was not read"
+  close_window "$wid"
+  ;;
+
 *) fail "unknown scenario $scenario" ;;
 esac
 echo "ok: $scenario"
