@@ -32,8 +32,9 @@ bool Render(const XSnapOptions& options, XPicture& picture)
         return false;
     }
     std::vector<unsigned char> buffer(size_t(options.m_Width) * options.m_Height * 4);
-    bool ok = OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, options.m_Width, options.m_Height) &&
-              glGetString(GL_RENDERER) != nullptr; // null when another libGL won the link
+    bool ok =
+        OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, options.m_Width, options.m_Height) &&
+        glGetString(GL_RENDERER) != nullptr; // null when another libGL won the link
     if (!ok)
         std::fprintf(stderr, "scenesnap: could not make the offscreen OpenGL context current\n");
     else

@@ -46,8 +46,7 @@ bool ParseWhole(const std::string& text, int& value)
 }
 
 // "AxB" or "A,B" split at the first separator; both halves must be whole numbers.
-template <typename T>
-bool ParsePair(const std::string& text, char separator, T& first, T& second)
+template <typename T> bool ParsePair(const std::string& text, char separator, T& first, T& second)
 {
     size_t at = text.find(separator);
     return at != std::string::npos && ParseWhole(text.substr(0, at), first) &&
@@ -92,7 +91,8 @@ bool ParseSnapOptions(int argc, const char* const* argv, XSnapOptions& options, 
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        static const char* const known[] = {"--size", "--zoom", "--rotx", "--roty", "--pan", "--compare", "--threshold"};
+        static const char* const known[] = {"--size", "--zoom",    "--rotx",     "--roty",
+                                            "--pan",  "--compare", "--threshold"};
         bool isKnown = false;
         for (const char* k : known)
             isKnown = isKnown || name == k;
@@ -130,7 +130,8 @@ bool ParseSnapOptions(int argc, const char* const* argv, XSnapOptions& options, 
         }
         else if (name == "--threshold")
         {
-            ok = ParseWhole(value, options.m_Threshold) && options.m_Threshold >= 0.0 && options.m_Threshold <= 255.0;
+            ok = ParseWhole(value, options.m_Threshold) && options.m_Threshold >= 0.0 &&
+                 options.m_Threshold <= 255.0;
             thresholdGiven = true;
         }
         if (!ok)

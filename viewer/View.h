@@ -17,9 +17,9 @@ extern int lastx;
 extern int lasty;
 extern bool Buttons[3];
 
-void Init();                 // the state that never changes
-void reshape(int w, int h);  // viewport and perspective; a height of 0 counts as 1
-void ResetCamera();          // the camera and buttons as a new process has them
+void Init();                                          // the state that never changes
+void reshape(int w, int h);                           // viewport and perspective; a height of 0 counts as 1
+void ResetCamera();                                   // the camera and buttons as a new process has them
 void MousePress(int button, int state, int x, int y); // GLUT's button and state numbers
 void MouseDrag(int x, int y);                         // a motion event with a button held
 void DrawScene(XModel& model);                        // clear, camera, model; no swap

@@ -7,16 +7,33 @@
 
 namespace
 {
-enum { kLeft = 0, kMiddle = 1, kRight = 2, kWheelUp = 3, kDown = 0, kUp = 1 };
+enum
+{
+    kLeft = 0,
+    kMiddle = 1,
+    kRight = 2,
+    kWheelUp = 3,
+    kDown = 0,
+    kUp = 1
+};
 
 struct XEvent
 {
     bool m_Motion;
     int m_Button, m_State, m_X, m_Y;
 };
-XEvent Press(int button, int x, int y) { return {false, button, kDown, x, y}; }
-XEvent Release(int button, int x, int y) { return {false, button, kUp, x, y}; }
-XEvent Move(int x, int y) { return {true, 0, 0, x, y}; }
+XEvent Press(int button, int x, int y)
+{
+    return {false, button, kDown, x, y};
+}
+XEvent Release(int button, int x, int y)
+{
+    return {false, button, kUp, x, y};
+}
+XEvent Move(int x, int y)
+{
+    return {true, 0, 0, x, y};
+}
 
 struct XCase
 {
@@ -28,6 +45,7 @@ struct XCase
 
 TEST(Camera, DragsFollowTheButtonRules)
 {
+    // clang-format off
     const XCase cases[] = {
         {"never moved", {}, 15.0f, 0.0f, 0.001f, 0.0f, 0.0f},
         {"left 10 down", {Press(kLeft, 50, 50), Move(50, 60), Release(kLeft, 50, 60)}, 15.0f, 5.0f, 0.001f, 0.0f, 0.0f},
@@ -52,6 +70,7 @@ TEST(Camera, DragsFollowTheButtonRules)
          15.0f, 2.0f, 0.001f, 0.0f, 0.0f},
         {"motion with nothing held", {Press(kLeft, 0, 0), Release(kLeft, 0, 0), Move(40, 40)}, 15.0f, 0.0f, 0.001f, 0.0f, 0.0f},
     };
+    // clang-format on
     for (const XCase& c : cases)
     {
         SCOPED_TRACE(c.m_Label);

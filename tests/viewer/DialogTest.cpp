@@ -22,8 +22,10 @@ namespace
 // Runs a shell script in the background that waits for the dialog, then acts on it.
 pid_t StartDriver(const std::string& actions)
 {
-    std::string script = "wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^File selection$' | head -1) "
-                         "&& [ -n \"$wid\" ] && xdotool windowfocus --sync \"$wid\" && " + actions;
+    std::string script =
+        "wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^File selection$' | head -1) "
+        "&& [ -n \"$wid\" ] && xdotool windowfocus --sync \"$wid\" && " +
+        actions;
     pid_t pid = fork();
     if (pid == 0)
     {
@@ -61,7 +63,7 @@ std::string LongName(size_t length)
 // Collects what the code under test writes on stderr.
 class XStderrCapture
 {
-public:
+  public:
     XStderrCapture() : m_File(std::tmpfile()), m_Saved(dup(2))
     {
         std::fflush(stderr);
@@ -82,7 +84,7 @@ public:
         return text;
     }
 
-private:
+  private:
     FILE* m_File;
     int m_Saved;
 };
@@ -95,7 +97,10 @@ struct XTypedCase
     const char* m_Stderr; // the whole of stderr
 };
 
-void PrintTo(const XTypedCase& c, std::ostream* os) { *os << c.m_Label; }
+void PrintTo(const XTypedCase& c, std::ostream* os)
+{
+    *os << c.m_Label;
+}
 
 class TypedName : public ::testing::TestWithParam<XTypedCase>
 {
@@ -127,13 +132,14 @@ TEST_P(TypedName, ReturnChoosesWhatFitsTheBuffer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileDialog, TypedName,
-    ::testing::Values(XTypedCase{"with_space", "/tmp/scene one.txt", true, ""},
-                      XTypedCase{"longest_that_fits", LongName(511), true, ""},
-                      // cutting it would name another file
-                      XTypedCase{"one_too_long", LongName(512), false, "File name longer than 511 characters refused\n"}),
-    [](const ::testing::TestParamInfo<XTypedCase>& p) { return std::string(p.param.m_Label); });
+INSTANTIATE_TEST_SUITE_P(FileDialog, TypedName,
+                         ::testing::Values(XTypedCase{"with_space", "/tmp/scene one.txt", true, ""},
+                                           XTypedCase{"longest_that_fits", LongName(511), true, ""},
+                                           // cutting it would name another file
+                                           XTypedCase{"one_too_long", LongName(512), false,
+                                                      "File name longer than 511 characters refused\n"}),
+                         [](const ::testing::TestParamInfo<XTypedCase>& p)
+                         { return std::string(p.param.m_Label); });
 
 TEST(FileDialog, EscapeAndCloseChooseNothing)
 {
@@ -154,7 +160,10 @@ TEST(FileDialog, EscapeAndCloseChooseNothing)
 TEST(FileDialog, SecondDialogChoosesAgainQuietly)
 {
     char first[512] = "", second[512] = "";
-    pid_t driver = StartDriver(TypeAndReturn("FIRST", "/tmp/in.ma") + " && " + "wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^File selection$' | head -1) && xdotool windowfocus --sync \"$wid\" && " + TypeAndReturn("SECOND", "/tmp/out.txt"));
+    pid_t driver = StartDriver(TypeAndReturn("FIRST", "/tmp/in.ma") + " && " +
+                               "wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^File "
+                               "selection$' | head -1) && xdotool windowfocus --sync \"$wid\" && " +
+                               TypeAndReturn("SECOND", "/tmp/out.txt"));
     XStderrCapture capture;
     EXPECT_EQ(OpenFileDialog(first), 1);
     EXPECT_EQ(SaveFileDialog(second), 1);

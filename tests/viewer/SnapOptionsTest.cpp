@@ -44,8 +44,8 @@ TEST(SnapOptions, EveryOptionInBothSpellings)
 {
     XSnapOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"--size", "64x48", "--zoom=20", "a.txt", "--rotx", "-30.5", "--roty=1e1", "--pan", "-1.25,2",
-                       "a.png", "--compare", "ref.png", "--threshold=2.5"},
+    ASSERT_TRUE(Parse({"--size", "64x48", "--zoom=20", "a.txt", "--rotx", "-30.5", "--roty=1e1", "--pan",
+                       "-1.25,2", "a.png", "--compare", "ref.png", "--threshold=2.5"},
                       options, error))
         << error;
     EXPECT_EQ(options.m_Width, 64);
@@ -104,7 +104,7 @@ TEST(SnapOptions, BadCommandLinesNameTheirFault)
 // OpenGL hands rows bottom first with alpha; a PNG holds them top first without.
 TEST(Picture, FromGlFlipsRowsAndDropsAlpha)
 {
-    const unsigned char rgba[] = {1, 2, 3, 4, 5, 6, 7, 8, // bottom row
+    const unsigned char rgba[] = {1, 2,  3,  4,  5,  6,  7,  8, // bottom row
                                   9, 10, 11, 12, 13, 14, 15, 16};
     XPicture picture = PictureFromGl(rgba, 2, 2);
     EXPECT_EQ(picture.m_Rgb, (std::vector<unsigned char>{9, 10, 11, 13, 14, 15, 1, 2, 3, 5, 6, 7}));

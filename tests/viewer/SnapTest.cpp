@@ -34,7 +34,7 @@ std::string ReadFile(const std::string& name)
 
 class Snap : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         char name[] = "/tmp/scenesnap-test-XXXXXX";
@@ -90,7 +90,10 @@ struct XCamera
     float m_Zoom, m_RotX, m_RotY, m_PanX, m_PanY;
 };
 
-void PrintTo(const XCamera& c, std::ostream* os) { *os << c.m_Label; }
+void PrintTo(const XCamera& c, std::ostream* os)
+{
+    *os << c.m_Label;
+}
 
 // Where the camera puts a scene point: T(0, 0, -zoom) T(tx, ty, 0) Rx(rotx) Ry(roty) v,
 // then gluPerspective(45, w / h, 0.1, 100) and the viewport; pixel rows counted from the top.
@@ -105,7 +108,7 @@ XProjected Project(const XCamera& c, double x, double y, double z)
     const double rad = M_PI / 180.0;
     double cy = std::cos(c.m_RotY * rad), sy = std::sin(c.m_RotY * rad);
     double cx = std::cos(c.m_RotX * rad), sx = std::sin(c.m_RotX * rad);
-    double x1 = cy * x + sy * z, z1 = -sy * x + cy * z; // about y
+    double x1 = cy * x + sy * z, z1 = -sy * x + cy * z;  // about y
     double y2 = cx * y - sx * z1, z2 = sx * y + cx * z1; // about x
     double ex = x1 + c.m_PanX, ey = y2 + c.m_PanY, ez = z2 - c.m_Zoom;
     double f = 1.0 / std::tan(22.5 * rad), aspect = double(c.m_Width) / c.m_Height;
@@ -160,6 +163,7 @@ TEST_P(SnapCamera, QuadLandsWhereTheCameraRulesSay)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cameras, SnapCamera,
     ::testing::Values(XCamera{"defaults", {}, 640, 480, 15, 0, 0.001f, 0, 0},
@@ -174,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       XCamera{"all", {"--size", "320x240", "--rotx", "25", "--roty", "-30", "--zoom", "12", "--pan", "0.5,-1"},
                               320, 240, 12, 25, -30, 0.5f, -1}),
     [](const ::testing::TestParamInfo<XCamera>& p) { return std::string(p.param.m_Label); });
+// clang-format on
 
 TEST_F(Snap, BundledExampleShowsItsFrontFace)
 {
@@ -191,9 +196,11 @@ TEST_F(Snap, CompareWithItsOwnOutputAndWithAChangedScene)
 {
     ASSERT_EQ(Run({kCorner, Path("ref.png"), "--size", "160x120"}).m_Status, 0);
 
-    XRun same = Run({kCorner, Path("again.png"), "--size", "160x120", "--compare", Path("ref.png"), "--threshold", "0"});
+    XRun same = Run(
+        {kCorner, Path("again.png"), "--size", "160x120", "--compare", Path("ref.png"), "--threshold", "0"});
     EXPECT_EQ(same.m_Status, 0) << same.m_Err;
-    EXPECT_EQ(same.m_Out.substr(same.m_Out.find("mean")), "mean absolute difference 0.000 per channel, threshold 0.000: matches\n");
+    EXPECT_EQ(same.m_Out.substr(same.m_Out.find("mean")),
+              "mean absolute difference 0.000 per channel, threshold 0.000: matches\n");
 
     // the same quad, one corner pulled out
     std::string changed = ReadFile(kCorner);
@@ -204,18 +211,21 @@ TEST_F(Snap, CompareWithItsOwnOutputAndWithAChangedScene)
     EXPECT_NE(differs.m_Out.find("threshold 1.000: differs\n"), std::string::npos) << differs.m_Out;
 
     // a loose threshold lets the same change pass
-    XRun loose = Run({scene, Path("changed.png"), "--size", "160x120", "--compare", Path("ref.png"), "--threshold", "255"});
+    XRun loose = Run({scene, Path("changed.png"), "--size", "160x120", "--compare", Path("ref.png"),
+                      "--threshold", "255"});
     EXPECT_EQ(loose.m_Status, 0);
 
     XRun size = Run({kCorner, Path("big.png"), "--size", "161x120", "--compare", Path("ref.png")});
     EXPECT_EQ(size.m_Status, 1);
-    EXPECT_NE(size.m_Out.find("size 161x120 differs from the reference's 160x120\n"), std::string::npos) << size.m_Out;
+    EXPECT_NE(size.m_Out.find("size 161x120 differs from the reference's 160x120\n"), std::string::npos)
+        << size.m_Out;
 }
 
 TEST_F(Snap, EveryFailureExitsWithOneLine)
 {
-    std::string broken = Write("broken.txt", "MESH m VertexCount= 3 NormalCount= 1 TexCoordCount= 0 FaceCount= 1 "
-                                             "Vertices 0 0 0 1 0 0 0 x");
+    std::string broken =
+        Write("broken.txt", "MESH m VertexCount= 3 NormalCount= 1 TexCoordCount= 0 FaceCount= 1 "
+                            "Vertices 0 0 0 1 0 0 0 x");
     std::string unknown = Write("unknown.txt", "Mesh");
     Write("notpng.png", "not a picture");
     struct
@@ -224,8 +234,9 @@ TEST_F(Snap, EveryFailureExitsWithOneLine)
         std::vector<std::string> m_Args;
         int m_Status;
         std::string m_Err; // the one stderr line
-        bool m_Written;     // whether OUT.png exists afterwards
+        bool m_Written;    // whether OUT.png exists afterwards
     } const cases[] = {
+        // clang-format off
         {"bad option", {kCorner, Path("o.png"), "--zoom", "far"}, 2, "scenesnap: bad value \"far\" for --zoom (see --help)\n", false},
         {"no output", {kCorner}, 2, "scenesnap: missing OUT.png (see --help)\n", false},
         {"scene missing", {Path("none.txt"), Path("o.png")}, 3, "scenesnap: could not load " + Path("none.txt") + "\n", false},
@@ -237,6 +248,7 @@ TEST_F(Snap, EveryFailureExitsWithOneLine)
          "scenesnap: could not read " + Path("none.png") + "\n", true},
         {"reference not a picture", {kCorner, Path("o.png"), "--compare", Path("notpng.png")}, 3,
          "scenesnap: could not read " + Path("notpng.png") + "\n", true},
+        // clang-format on
     };
     for (const auto& c : cases)
     {
@@ -252,7 +264,8 @@ TEST_F(Snap, EveryFailureExitsWithOneLine)
 TEST_F(Snap, LoadMessagesGoToStandardOutput)
 {
     XRun missing = Run({Path("none.txt"), Path("o.png")});
-    EXPECT_NE(missing.m_Out.find("Could not open file " + Path("none.txt") + "\n"), std::string::npos) << missing.m_Out;
+    EXPECT_NE(missing.m_Out.find("Could not open file " + Path("none.txt") + "\n"), std::string::npos)
+        << missing.m_Out;
     XRun fine = Run({kCorner, Path("o.png")});
     EXPECT_EQ(fine.m_Status, 0);
     EXPECT_NE(fine.m_Out.find("MESH\n"), std::string::npos) << fine.m_Out; // the token echo
