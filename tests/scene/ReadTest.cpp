@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "scene/Model.h"
 #include "TestFiles.h"
 
@@ -188,6 +189,119 @@ TEST(SceneRead, NumbersIgnoreTheProcessLocale)
     std::setlocale(LC_ALL, "C");
     ASSERT_TRUE(r.ok);
     EXPECT_FLOAT_EQ(model.m_Lights[0]->m_Color[0], 0.5f);
+}
+
+void ExpectColor(const XMaterialChannel& c, float r, float g, float b, float a, unsigned texture)
+{
+    EXPECT_FLOAT_EQ(c.m_Color[0], r);
+    EXPECT_FLOAT_EQ(c.m_Color[1], g);
+    EXPECT_FLOAT_EQ(c.m_Color[2], b);
+    EXPECT_FLOAT_EQ(c.m_Color[3], a);
+    EXPECT_EQ(c.m_Texture, texture);
+}
+
+// The labels are never looked at: the exporter's and arbitrary ones read the same.
+TEST(MaterialRead, PhongByPosition)
+{
+    for (const char* labels : {"ambientColor color specularColor incandescence transparency shininess",
+                               "a b c d e f"})
+    {
+        SCOPED_TRACE(labels);
+        std::istringstream names(labels);
+        std::string l[6];
+        for (std::string& label : l)
+            names >> label;
+        XModel model;
+        ASSERT_TRUE(ReadScene(model, "PHONG red\n\t" + l[0] + " 0.1 0.2 0.3 1 tex= 0\n\t" + l[1] +
+                                         " 0.8 0.1 0.1 1 tex= 1\n\t" + l[2] + " 0.5 0.5 0.5 0.5 tex= 2\n\t" +
+                                         l[3] + " 2 0 -1 1 tex= 0\n\t" + l[4] + " 0 0 0 0.25 tex= 3\n\t" +
+                                         l[5] + " 20\n")
+                        .ok);
+        ASSERT_EQ(model.m_Materials.size(), 1u);
+        const XMaterial& m = *model.m_Materials[0];
+        ExpectColor(m.m_Ambient, 0.1f, 0.2f, 0.3f, 1, 0);
+        ExpectColor(m.m_Diffuse, 0.8f, 0.1f, 0.1f, 1, 1);
+        ExpectColor(m.m_Specular, 0.5f, 0.5f, 0.5f, 0.5f, 2);
+        ExpectColor(m.m_Emission, 2, 0, -1, 1, 0); // out of range, kept as read
+        ExpectColor(m.m_Transparency, 0, 0, 0, 0.25f, 3);
+        EXPECT_FLOAT_EQ(m.m_Shininess, 20);
+    }
+}
+
+TEST(MaterialRead, LambertLeavesSpecularAndShininessAtZero)
+{
+    XModel model;
+    ASSERT_TRUE(ReadScene(model, "LAMBERT grey ambientColor 0.1 0.1 0.1 1 tex= 0 color 0.5 0.5 0.5 1 "
+                                 "tex= 2 incandescence 0.2 0 0 1 tex= 0 transparency 0 0 0 0.5 tex= 4\n")
+                    .ok);
+    const XMaterial& m = *model.m_Materials[0];
+    ExpectColor(m.m_Ambient, 0.1f, 0.1f, 0.1f, 1, 0);
+    ExpectColor(m.m_Diffuse, 0.5f, 0.5f, 0.5f, 1, 2);
+    ExpectColor(m.m_Specular, 0, 0, 0, 0, 0);
+    ExpectColor(m.m_Emission, 0.2f, 0, 0, 1, 0);
+    ExpectColor(m.m_Transparency, 0, 0, 0, 0.5f, 4);
+    EXPECT_EQ(m.m_Shininess, 0.0f);
+}
+
+TEST(MaterialRead, BlinnRollsOffSpecularAndDerivesShininess)
+{
+    XModel model;
+    ASSERT_TRUE(ReadScene(model, "BLINN shiny ambientColor 0 0 0 1 tex= 0 color 0.2 0.2 0.9 1 tex= 0 "
+                                 "specularColor 1 0.5 0.25 1 tex= 1 incandescence 0 0 0 1 tex= 0 "
+                                 "transparency 0 0 0 1 tex= 0 eccentricity 0.3 specularRollOff 0.7\n")
+                    .ok);
+    const XMaterial& m = *model.m_Materials[0];
+    // each product rounded to a float, alpha included
+    ExpectColor(m.m_Specular, 0.7f, 0.5f * 0.7f, 0.25f * 0.7f, 0.7f, 1);
+    EXPECT_FLOAT_EQ(m.m_Shininess, 70);
+    ExpectColor(m.m_Diffuse, 0.2f, 0.2f, 0.9f, 1, 0);
+}
+
+TEST(MaterialRead, TextureNumbersBecomeNames)
+{
+    XMaterial m;
+    m.m_Ambient.m_Texture = 0;
+    m.m_Diffuse.m_Texture = 1;
+    m.m_Specular.m_Texture = 3;
+    m.m_Emission.m_Texture = 1;
+    m.m_Transparency.m_Texture = 3;
+    m.SetTextureStartNum(5);
+    EXPECT_EQ(m.m_Ambient.m_Texture, 0u);
+    EXPECT_EQ(m.m_Diffuse.m_Texture, 5u);
+    EXPECT_EQ(m.m_Specular.m_Texture, 7u);
+    EXPECT_EQ(m.m_Emission.m_Texture, 5u);
+    EXPECT_EQ(m.m_Transparency.m_Texture, 7u);
+
+    // The model converts only when textures were made.
+    const std::string phong = "PHONG p a 0 0 0 1 tex= 0 c 1 1 1 1 tex= 3 s 0 0 0 1 tex= 0 "
+                              "i 0 0 0 1 tex= 0 t 0 0 0 1 tex= 1 sh 10\n";
+    XModel without;
+    ASSERT_TRUE(ReadScene(without, phong).ok);
+    EXPECT_EQ(without.m_Materials[0]->m_Diffuse.m_Texture, 3u);
+    XModel with;
+    with.m_TextureStart = 5;
+    ASSERT_TRUE(ReadScene(with, phong).ok);
+    EXPECT_EQ(with.m_Materials[0]->m_Diffuse.m_Texture, 7u);
+    EXPECT_EQ(with.m_Materials[0]->m_Transparency.m_Texture, 5u);
+    EXPECT_EQ(with.m_Materials[0]->m_Ambient.m_Texture, 0u);
+}
+
+TEST(LightRead, ColourPositionAndIndex)
+{
+    XModel model;
+    ASSERT_TRUE(ReadScene(model, "LIGHT a\n\tType=\tdirectionalLight\n\tColor=\t1 0.5 0\n"
+                                 "\tIntensity=\t2.5\n\tPosition=\t1 -2 3\n"
+                                 "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= 0 "
+                                 "Vertices Normals\n"
+                                 "LIGHT b Type= spotLight Color= 0 0 1 Intensity= 1 Position= 0 0 0\n")
+                    .ok);
+    ASSERT_EQ(model.m_Lights.size(), 2u);
+    const XLight& a = *model.m_Lights[0];
+    EXPECT_EQ(a.m_Index, 0u);
+    EXPECT_EQ(std::vector<float>(a.m_Color, a.m_Color + 4), (std::vector<float>{1, 0.5f, 0, 0}));
+    EXPECT_EQ(std::vector<float>(a.m_Position, a.m_Position + 4), (std::vector<float>{1, -2, 3, 1}));
+    EXPECT_FLOAT_EQ(a.m_Intensity, 2.5f);
+    EXPECT_EQ(model.m_Lights[1]->m_Index, 1u); // counted among lights only
 }
 
 // Bad inputs: each row follows a good mesh, which must stay; the bad record must not be added.
