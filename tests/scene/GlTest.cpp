@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <GL/osmesa.h>
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kWidth = 160, kHeight = 120; // the viewer window's 4:3
 
 // One context for the whole program.
 class OffscreenEnvironment : public testing::Environment
@@ -23,8 +24,8 @@ public:
     {
         m_Context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
         ASSERT_NE(m_Context, nullptr);
-        m_Buffer.assign(size_t(kSize) * kSize * 4, 0);
-        ASSERT_TRUE(OSMesaMakeCurrent(m_Context, m_Buffer.data(), GL_UNSIGNED_BYTE, kSize, kSize));
+        m_Buffer.assign(size_t(kWidth) * kHeight * 4, 0);
+        ASSERT_TRUE(OSMesaMakeCurrent(m_Context, m_Buffer.data(), GL_UNSIGNED_BYTE, kWidth, kHeight));
         ASSERT_NE(glGetString(GL_RENDERER), nullptr); // null when libGL won the link order
     }
     void TearDown() override { OSMesaDestroyContext(m_Context); }
@@ -84,7 +85,7 @@ std::vector<std::vector<FedVertex>> Feedback(XModel& model)
     glRenderMode(GL_FEEDBACK);
     model.gl();
     const GLint used = glRenderMode(GL_RENDER);
-    glViewport(0, 0, kSize, kSize);
+    glViewport(0, 0, kWidth, kHeight);
     std::vector<std::vector<FedVertex>> polygons;
     for (GLint i = 0; i < used;)
     {
@@ -474,6 +475,75 @@ TEST_F(Gl, LoadGoesOnWithoutADamagedOrEmptyPack)
         EXPECT_EQ(model.m_TextureCount, 0);
         EXPECT_EQ(model.m_Materials[0]->m_Diffuse.m_Texture, 2u); // kept as read
     }
+}
+
+} // namespace
+
+namespace {
+
+struct Pixel
+{
+    int r, g, b;
+};
+
+// Draws `model` as the viewer's display does with its start-up camera and returns the colour at
+// the scene point p.
+Pixel RenderAt(XModel& model, float x, float y, float z)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, double(kWidth) / kHeight, 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glTranslatef(0, 0, -15);
+    glRotatef(0.001f, 0, 1, 0);
+    GLdouble modelView[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPushMatrix();
+    model.gl();
+    glPopMatrix();
+    glFinish();
+    GLdouble wx, wy, wz;
+    gluProject(x, y, z, modelView, projection, viewport, &wx, &wy, &wz);
+    unsigned char rgba[4];
+    glReadPixels(GLint(wx), GLint(wy), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+}
+
+TEST_F(Gl, ExampleShowsTexturesMaterialsAndLights)
+{
+    XModel model;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(model.Load(EXAMPLES_DIR "/room.scn"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("Could"), std::string::npos);
+    ASSERT_EQ(model.m_TextureCount, 2);
+
+    // The checkerboard's lower left cell is red, the one beside it white.
+    const Pixel red = RenderAt(model, -6, -1, 0), white = RenderAt(model, -4, -1, 0);
+    EXPECT_GT(red.r, 150);
+    EXPECT_LT(red.g, 80);
+    EXPECT_LT(red.b, 80);
+    EXPECT_GT(white.g, 150);
+    EXPECT_GT(white.b, 150);
+    // The untextured quad shows its material's green.
+    const Pixel green = RenderAt(model, 5, 0, 0);
+    EXPECT_GT(green.g, 100);
+    EXPECT_GT(green.g, 2 * green.r);
+    EXPECT_GT(green.g, 2 * green.b);
+    // The cube's front: yellow and white stripes times light blue, so no stripe is blue-free
+    // and none is as blue as the white ones.
+    const Pixel stripeA = RenderAt(model, -0.1875f, 0, 1.5f), stripeB = RenderAt(model, 0.1875f, 0, 1.5f);
+    EXPECT_NE(stripeA.b < 60, stripeB.b < 60) << stripeA.b << " " << stripeB.b;
+
+    // A red key light leaves the green quad much darker.
+    model.m_Lights[0]->m_Color[1] = 0;
+    model.m_Lights[0]->m_Color[2] = 0;
+    const Pixel underRed = RenderAt(model, 5, 0, 0);
+    EXPECT_LT(underRed.g, green.g / 2);
 }
 
 } // namespace
