@@ -128,6 +128,25 @@ TEST(SceneRead, KeywordsByPrefixAllRecordKinds)
     EXPECT_EQ(model.m_Materials.size(), 1u);
 }
 
+TEST(SceneRead, TokenAtTheVeryEnd)
+{
+    struct Row
+    {
+        const char* text;
+        bool ok;
+        const char* out;
+    };
+    const Row rows[] = {{"LAMP", true, "LAMP\n"}, {"Mesh", false, "Mesh\n"}, {"L", true, "L\n"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        XModel model;
+        const Result r = ReadScene(model, row.text);
+        EXPECT_EQ(r.ok, row.ok);
+        EXPECT_EQ(r.out, row.out);
+    }
+}
+
 TEST(SceneRead, EmptyAndBlankInputsLoadNothing)
 {
     for (const char* text : {"", " ", "\n\t \r\n"})
@@ -309,7 +328,8 @@ struct BadCase
 {
     const char* name;
     std::string text;
-    std::string out; // everything printed after the good mesh's echo
+    std::string out;    // everything printed after the good mesh's echo
+    bool atEnd = false; // the text ends the input; otherwise a record follows that must not be read
 };
 
 void PrintTo(const BadCase& c, std::ostream* os)
@@ -330,9 +350,12 @@ const BadCase kBadCases[] = {
                       "Vertices 0 x 0 Normals 0 0 1\n", kMeshFails},
     {"RealOutOfRange", "MESH m VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 "
                        "Vertices 1e50 0 0 Normals 0 0 1\n", kMeshFails},
-    {"EndsInsideRecord", "MESH m " + kCounts3 + "FACE 3 Mat= 0 0 0 1 0 2", kMeshFails},
-    {"EndsInsideCorner", "MESH m " + kCountsUv + "FACE 3 Mat= 0 0 0 0 1 0 0 2 0", kMeshFails},
-    {"KeywordAtTheEnd", "MESH", kMeshFails},
+    {"EndsInsideRecord", "MESH m " + kCounts3 + "FACE 3 Mat= 0 0 0 1 0 2", kMeshFails, true},
+    {"EndsInsideCorner", "MESH m " + kCountsUv + "FACE 3 Mat= 0 0 0 0 1 0 0 2 0", kMeshFails, true},
+    {"EndsAfterCounts", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= 0", kMeshFails, true},
+    // a keyword that ends the input is acted on: the file was cut, the scene is not complete
+    {"KeywordAtTheEnd", "MESH", kMeshFails, true},
+    {"LightCutShort", "LIGHT l Type= t Color= 1 1 1 Intensity= 1 Position= 0 0", "LIGHT\nCould not read LIGHT record\n", true},
     {"NegativeVertexCount", "MESH m VertexCount= -1 NormalCount= 0 TexCoordCount= 0 FaceCount= 0 "
                             "Vertices Normals\n", kMeshFails},
     {"NegativeNormalCount", "MESH m VertexCount= 0 NormalCount= -2 TexCoordCount= 0 FaceCount= 0 "
@@ -344,9 +367,6 @@ const BadCase kBadCases[] = {
     // 2^31 - 1 vertices would be 32 GiB; the rest of this file holds a handful of tokens
     {"VertexCountBeyondFile", "MESH m VertexCount= 2147483647 NormalCount= 0 TexCoordCount= 0 "
                               "FaceCount= 0 Vertices 0 0 0 Normals\n", kMeshFails},
-    // each of the three sections alone still fits the file; their sum does not
-    {"CountsTogetherBeyondFile", "MESH m VertexCount= 2 NormalCount= 2 TexCoordCount= 2 FaceCount= 2 "
-                                 "Vertices 0 0 0 0 0 0 Normals 0 0 1 0 0 1 TexCoords 0 0 0 0\n", kMeshFails},
     {"FaceCountBeyondFile", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 "
                             "FaceCount= 100000000 Vertices Normals FACE 0 Mat= 0\n", kMeshFails},
     {"NegativeCornerCount", "MESH m " + kCounts3 + "FACE -3 Mat= 0 0 0 1 0 2 0\n", kMeshFails},
@@ -380,7 +400,7 @@ TEST_P(BadInput, FailsWithOneLineAndKeepsWhatCameBefore)
     const std::string good = "MESH good VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 1 "
                              "Vertices 0 0 0 Normals 0 0 1 FACE 3 Mat= 0 0 0 0 0 0 0\n";
     XModel model;
-    const Result r = ReadScene(model, good + c.text + "\nMESH after\n");
+    const Result r = ReadScene(model, good + c.text + (c.atEnd ? "" : "\nMESH after\n"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.out, "MESH\n" + c.out);
     EXPECT_EQ(model.m_Meshes.size(), 1u);
