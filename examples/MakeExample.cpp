@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Channel
 {
@@ -17,7 +18,8 @@ struct Channel
 
 void WriteChannel(std::ostream& out, const char* label, const Channel& c)
 {
-    out << "\t" << label << " " << c.r << " " << c.g << " " << c.b << " " << c.a << " tex= " << c.texture << "\n";
+    out << "\t" << label << " " << c.r << " " << c.g << " " << c.b << " " << c.a << " tex= " << c.texture
+        << "\n";
 }
 
 const Channel kBlack = {0, 0, 0, 1, 0};
@@ -29,8 +31,8 @@ struct Point
 
 struct Face
 {
-    int material;                           // 1-based, 0 = none
-    std::vector<std::vector<int>> corners;  // vertex, normal[, texture coordinate]
+    int material;                          // 1-based, 0 = none
+    std::vector<std::vector<int>> corners; // vertex, normal[, texture coordinate]
 };
 
 void WriteMesh(std::ostream& out, const char* name, const std::vector<Point>& vertices,
@@ -69,8 +71,8 @@ void WriteLight(std::ostream& out, const char* name, const char* type, Point col
                 Point position)
 {
     out << "LIGHT " << name << "\n\tType=\t" << type << "\n\tColor=\t" << color.x << " " << color.y << " "
-        << color.z << "\n\tIntensity=\t" << intensity << "\n\tPosition=\t" << position.x << " "
-        << position.y << " " << position.z << "\n";
+        << color.z << "\n\tIntensity=\t" << intensity << "\n\tPosition=\t" << position.x << " " << position.y
+        << " " << position.z << "\n";
 }
 
 // A quad facing +z, corners counter-clockwise from the lower left.
@@ -90,7 +92,8 @@ void WriteCube(std::ostream& out, const char* name, float h, int material)
     const std::vector<Point> normals = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     const std::vector<Point> uvs = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     // vertex i has x from bit 0, y from bit 1, z from bit 2; each side counter-clockwise seen from outside
-    const int sides[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+    const int sides[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
+                             {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
     std::vector<Face> faces;
     for (int s = 0; s < 6; ++s)
     {
@@ -156,7 +159,8 @@ bool WritePack(const std::string& path)
         for (int x = 0; x < 8; ++x)
         {
             const bool red = (x < 4) == (y < 4);
-            checker.insert(checker.end(), {255, (unsigned char)(red ? 0 : 255), (unsigned char)(red ? 0 : 255)});
+            checker.insert(checker.end(),
+                           {255, (unsigned char)(red ? 0 : 255), (unsigned char)(red ? 0 : 255)});
         }
     PutImage(pack, 3, 3, 2, checker);
     // 4 x 4 RGBA, vertical stripes of yellow and white

@@ -54,8 +54,7 @@ bool XModel::Load(const char* name)
 }
 
 // Reads one material through the view of its record kind; a record that fails is dropped.
-template <class View>
-static bool ReadMaterial(std::istream& in, XModel& model)
+template <class View> static bool ReadMaterial(std::istream& in, XModel& model)
 {
     XMaterial* pp = new XMaterial;
     assert(pp);

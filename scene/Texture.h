@@ -5,7 +5,7 @@
 
 class XTexture
 {
-public:
+  public:
     XTexture() = default;
     ~XTexture();
     XTexture(const XTexture&) = delete;

@@ -70,8 +70,8 @@ bool XTextureFile::TurnIntoTextures(unsigned& first)
     for (size_t i = 0; i < n; ++i)
     {
         const XTexture& t = *m_Textures[i];
-        MakeGlTexture(unsigned(first + i), FormatOf(t.m_Header), t.m_Pixels,
-                      unsigned(t.m_Header.Width()), unsigned(t.m_Header.Height()));
+        MakeGlTexture(unsigned(first + i), FormatOf(t.m_Header), t.m_Pixels, unsigned(t.m_Header.Width()),
+                      unsigned(t.m_Header.Height()));
     }
     return true;
 }

@@ -12,14 +12,15 @@
 #include "scene/TextureFile.h"
 #include "TestFiles.h"
 
-namespace {
+namespace
+{
 
 constexpr int kWidth = 160, kHeight = 120; // the viewer window's 4:3
 
 // One context for the whole program.
 class OffscreenEnvironment : public testing::Environment
 {
-public:
+  public:
     void SetUp() override
     {
         m_Context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
@@ -30,18 +31,17 @@ public:
     }
     void TearDown() override { OSMesaDestroyContext(m_Context); }
 
-private:
+  private:
     OSMesaContext m_Context = nullptr;
     std::vector<unsigned char> m_Buffer;
 };
 
-const testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new OffscreenEnvironment);
+const testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new OffscreenEnvironment);
 
 // Each test starts from the state the viewer sets at start, with identity matrices.
 class Gl : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         XMaterial::ms_CurrentMaterial = nullptr;
@@ -94,8 +94,8 @@ std::vector<std::vector<FedVertex>> Feedback(XModel& model)
         i += 2;
         polygons.emplace_back();
         for (int k = 0; k < n; ++k, i += 11) // x y z, r g b a, s t r q
-            polygons.back().push_back({buffer[i] - 1, buffer[i + 1] - 1, buffer[i + 2] * 2 - 1,
-                                       buffer[i + 7], buffer[i + 8]});
+            polygons.back().push_back(
+                {buffer[i] - 1, buffer[i + 1] - 1, buffer[i + 2] * 2 - 1, buffer[i + 7], buffer[i + 8]});
     }
     return polygons;
 }
@@ -136,12 +136,15 @@ TEST_F(Gl, MeshSendsItsCornersExactly)
                                 "FACE 4 Mat= 0 3 0 2 0 1 0 0 0 FACE 2 Mat= 0 0 0 1 0\n"));
     glTexCoord2f(0.125f, 0.375f);
     sent = Feedback(quad);
-    const std::vector<FedVertex> corners = {{-1, -0.5f, 0, 0.125f, 0.375f}, {-0.5f, -0.5f, 0, 0.125f, 0.375f},
-                                            {-0.5f, -1, 0, 0.125f, 0.375f}, {-1, -1, 0, 0.125f, 0.375f}};
+    const std::vector<FedVertex> corners = {{-1, -0.5f, 0, 0.125f, 0.375f},
+                                            {-0.5f, -0.5f, 0, 0.125f, 0.375f},
+                                            {-0.5f, -1, 0, 0.125f, 0.375f},
+                                            {-1, -1, 0, 0.125f, 0.375f}};
     ASSERT_EQ(sent.size(), 3u); // the quad's two triangles, the short face's degenerate one
     EXPECT_TRUE(SameCycle(sent[2], {corners[3], corners[2], corners[2]}));
     for (const FedVertex& c : corners) // the quad's triangles cover its four corners
-        EXPECT_TRUE(std::count(sent[0].begin(), sent[0].end(), c) + std::count(sent[1].begin(), sent[1].end(), c));
+        EXPECT_TRUE(std::count(sent[0].begin(), sent[0].end(), c) +
+                    std::count(sent[1].begin(), sent[1].end(), c));
     for (const auto& polygon : sent)
         for (const FedVertex& v : polygon)
             EXPECT_NE(std::find(corners.begin(), corners.end(), v), corners.end()) << v.x << " " << v.y;
@@ -217,7 +220,8 @@ TEST_F(Gl, ModelLeavesMatrixAndLightsAsItFoundThem)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 std::vector<GLfloat> MaterialValue(GLenum what)
 {
@@ -421,8 +425,8 @@ TEST_F(Gl, LoadUploadsThePackAndRenumbersTextures)
     TempDir dir;
     const std::string scene = dir.File("room.scn");
     WriteFile(scene, kTexturedScene);
-    WriteFile(dir.File("room.tex"), Pack(3, Image(0x00, 0x02, "abc") + Image(0x10, 0x02, "abcdef") +
-                                                Image(0x01, 0x02, "abcdef")));
+    WriteFile(dir.File("room.tex"),
+              Pack(3, Image(0x00, 0x02, "abc") + Image(0x10, 0x02, "abcdef") + Image(0x01, 0x02, "abcdef")));
     unsigned first = 0;
     {
         XModel model;
@@ -479,7 +483,8 @@ TEST_F(Gl, LoadGoesOnWithoutADamagedOrEmptyPack)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 struct Pixel
 {

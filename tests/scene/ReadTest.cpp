@@ -9,7 +9,8 @@
 #include "scene/Model.h"
 #include "TestFiles.h"
 
-namespace {
+namespace
+{
 
 struct Result
 {
@@ -34,11 +35,10 @@ const char* const kTexturedTriangle =
     "\tFACE 3\n\t\tMat= 2\n\t\t0 0 0\n\t\t1 1 1\n\t\t2 0 2\n\n";
 
 // A quad and a two-corner face without texture coordinates: two indices per corner.
-const char* const kPlainQuad =
-    "MESH quad VertexCount= 4 NormalCount= 1 TexCoordCount= 0 FaceCount= 2\n"
-    "Vertices 0 0 0 1 0 0 1 1 0 0 1 0 Normals 0 0 1\n"
-    "FACE 4 Mat= 0 0 0 1 0 2 0 3 0\n"
-    "FACE 2 Mat= 7 3 0 1 0\n";
+const char* const kPlainQuad = "MESH quad VertexCount= 4 NormalCount= 1 TexCoordCount= 0 FaceCount= 2\n"
+                               "Vertices 0 0 0 1 0 0 1 1 0 0 1 0 Normals 0 0 1\n"
+                               "FACE 4 Mat= 0 0 0 1 0 2 0 3 0\n"
+                               "FACE 2 Mat= 7 3 0 1 0\n";
 
 TEST(MeshRead, KeepsValuesAndCornersAsWritten)
 {
@@ -176,12 +176,11 @@ TEST(SceneRead, TokensOfAnyLength)
 {
     const std::string huge(100000, 'x');
     XModel model;
-    const Result r = ReadScene(model, "L" + huge + " MESH " + huge + " " + huge +
-                                          "= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 " +
-                                          huge + " 0 0 0 Normals 0 0 1\nPHONG " + huge +
-                                          " a 0 0 0 1 tex= 0 c 0 0 0 1 " + huge +
-                                          " 0 s 0 0 0 1 tex= 0 i 0 0 0 1 tex= 0 t 0 0 0 1 tex= 0 " +
-                                          huge + " 20\n");
+    const Result r =
+        ReadScene(model, "L" + huge + " MESH " + huge + " " + huge +
+                             "= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 " + huge +
+                             " 0 0 0 Normals 0 0 1\nPHONG " + huge + " a 0 0 0 1 tex= 0 c 0 0 0 1 " + huge +
+                             " 0 s 0 0 0 1 tex= 0 i 0 0 0 1 tex= 0 t 0 0 0 1 tex= 0 " + huge + " 20\n");
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.out, "L" + huge + "\nMESH\nPHONG\n");
     EXPECT_EQ(model.m_Meshes.size(), 1u);
@@ -222,8 +221,8 @@ void ExpectColor(const XMaterialChannel& c, float r, float g, float b, float a, 
 // The labels are never looked at: the exporter's and arbitrary ones read the same.
 TEST(MaterialRead, PhongByPosition)
 {
-    for (const char* labels : {"ambientColor color specularColor incandescence transparency shininess",
-                               "a b c d e f"})
+    for (const char* labels :
+         {"ambientColor color specularColor incandescence transparency shininess", "a b c d e f"})
     {
         SCOPED_TRACE(labels);
         std::istringstream names(labels);
@@ -346,29 +345,47 @@ const std::string kChannel = " 0 0 0 1 tex= 0";
 
 const BadCase kBadCases[] = {
     {"MalformedCount", "MESH m VertexCount= x NormalCount= 1 TexCoordCount= 0 FaceCount= 0\n", kMeshFails},
-    {"MalformedReal", "MESH m VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 "
-                      "Vertices 0 x 0 Normals 0 0 1\n", kMeshFails},
-    {"RealOutOfRange", "MESH m VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 "
-                       "Vertices 1e50 0 0 Normals 0 0 1\n", kMeshFails},
+    {"MalformedReal",
+     "MESH m VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 "
+     "Vertices 0 x 0 Normals 0 0 1\n",
+     kMeshFails},
+    {"RealOutOfRange",
+     "MESH m VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 "
+     "Vertices 1e50 0 0 Normals 0 0 1\n",
+     kMeshFails},
     {"EndsInsideRecord", "MESH m " + kCounts3 + "FACE 3 Mat= 0 0 0 1 0 2", kMeshFails, true},
     {"EndsInsideCorner", "MESH m " + kCountsUv + "FACE 3 Mat= 0 0 0 0 1 0 0 2 0", kMeshFails, true},
-    {"EndsAfterCounts", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= 0", kMeshFails, true},
+    {"EndsAfterCounts", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= 0", kMeshFails,
+     true},
     // a keyword that ends the input is acted on: the file was cut, the scene is not complete
     {"KeywordAtTheEnd", "MESH", kMeshFails, true},
-    {"LightCutShort", "LIGHT l Type= t Color= 1 1 1 Intensity= 1 Position= 0 0", "LIGHT\nCould not read LIGHT record\n", true},
-    {"NegativeVertexCount", "MESH m VertexCount= -1 NormalCount= 0 TexCoordCount= 0 FaceCount= 0 "
-                            "Vertices Normals\n", kMeshFails},
-    {"NegativeNormalCount", "MESH m VertexCount= 0 NormalCount= -2 TexCoordCount= 0 FaceCount= 0 "
-                            "Vertices Normals\n", kMeshFails},
-    {"NegativeTexCoordCount", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= -1 FaceCount= 0 "
-                              "Vertices Normals\n", kMeshFails},
-    {"NegativeFaceCount", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= -1 "
-                          "Vertices Normals\n", kMeshFails},
+    {"LightCutShort", "LIGHT l Type= t Color= 1 1 1 Intensity= 1 Position= 0 0",
+     "LIGHT\nCould not read LIGHT record\n", true},
+    {"NegativeVertexCount",
+     "MESH m VertexCount= -1 NormalCount= 0 TexCoordCount= 0 FaceCount= 0 "
+     "Vertices Normals\n",
+     kMeshFails},
+    {"NegativeNormalCount",
+     "MESH m VertexCount= 0 NormalCount= -2 TexCoordCount= 0 FaceCount= 0 "
+     "Vertices Normals\n",
+     kMeshFails},
+    {"NegativeTexCoordCount",
+     "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= -1 FaceCount= 0 "
+     "Vertices Normals\n",
+     kMeshFails},
+    {"NegativeFaceCount",
+     "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= -1 "
+     "Vertices Normals\n",
+     kMeshFails},
     // 2^31 - 1 vertices would be 32 GiB; the rest of this file holds a handful of tokens
-    {"VertexCountBeyondFile", "MESH m VertexCount= 2147483647 NormalCount= 0 TexCoordCount= 0 "
-                              "FaceCount= 0 Vertices 0 0 0 Normals\n", kMeshFails},
-    {"FaceCountBeyondFile", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 "
-                            "FaceCount= 100000000 Vertices Normals FACE 0 Mat= 0\n", kMeshFails},
+    {"VertexCountBeyondFile",
+     "MESH m VertexCount= 2147483647 NormalCount= 0 TexCoordCount= 0 "
+     "FaceCount= 0 Vertices 0 0 0 Normals\n",
+     kMeshFails},
+    {"FaceCountBeyondFile",
+     "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 "
+     "FaceCount= 100000000 Vertices Normals FACE 0 Mat= 0\n",
+     kMeshFails},
     {"NegativeCornerCount", "MESH m " + kCounts3 + "FACE -3 Mat= 0 0 0 1 0 2 0\n", kMeshFails},
     {"CornerCountBeyondFile", "MESH m " + kCounts3 + "FACE 2000000000 Mat= 0 0 0 1 0 2 0\n", kMeshFails},
     {"VertexIndexOutside", "MESH m " + kCounts3 + "FACE 3 Mat= 0 0 0 3 0 2 0\n", kMeshFails},
@@ -377,14 +394,18 @@ const BadCase kBadCases[] = {
     // an unsigned extraction takes "-1" as 2^32 - 1, which is outside
     {"NegativeIndex", "MESH m " + kCounts3 + "FACE 3 Mat= 0 0 0 -1 0 2 0\n", kMeshFails},
     // the unread corners of a short face are zero, and zero is outside empty arrays
-    {"ShortFaceOverEmptyArrays", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= 1 "
-                                 "Vertices Normals FACE 0 Mat= 0\n", kMeshFails},
+    {"ShortFaceOverEmptyArrays",
+     "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= 1 "
+     "Vertices Normals FACE 0 Mat= 0\n",
+     kMeshFails},
     {"PhongCutShort", "PHONG p a" + kChannel + " c" + kChannel + " s 0 0\n",
      "PHONG\nCould not read PHONG record\n"},
-    {"LambertBadTexture", "LAMBERT p a" + kChannel + " c 0 0 0 1 tex= x i" + kChannel + " t" + kChannel + "\n",
+    {"LambertBadTexture",
+     "LAMBERT p a" + kChannel + " c 0 0 0 1 tex= x i" + kChannel + " t" + kChannel + "\n",
      "LAMBERT\nCould not read LAMBERT record\n"},
-    {"BlinnWithoutRollOff", "BLINN p a" + kChannel + " c" + kChannel + " s" + kChannel + " i" + kChannel +
-                                " t" + kChannel + " eccentricity 0.3 specularRollOff\n",
+    {"BlinnWithoutRollOff",
+     "BLINN p a" + kChannel + " c" + kChannel + " s" + kChannel + " i" + kChannel + " t" + kChannel +
+         " eccentricity 0.3 specularRollOff\n",
      "BLINN\nCould not read BLINN record\n"},
     {"LightBadColour", "LIGHT l Type= t Color= 1 one 1 Intensity= 1 Position= 0 0 0\n",
      "LIGHT\nCould not read LIGHT record\n"},
@@ -426,8 +447,7 @@ TEST(SceneRead, LoadReportsAMissingFileAndAMissingPack)
     XModel model;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(model.Load(scene.c_str()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Could not find " + dir.File("a.tex") + "\nLIGHT\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not find " + dir.File("a.tex") + "\nLIGHT\n");
     EXPECT_EQ(model.m_Lights.size(), 1u);
     EXPECT_EQ(model.m_TextureStart, 0u);
 }
