@@ -18,3 +18,6 @@ class XTexture
     ImageHeader m_Header;
     unsigned char* m_Pixels = nullptr; // exactly as stored; owned
 };
+
+// Bytes from the read position to the end of the file; -1 when the file cannot seek.
+long FileBytesLeft(FILE* file);

@@ -452,6 +452,39 @@ TEST(SceneRead, LoadReportsAMissingFileAndAMissingPack)
     EXPECT_EQ(model.m_TextureStart, 0u);
 }
 
+// Measuring what a record could hold moves the file's read position; many meshes across many
+// stream buffers must still read exactly.
+TEST(SceneRead, LoadReadsMeshesAcrossFileBuffers)
+{
+    std::string text;
+    for (int m = 0; m < 40; ++m)
+    {
+        text += "MESH m" + std::to_string(m) +
+                " VertexCount= 300 NormalCount= 1 TexCoordCount= 0 "
+                "FaceCount= 1 Vertices\n";
+        for (int v = 0; v < 300; ++v)
+            text += std::to_string(m) + " " + std::to_string(v) + " 0.5\n";
+        text += "Normals 0 0 1 FACE 3 Mat= 0 0 0 299 0 150 0\n";
+    }
+    TempDir dir;
+    const std::string scene = dir.File("big.scn");
+    WriteFile(scene, text);
+    XModel model;
+    testing::internal::CaptureStdout();
+    const bool ok = model.Load(scene.c_str());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(model.m_Meshes.size(), 40u);
+    for (int m = 0; m < 40; ++m)
+    {
+        const XMesh& mesh = *model.m_Meshes[m];
+        ASSERT_EQ(mesh.m_Vertices.size(), 300u);
+        EXPECT_EQ(mesh.m_Vertices[299].m_Position.x, float(m));
+        EXPECT_EQ(mesh.m_Vertices[299].m_Position.y, 299.0f);
+        EXPECT_EQ(mesh.m_Faces[0].m_Points[2].m_Vertex, 150u);
+    }
+}
+
 // Every prefix of a valid scene reads without fault; a longer prefix never holds fewer
 // records, and only the whole file gives them all.
 TEST(SceneRead, EveryPrefixOfAScene)
