@@ -21,16 +21,26 @@ static inline bool DIFF(XQuaternion& a, XQuaternion& b)
            std::fabs(b.w - a.w) > 0.001f;
 }
 
-// Only XQuaternion has these, and for it they are spherical.
-template <typename T> static T LERP(float t, const T& a, const T& b);
-template <typename T> static void LERP(T& out, float t, const T& a, const T& b);
+// Only XQuaternion has these, and for it they are spherical; any other type fails to compile.
+template <typename T> static inline T LERP(float, const T& a, const T&)
+{
+    static_assert(sizeof(T) == 0, "LERP is defined for XQuaternion only");
+    return a;
+}
+
+template <typename T> static inline void LERP(T& out, float, const T& a, const T&)
+{
+    static_assert(sizeof(T) == 0, "LERP is defined for XQuaternion only");
+    out = a;
+}
 
 template <> inline XQuaternion LERP<XQuaternion>(float t, const XQuaternion& a, const XQuaternion& b)
 {
     return SLERP(a, b, t);
 }
 
-template <> inline void LERP<XQuaternion>(XQuaternion& out, float t, const XQuaternion& a, const XQuaternion& b)
+template <>
+inline void LERP<XQuaternion>(XQuaternion& out, float t, const XQuaternion& a, const XQuaternion& b)
 {
     out = SLERP(a, b, t);
 }

@@ -67,7 +67,10 @@ XVector XMatrix::operator*(const XVector& v) const
                    m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w);
 }
 
-XVector operator*(const XVector& v, const XMatrix& m) { return m * v; }
+XVector operator*(const XVector& v, const XMatrix& m)
+{
+    return m * v;
+}
 
 XMatrix& XMatrix::RotateX(float degrees)
 {
@@ -114,7 +117,10 @@ XMatrix& XMatrix::Scale(float x, float y, float z)
     return *this *= r;
 }
 
-XMatrix& XMatrix::Scale(const XVector& s) { return Scale(s.x, s.y, s.z); }
+XMatrix& XMatrix::Scale(const XVector& s)
+{
+    return Scale(s.x, s.y, s.z);
+}
 
 XMatrix& XMatrix::Translate(float x, float y, float z)
 {
@@ -125,7 +131,10 @@ XMatrix& XMatrix::Translate(float x, float y, float z)
     return *this *= r;
 }
 
-XMatrix& XMatrix::Translate(const XVector& t) { return Translate(t.x, t.y, t.z); }
+XMatrix& XMatrix::Translate(const XVector& t)
+{
+    return Translate(t.x, t.y, t.z);
+}
 
 void XMatrix::CheapInverse(XMatrix& out) const
 {

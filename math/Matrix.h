@@ -10,7 +10,7 @@ class XQuaternion;
 
 class XMatrix
 {
-public:
+  public:
     XMatrix(); // identity
 
     float& operator[](int k) { return m_Data[k]; }

@@ -9,7 +9,7 @@
 
 class XQuaternion
 {
-public:
+  public:
     XQuaternion() : x(0), y(0), z(0), w(1) {}
     XQuaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
     explicit XQuaternion(const XMatrix& m); // as XMatrix::ToQuaternion

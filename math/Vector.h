@@ -6,7 +6,7 @@
 
 class XVector
 {
-public:
+  public:
     XVector() : x(0), y(0), z(0), w(1) {}
     XVector(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
     explicit XVector(const float* p) : x(p[0]), y(p[1]), z(p[2]), w(1) {} // reads three floats
@@ -45,11 +45,20 @@ inline XVector operator+(const XVector& a, const XVector& b)
     return XVector(a.x + b.x, a.y + b.y, a.z + b.z, 1);
 }
 
-inline XVector operator-(const XVector& a) { return XVector(-a.x, -a.y, -a.z, 1); }
+inline XVector operator-(const XVector& a)
+{
+    return XVector(-a.x, -a.y, -a.z, 1);
+}
 
-inline XVector operator*(const XVector& a, float s) { return XVector(a.x * s, a.y * s, a.z * s, 1); }
+inline XVector operator*(const XVector& a, float s)
+{
+    return XVector(a.x * s, a.y * s, a.z * s, 1);
+}
 
-inline float Dot(const XVector& a, const XVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float Dot(const XVector& a, const XVector& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 inline XVector Cross(const XVector& a, const XVector& b)
 {

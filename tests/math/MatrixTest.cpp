@@ -52,8 +52,8 @@ TEST(Matrix, TransformsApplyLastCallFirst)
         XMatrix m;
         XVector v, expected;
     } cases[] = {
-        {"translate then rotate: rotation acts first", XMatrix().Translate(1, 2, 3).RotateZ(30), XVector(1, 0, 0, 1),
-         XVector(c30 + 1, 0.5f + 2, 3, 1)},
+        {"translate then rotate: rotation acts first", XMatrix().Translate(1, 2, 3).RotateZ(30),
+         XVector(1, 0, 0, 1), XVector(c30 + 1, 0.5f + 2, 3, 1)},
         {"translate then rotate, w = 0 misses the translation", XMatrix().Translate(1, 2, 3).RotateZ(30),
          XVector(0, 0, 0, 0), XVector(0, 0, 0, 0)},
         {"scale then translate", XMatrix().Scale(2, 3, 4).Translate(1, 1, 1), XVector(1, 1, 1, 1),
@@ -118,7 +118,11 @@ TEST(Matrix, InverseTimesMatrixIsIdentity)
     EXPECT_EQ(78, General().Determinant());
     EXPECT_EQ(24, XMatrix().Scale(2, 3, 4).Determinant());
 
-    const XMatrix cases[] = {General(), Rigid(0), Rigid(1), Rigid(2), XMatrix().Scale(2, 3, 4).Translate(1, -1, 5),
+    const XMatrix cases[] = {General(),
+                             Rigid(0),
+                             Rigid(1),
+                             Rigid(2),
+                             XMatrix().Scale(2, 3, 4).Translate(1, -1, 5),
                              XMatrix().Scale(0.08f, 0.08f, 0.08f)};
     for (const XMatrix& m : cases)
     {

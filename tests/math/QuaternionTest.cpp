@@ -50,8 +50,9 @@ TEST(Quaternion, ToAxisAngle)
         {"negated identity: 2 pi", XQuaternion(0, 0, 0, -1), 2 * kPi, XVector(0, 0, 0, 5)},
         {"half turn about x", XQuaternion(1, 0, 0, 0), kPi, XVector(1, 0, 0, 5)},
         {"length 2", XQuaternion(0, 0, 2 * s, 2 * c), 1, XVector(0, 0, 1, 5)},
-        {"1.5 about (0.6, 0, 0.8)", XQuaternion(0.6f * std::sin(0.75f), 0, 0.8f * std::sin(0.75f), std::cos(0.75f)),
-         1.5f, XVector(0.6f, 0, 0.8f, 5)},
+        {"1.5 about (0.6, 0, 0.8)",
+         XQuaternion(0.6f * std::sin(0.75f), 0, 0.8f * std::sin(0.75f), std::cos(0.75f)), 1.5f,
+         XVector(0.6f, 0, 0.8f, 5)},
     };
     for (const auto& row : cases)
     {
@@ -251,8 +252,8 @@ TEST(Quaternion, DiffAtThreshold)
         {"w by 0.0011", XQuaternion(0, 0, 0, 1), XQuaternion(0, 0, 0, 1.0011f), true},
         {"w by 0.0009", XQuaternion(0, 0, 0, 1), XQuaternion(0, 0, 0, 1.0009f), false},
         {"x by -0.0011", XQuaternion(0.5f, 0, 0, 1), XQuaternion(0.4989f, 0, 0, 1), true},
-        {"every component by 0.0009", XQuaternion(0, 0, 0, 0), XQuaternion(0.0009f, -0.0009f, 0.0009f, 0.0009f),
-         false},
+        {"every component by 0.0009", XQuaternion(0, 0, 0, 0),
+         XQuaternion(0.0009f, -0.0009f, 0.0009f, 0.0009f), false},
         {"z by exactly 0.001", XQuaternion(0, 0, 0, 1), XQuaternion(0, 0, 0.001f, 1), false},
     };
     for (auto c : cases)
