@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <maya/MImage.h>
 #include <maya/MLibrary.h>
@@ -30,6 +32,8 @@ static void TouchPixels(const MImage& image)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    if (!std::getenv("FUZZ_VERBOSE"))
+        std::cerr.rdbuf(nullptr); // a warning per broken statement would drown the log
     MLibrary::initialize("fuzz_image");
     return 0;
 }

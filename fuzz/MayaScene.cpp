@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <maya/MFileIO.h>
 #include <maya/MFloatArray.h>
@@ -132,6 +134,8 @@ static void QueryLight(const MObject& node)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    if (!std::getenv("FUZZ_VERBOSE"))
+        std::cerr.rdbuf(nullptr); // a warning per broken statement would drown the log
     MLibrary::initialize("fuzz_ma");
     return 0;
 }
