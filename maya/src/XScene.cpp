@@ -4,6 +4,7 @@
 #include "XMeshData.h"
 
 #include <iostream>
+#include <unordered_set>
 
 std::unique_ptr<XScene> XScene::ms_Current;
 
@@ -191,9 +192,10 @@ bool XScene::AddParent(XNode* child, XNode* parent, std::string& error)
             error = child->m_Name + " is already under " + parent->m_Name;
             return false;
         }
-    // Refuse when the parent is the child or lies below it. Visit each ancestor once.
+    // Refuse when the parent is the child or lies below it. Visit each ancestor once; a child
+    // without children (every node as it is created) has nothing below it.
     std::vector<XNode*> stack = {parent};
-    std::vector<XNode*> seen;
+    std::unordered_set<XNode*> seen;
     while (!stack.empty())
     {
         XNode* n = stack.back();
@@ -203,12 +205,8 @@ bool XScene::AddParent(XNode* child, XNode* parent, std::string& error)
             error = "parenting " + child->m_Name + " under " + parent->m_Name + " would make a cycle";
             return false;
         }
-        bool visited = false;
-        for (XNode* s : seen)
-            visited = visited || s == n;
-        if (visited)
+        if (child->m_Children.empty() || !seen.insert(n).second)
             continue;
-        seen.push_back(n);
         for (XNode* p : n->m_Parents)
             stack.push_back(p);
     }
