@@ -13,6 +13,8 @@
 
 namespace
 {
+const char* s_Refusal = nullptr; // why the last readFromFile refused before decoding
+
 bool IsFile(const std::string& path)
 {
     struct stat info;
@@ -69,7 +71,18 @@ MStatus MImage::create(unsigned int width, unsigned int height, unsigned int cha
 MStatus MImage::readFromFile(const MString& pathName)
 {
     release();
+    s_Refusal = nullptr;
     int width = 0, height = 0, channels = 0;
+    // A header may claim any size, and the decoder allocates what it claims before it finds
+    // the data missing. No format read here expands more than GIF's LZW (about 11000 to 1).
+    struct stat info;
+    if (stat(pathName.asChar(), &info) == 0 && S_ISREG(info.st_mode) &&
+        stbi_info(pathName.asChar(), &width, &height, &channels) &&
+        4.0 * width * height > 16384.0 * double(info.st_size) + double(16 << 20))
+    {
+        s_Refusal = "larger than its file could hold";
+        return MS::kFailure;
+    }
     stbi_uc* data = stbi_load(pathName.asChar(), &width, &height, &channels, 4);
     if (!data)
         return MS::kFailure;
@@ -105,7 +118,8 @@ MStatus MImage::readFromTextureNode(const MObject& fileTexture, MPixelType type)
             continue;
         if (readFromFile(MString(path)))
             return MS::kSuccess;
-        scene.Warn(where + "cannot decode " + path + " (" + stbi_failure_reason() + ")");
+        const char* reason = s_Refusal ? s_Refusal : stbi_failure_reason();
+        scene.Warn(where + "cannot decode " + path + " (" + (reason ? reason : "unreadable") + ")");
         return MS::kFailure;
     }
     scene.Warn(where + "cannot find " + written);
