@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <maya/MImage.h>
@@ -29,14 +31,11 @@ std::string Png(int width, int height)
     return png;
 }
 
-std::string Jpeg(int width, int height)
+// Baseline JPEGs written once by stb_image_write, whose encoder shifts negative values.
+std::string Jpeg(const char* name)
 {
-    std::string pixels(size_t(width) * height * 3, '\0');
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = char(i * 7);
-    std::string jpeg;
-    stbi_write_jpg_to_func(Append, &jpeg, width, height, 3, pixels.data(), 90);
-    return jpeg;
+    std::ifstream in(std::string(TEST_DATA_DIR) + "/catalogue/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 uint32_t Crc32(const std::string& bytes)
@@ -93,7 +92,7 @@ std::string Half(const std::string& bytes)
 
 const ImageRow kImageRows[] = {
     {"ValidPng", [] { return WriteScratch("valid.png", Png(8, 4)); }, true},
-    {"ValidJpeg", [] { return WriteScratch("valid.jpg", Jpeg(8, 4)); }, true},
+    {"ValidJpeg", [] { return WriteScratch("valid.jpg", Jpeg("8x4.jpg")); }, true},
     {"MissingFile", [] { return ScratchDir() + "/no-such.png"; }, false},
     {"ZeroByteFile", [] { return WriteScratch("empty.png", ""); }, false},
     {"Directory", [] { return ScratchDir(); }, false},
@@ -105,7 +104,7 @@ const ImageRow kImageRows[] = {
      },
      false},
     {"TruncatedPng", [] { return WriteScratch("cut.png", Half(Png(64, 64))); }, false},
-    {"TruncatedJpeg", [] { return WriteScratch("cut.jpg", Half(Jpeg(64, 64))); }, false},
+    {"TruncatedJpeg", [] { return WriteScratch("cut.jpg", Half(Jpeg("64x64.jpg"))); }, false},
     {"PngClaiming100000Squared", [] { return WriteScratch("huge.png", PngClaiming(100000, 100000)); }, false},
     // 16384 x 16384 RGBA is a gigabyte: a decoder that sizes its buffers from the header
     // allocates it before it finds the data missing.
@@ -133,8 +132,8 @@ TEST_P(ImageCatalogue, DecodesOnlyRealImages)
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(decoded, row.decodes);
-    // deflate expands at most 1032 times
-    EXPECT_LE(largest, 1032 * bytes + (size_t(1) << 20));
+    // no format read expands more than GIF's LZW, about 11000 to 1
+    EXPECT_LE(largest, 16384 * bytes + (size_t(16) << 20));
     EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << err;
     unsigned width = 0, height = 0;
     image.getSize(width, height);

@@ -127,8 +127,8 @@ const MayaRow kMayaRows[] = {
      [] { return Scene("\tsetAttr -s 2000000000 \".vt[0:2]\" 0 0 0 1 0 0 0 1 0;\n" + kEdges + Face("f 3 0 1 2")); },
      true, 0, 0, [] { Holds(3, 1); }},
     {"RangeWithTooFewValues",
-     [] { return Scene("\tsetAttr \".vt[0:5]\" 0 0 0 1 0 0 0 1 0;\n" + kEdges + Face("f 3 0 1 2")); }, true, 1, 1,
-     nullptr},
+     [] { return Scene("\tsetAttr \".vt[0:5]\" 0 0 0 1 0 0 0 1 0;\n" + kEdges + Face("f 3 0 1 2")); }, true, 1, 2,
+     nullptr}, // the statement, then the mesh it leaves without vertices
     {"ReversedRange",
      [] { return Scene("\tsetAttr \".vt[2:0]\" 0 0 0 1 0 0 0 1 0;\n" + kEdges + Face("f 3 0 1 2")); }, true, 1, 2,
      nullptr},
