@@ -38,6 +38,15 @@ std::string Jpeg(const char* name)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A Huffman table has at most 256 codes; these 16 counts add up to 16 * 255.
+std::string LongHuffmanTable(std::string jpeg)
+{
+    const size_t dht = jpeg.find("\xFF\xC4");
+    if (dht != std::string::npos && dht + 21 <= jpeg.size())
+        jpeg.replace(dht + 5, 16, std::string(16, '\xFF'));
+    return jpeg;
+}
+
 uint32_t Crc32(const std::string& bytes)
 {
     uint32_t crc = 0xFFFFFFFFu;
@@ -105,6 +114,7 @@ const ImageRow kImageRows[] = {
      false},
     {"TruncatedPng", [] { return WriteScratch("cut.png", Half(Png(64, 64))); }, false},
     {"TruncatedJpeg", [] { return WriteScratch("cut.jpg", Half(Jpeg("64x64.jpg"))); }, false},
+    {"JpegHuffmanTableTooLong", [] { return WriteScratch("huffman.jpg", LongHuffmanTable(Jpeg("8x4.jpg"))); }, false},
     {"PngClaiming100000Squared", [] { return WriteScratch("huge.png", PngClaiming(100000, 100000)); }, false},
     // 16384 x 16384 RGBA is a gigabyte: a decoder that sizes its buffers from the header
     // allocates it before it finds the data missing.
