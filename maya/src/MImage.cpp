@@ -140,6 +140,12 @@ MStatus MImage::readFromFile(const MString& pathName)
         return MS::kFailure;
     }
     stbi_uc* data = stbi_load_from_memory(file.data(), bytes, &width, &height, &channels, 4);
+    if (data && (width <= 0 || height <= 0)) // a BMP may say 0 rows and still decode
+    {
+        stbi_image_free(data);
+        s_Refusal = "no pixels";
+        return MS::kFailure;
+    }
     if (!data)
         return MS::kFailure;
     m_Width = static_cast<unsigned int>(width);
