@@ -77,6 +77,22 @@ std::string PngClaiming(uint32_t width, uint32_t height)
     return std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", idat) + Chunk("IEND", "");
 }
 
+std::string LittleEndian(uint32_t v, int bytes)
+{
+    std::string s;
+    for (int i = 0; i < bytes; ++i)
+        s += char(v >> (8 * i));
+    return s;
+}
+
+// An uncompressed 24-bit BMP header of any size over 64 bytes of pixels.
+std::string Bmp(uint32_t width, uint32_t height)
+{
+    return "BM" + LittleEndian(54 + 64, 4) + LittleEndian(0, 4) + LittleEndian(54, 4) + LittleEndian(40, 4) +
+           LittleEndian(width, 4) + LittleEndian(height, 4) + LittleEndian(1, 2) + LittleEndian(24, 2) +
+           LittleEndian(0, 4) + LittleEndian(64, 4) + std::string(16, '\0') + std::string(64, '\x55');
+}
+
 struct ImageRow
 {
     const char* name;
@@ -119,6 +135,7 @@ const ImageRow kImageRows[] = {
     // 16384 x 16384 RGBA is a gigabyte: a decoder that sizes its buffers from the header
     // allocates it before it finds the data missing.
     {"PngClaimingAGigabyte", [] { return WriteScratch("gigabyte.png", PngClaiming(16384, 16384)); }, false},
+    {"BmpOfNoRows", [] { return WriteScratch("rows.bmp", Bmp(4, 0)); }, false},
     {"PngClaimingZeroWidth", [] { return WriteScratch("zero.png", PngClaiming(0, 16)); }, false},
     {"TextNamedPng", [] { return WriteScratch("text.png", "not an image at all\n"); }, false},
 };
