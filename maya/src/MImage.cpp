@@ -53,6 +53,23 @@ bool ReadWhole(const char* path, std::vector<unsigned char>& bytes)
     return bool(in) || in.eof();
 }
 
+// The decoder grows its buffer to each IDAT chunk's stated length before reading the chunk;
+// no chunk of a PNG is longer than the rest of its file.
+bool PngChunksFit(const std::vector<unsigned char>& p)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (p.size() < 8 || std::memcmp(p.data(), signature, 8) != 0)
+        return true;
+    for (size_t i = 8; i + 8 <= p.size();)
+    {
+        const size_t length = size_t(p[i]) << 24 | size_t(p[i + 1]) << 16 | size_t(p[i + 2]) << 8 | p[i + 3];
+        if (length > p.size() - i - 8)
+            return false;
+        i += 12 + length; // length, type, data, CRC
+    }
+    return true;
+}
+
 // The stb_image in use builds each JPEG Huffman table from its 16 code counts without
 // checking that they add up to at most 256, and writes past the table when they do not.
 // The markers are walked as the decoder walks them: segments by their lengths, entropy-coded
@@ -128,6 +145,11 @@ MStatus MImage::readFromFile(const MString& pathName)
     if (!JpegTablesFit(file))
     {
         s_Refusal = "a Huffman table longer than JPEG allows";
+        return MS::kFailure;
+    }
+    if (!PngChunksFit(file))
+    {
+        s_Refusal = "a chunk longer than its file";
         return MS::kFailure;
     }
     int width = 0, height = 0, channels = 0;
