@@ -136,6 +136,15 @@ const ImageRow kImageRows[] = {
     // allocates it before it finds the data missing.
     {"PngClaimingAGigabyte", [] { return WriteScratch("gigabyte.png", PngClaiming(16384, 16384)); }, false},
     {"BmpOfNoRows", [] { return WriteScratch("rows.bmp", Bmp(4, 0)); }, false},
+    // a decoder that sizes its buffer from the chunk's length allocates 2 GB
+    {"PngChunkLongerThanItsFile",
+     [] {
+         std::string png = Png(8, 4);
+         const size_t idat = png.find("IDAT") - 4;
+         png.replace(idat, 4, std::string("\x7E\x00\x00\x1B", 4));
+         return WriteScratch("chunk.png", png);
+     },
+     false},
     {"PngClaimingZeroWidth", [] { return WriteScratch("zero.png", PngClaiming(0, 16)); }, false},
     {"TextNamedPng", [] { return WriteScratch("text.png", "not an image at all\n"); }, false},
 };
