@@ -10,6 +10,9 @@
 #include <maya/MImage.h>
 #include <maya/MLibrary.h>
 
+// stb_image, compiled into the Maya library
+extern "C" int stbi_info_from_memory(const unsigned char* buffer, int length, int* x, int* y, int* comp);
+
 static volatile unsigned g_Sink;
 
 static void Check(bool ok)
@@ -44,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string name = "/proc/self/fd/" + std::to_string(fd);
     if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
         __builtin_trap();
+    // Decoding and resampling a big image costs seconds under the sanitizers and reaches no
+    // other code; the catalogue holds the big claims.
+    int w0 = 0, h0 = 0, channels = 0;
+    if (stbi_info_from_memory(data, int(size), &w0, &h0, &channels) && double(w0) * h0 > 512 * 512)
+        return 0;
     MImage image;
     if (!(MS::kSuccess == image.readFromFile(name.c_str())))
         return 0;

@@ -76,10 +76,14 @@ bool PngChunksFit(const std::vector<unsigned char>& p)
 // data byte by byte up to the next marker.
 bool JpegTablesFit(const std::vector<unsigned char>& p)
 {
-    if (p.size() < 2 || p[0] != 0xFF || p[1] != 0xD8)
+    // The decoder takes a file for a JPEG when fill bytes (FF) lead to its SOI marker.
+    size_t soi = 0;
+    while (soi < p.size() && p[soi] == 0xFF)
+        ++soi;
+    if (soi == 0 || soi == p.size() || p[soi] != 0xD8)
         return true;
     auto at = [&p](size_t i) -> size_t { return i < p.size() ? p[i] : 0; }; // past the end reads 0
-    for (size_t i = 2; i + 1 < p.size();)
+    for (size_t i = soi + 1; i + 1 < p.size();)
     {
         const unsigned marker = p[i + 1];
         if (p[i] != 0xFF || marker == 0xFF)

@@ -131,6 +131,8 @@ const ImageRow kImageRows[] = {
     {"TruncatedPng", [] { return WriteScratch("cut.png", Half(Png(64, 64))); }, false},
     {"TruncatedJpeg", [] { return WriteScratch("cut.jpg", Half(Jpeg("64x64.jpg"))); }, false},
     {"JpegHuffmanTableTooLong", [] { return WriteScratch("huffman.jpg", LongHuffmanTable(Jpeg("8x4.jpg"))); }, false},
+    {"JpegAfterFillBytesWithHuffmanTableTooLong",
+     [] { return WriteScratch("fill.jpg", "\xFF\xFF\xFF" + LongHuffmanTable(Jpeg("8x4.jpg"))); }, false},
     {"PngClaiming100000Squared", [] { return WriteScratch("huge.png", PngClaiming(100000, 100000)); }, false},
     // 16384 x 16384 RGBA is a gigabyte: a decoder that sizes its buffers from the header
     // allocates it before it finds the data missing.
