@@ -10,9 +10,6 @@
 #include <maya/MImage.h>
 #include <maya/MLibrary.h>
 
-// stb_image, compiled into the Maya library
-extern "C" int stbi_info_from_memory(const unsigned char* buffer, int length, int* x, int* y, int* comp);
-
 static volatile unsigned g_Sink;
 
 static void Check(bool ok)
@@ -47,18 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string name = "/proc/self/fd/" + std::to_string(fd);
     if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
         __builtin_trap();
-    // Decoding and resampling a big image costs seconds under the sanitizers and reaches no
-    // other code; the catalogue holds the big claims.
-    int w0 = 0, h0 = 0, channels = 0;
-    if (stbi_info_from_memory(data, int(size), &w0, &h0, &channels) && double(w0) * h0 > 512 * 512)
-        return 0;
     MImage image;
     if (!(MS::kSuccess == image.readFromFile(name.c_str())))
         return 0;
-    TouchPixels(image);
     unsigned width = 0, height = 0;
     image.getSize(width, height);
     Check(width > 0 && height > 0);
+    // Resampling a big image costs seconds under the sanitizers and reaches no other code.
+    if (double(width) * height > 65536 || width > 2048 || height > 2048)
+        return 0;
+    TouchPixels(image);
     // the exporter's sizes: the power of two at or below each side, at most 1024
     unsigned w = 1, h = 1;
     while (w * 2 <= width && w < 1024)
