@@ -17,6 +17,7 @@
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 #include <maya/MPointArray.h>
+#include <string>
 
 namespace maya_queries
 {
@@ -137,7 +138,10 @@ inline const char* QueryScene()
     {
         const MObject node = it.item();
         MFnDependencyNode dn(node);
-        dn.name();
+        // the writers put names into records as single tokens
+        const std::string name = dn.name().asChar();
+        if (name.empty() || name.find_first_of(" \t\n\v\f\r") != std::string::npos)
+            return "a node name that is not one token";
         dn.typeName();
         node.apiTypeStr();
         const char* why = nullptr;

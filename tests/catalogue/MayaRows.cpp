@@ -188,6 +188,17 @@ const MayaRow kMayaRows[] = {
          EXPECT_TRUE(HasNode("caf\xC3\xA9"));
          EXPECT_TRUE(HasNode("na\xEFve"));
      }},
+    {"NamesWithWhiteSpace",
+     [] {
+         return kHeader + "createNode transform -n \"two words\";\ncreateNode mesh -n \"line\nbreak\" -p \"two_words\";\n" +
+                kVertices + kEdges + Face("f 3 0 1 2") + "createNode lambert -n \"\";\nrename \"tab\there\";\n";
+     },
+     true, 3, 3,
+     [] {
+         EXPECT_TRUE(HasNode("two_words"));
+         EXPECT_TRUE(HasNode("line_break"));
+         EXPECT_TRUE(HasNode("tab_here"));
+     }},
     {"CrlfLineEnds", [] { return Crlf(Triangle()); }, true, 0, 0, [] { Holds(3, 1); }},
     {"HundredMegabyteString",
      [] { return Triangle() + "fileInfo \"comment\" \"" + std::string(100 << 20, 'x') + "\";\n"; }, true, 0, 0,
