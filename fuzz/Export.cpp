@@ -1,7 +1,7 @@
 // Fuzzes the whole exporter: a .ma scene in, a scene file and a texture pack out, in a scratch
-// directory. Whatever an export that succeeds writes must read back in the viewer's readers:
-// every record (so no nan or inf in a number), the pack, and every texture number a material
-// names.
+// directory under TMPDIR. Whatever an export that succeeds writes must read back in the viewer's
+// readers: every record (so no nan or inf in a number), the pack, and every texture number a
+// material names.
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +21,14 @@ int ExporterMain(int argc, char** argv); // exporter/main.cpp, renamed for this 
 
 static std::string s_Dir;
 
+// Keeps what the export wrote beside the scratch directory, for the report.
 static void Fail(const char* why)
 {
-    std::fprintf(stderr, "fuzz_export: %s\n", why);
+    std::error_code ignored;
+    for (const char* name : {"scene.dat", "scene.tex"})
+        std::filesystem::copy_file(s_Dir + "/" + name, s_Dir + "-failed-" + name,
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+    std::fprintf(stderr, "fuzz_export: %s (output kept as %s-failed-scene.dat)\n", why, s_Dir.c_str());
     __builtin_trap();
 }
 
@@ -31,8 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     if (!std::getenv("FUZZ_VERBOSE"))
         std::cerr.rdbuf(nullptr); // a warning per broken statement would drown the log
-    std::string pattern = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
-                          "/fuzz_export-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_export-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         Fail("no scratch directory");
     s_Dir = pattern;

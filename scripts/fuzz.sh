@@ -20,12 +20,12 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
 # the fuzzer makes (a few kilobytes) could describe.
 run() {
     local t=$1 dir=$runs/$1
-    mkdir -p "$dir/corpus"
+    mkdir -p "$dir/corpus" "$dir/tmp"
     local args=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=512
                 -print_final_stats=1 -artifact_prefix="$dir/")
     [ -f "fuzz/$t.dict" ] && args+=(-dict="fuzz/$t.dict")
     local rc=0
-    "build-fuzz/fuzz/$t" "${args[@]}" "$dir/corpus" "fuzz/corpus/$t" >"$dir/log" 2>&1 || rc=$?
+    TMPDIR="$dir/tmp" "build-fuzz/fuzz/$t" "${args[@]}" "$dir/corpus" "fuzz/corpus/$t" >"$dir/log" 2>&1 || rc=$?
     echo "$rc" >"$dir/rc"
 }
 
