@@ -4,7 +4,8 @@
 #include <cmath>
 #include <unordered_set>
 
-namespace {
+namespace
+{
 
 // Each pass-through node's geometry input, by the short name Maya writes in connections.
 const char* InputPlug(const std::string& type)
@@ -45,7 +46,8 @@ bool Invert(std::array<double, 16>& m)
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 8; ++j)
             a[i][j] = j < 4 ? m[i * 4 + j] : (j - 4 == i ? 1 : 0);
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 4; ++c)
+    {
         int pivot = c;
         for (int r = c + 1; r < 4; ++r)
             if (std::fabs(a[r][c]) > std::fabs(a[pivot][c]))
@@ -58,7 +60,8 @@ bool Invert(std::array<double, 16>& m)
         for (int j = 0; j < 8; ++j)
             a[c][j] *= inv;
         for (int r = 0; r < 4; ++r)
-            if (r != c) {
+            if (r != c)
+            {
                 double f = a[r][c];
                 for (int j = 0; j < 8; ++j)
                     a[r][j] -= f * a[c][j];
@@ -76,13 +79,20 @@ bool Replay(const XHistoryGraph& graph, XHistoryGraph::Node node, XPolyData& dat
     const std::string type = graph.Type(node);
     XHistoryAttrs attrs;
     graph.Attrs(node, attrs);
-    if (type == "mesh") {
+    if (type == "mesh")
+    {
         Offsets(graph, node, "pt", data);
-    } else if (type == "polyTweak") {
+    }
+    else if (type == "polyTweak")
+    {
         Offsets(graph, node, "tk", data);
-    } else if (type == "tweak") {
+    }
+    else if (type == "tweak")
+    {
         Offsets(graph, node, "vl[0].vt", data);
-    } else if (type == "groupParts") {
+    }
+    else if (type == "groupParts")
+    {
         std::vector<std::string> items;
         graph.Strings(node, "ic", items);
         std::vector<int> faces;
@@ -95,27 +105,38 @@ bool Replay(const XHistoryGraph& graph, XHistoryGraph::Node node, XPolyData& dat
         XHistoryGraph::Node id = graph.Input(node, "gi");
         if (hasFaces)
             AddFaceGroup(data, id ? graph.Name(id) : graph.Name(node), faces);
-    } else if (type == "polySoftEdge") {
+    }
+    else if (type == "polySoftEdge")
+    {
         const std::vector<double>* a = attrs.Find("a", "angle");
-        double angle = a && !a->empty() ? (*a)[0] * graph.m_AngleToRadians : 30 * 3.14159265358979323846 / 180;
-        if (!std::isfinite(angle)) {
+        double angle =
+            a && !a->empty() ? (*a)[0] * graph.m_AngleToRadians : 30 * 3.14159265358979323846 / 180;
+        if (!std::isfinite(angle))
+        {
             reason = "angle (a) must be a finite number";
             return false;
         }
         std::vector<std::string> items;
         graph.Strings(node, "ics", items);
-        if (items.empty()) {
+        if (items.empty())
+        {
             SoftenByAngle(data, angle, nullptr);
-        } else {
+        }
+        else
+        {
             std::vector<int> edges;
             if (!ParseComponents(items, "e", int(data.m_Edges.size()), edges, reason))
                 return false;
             SoftenByAngle(data, angle, &edges);
         }
-    } else if (type == "transformGeometry") {
+    }
+    else if (type == "transformGeometry")
+    {
         std::array<double, 16> m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        if (const std::vector<double>* txf = attrs.Find("txf", "transform")) {
-            if (txf->size() != 16) {
+        if (const std::vector<double>* txf = attrs.Find("txf", "transform"))
+        {
+            if (txf->size() != 16)
+            {
                 reason = "transform (txf) must be a matrix of 16 numbers";
                 return false;
             }
@@ -124,12 +145,14 @@ bool Replay(const XHistoryGraph& graph, XHistoryGraph::Node node, XPolyData& dat
         for (int c = 0; c < 3; ++c)
             m[12 + c] *= graph.m_LinearToCm;
         for (double v : m)
-            if (!std::isfinite(v)) {
+            if (!std::isfinite(v))
+            {
                 reason = "transform (txf) must hold finite numbers";
                 return false;
             }
         const std::vector<double>* itf = attrs.Find("itf", "invertTransform");
-        if (itf && !itf->empty() && (*itf)[0] != 0 && !Invert(m)) {
+        if (itf && !itf->empty() && (*itf)[0] != 0 && !Invert(m))
+        {
             reason = "transform (txf) cannot be inverted";
             return false;
         }
@@ -154,29 +177,36 @@ XHistoryResult EvaluateMeshHistory(const XHistoryGraph& graph, XHistoryGraph::No
     if (!node)
         return Fail(graph.Name(mesh), "has no input mesh");
     XHistoryResult result;
-    for (;;) {
+    for (;;)
+    {
         if (!seen.insert(node).second || int(steps.size()) >= kMaxHistoryDepth)
             return Fail(graph.Name(node), "is in a history loop or a chain of more than " +
                                               std::to_string(kMaxHistoryDepth) + " nodes");
         const std::string type = graph.Type(node);
-        if (IsPrimitiveCreator(type)) {
+        if (IsPrimitiveCreator(type))
+        {
             XHistoryAttrs attrs;
             graph.Attrs(node, attrs);
             std::string reason;
-            if (!BuildPrimitive(type, attrs, graph.m_LinearToCm, graph.m_AngleToRadians, result.m_Data, reason))
+            if (!BuildPrimitive(type, attrs, graph.m_LinearToCm, graph.m_AngleToRadians, result.m_Data,
+                                reason))
                 return Fail(graph.Name(node), reason);
             break;
         }
-        if (type == "mesh") {
+        if (type == "mesh")
+        {
             std::string reason;
-            if (graph.MeshData(node, result.m_Data, reason)) {
+            if (graph.MeshData(node, result.m_Data, reason))
+            {
                 if (!CheckPolyData(result.m_Data, reason))
                     return Fail(graph.Name(node), reason);
                 break;
             }
             if (!reason.empty())
                 return Fail(graph.Name(node), reason);
-        } else if (!IsHistoryPassThrough(type)) {
+        }
+        else if (!IsHistoryPassThrough(type))
+        {
             return Fail(graph.Name(node), "is not evaluated");
         }
         steps.push_back(node);

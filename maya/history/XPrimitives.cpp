@@ -9,19 +9,23 @@
 #include <cstdint>
 #include <unordered_map>
 
-namespace {
+namespace
+{
 
 const double kPi = 3.14159265358979323846;
 
 using Vec3 = std::array<double, 3>;
 
-double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dot(const Vec3& a, const Vec3& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 // Collects one mesh; edges are looked up by their two vertices, so adding an edge twice keeps
 // the first (and its place in the order).
 class XMeshBuilder
 {
-public:
+  public:
     explicit XMeshBuilder(XPolyData& data) : m_Data(data) { m_Data = XPolyData(); }
 
     int Point(double x, double y, double z)
@@ -52,8 +56,10 @@ public:
         const std::vector<int>& verts = m_Data.m_FaceVerts;
         m_Data.m_FaceEdges.resize(verts.size());
         size_t start = 0;
-        for (int count : m_Data.m_FaceCounts) {
-            for (int k = 0; k < count; ++k) {
+        for (int count : m_Data.m_FaceCounts)
+        {
+            for (int k = 0; k < count; ++k)
+            {
                 int a = verts[start + k], b = verts[start + (k + 1) % count];
                 Edge(a, b, smoothDefault);
                 int e = m_Index[Key(a, b)];
@@ -63,7 +69,7 @@ public:
         }
     }
 
-private:
+  private:
     static uint64_t Key(int a, int b)
     {
         if (a > b)
@@ -78,7 +84,7 @@ private:
 // Reads creator attributes with their defaults and keeps the first complaint.
 class XAttrReader
 {
-public:
+  public:
     XAttrReader(const XHistoryAttrs& attrs, std::string& reason) : m_Attrs(attrs), m_Reason(reason) {}
 
     bool Ok() const { return m_Reason.empty(); }
@@ -92,14 +98,15 @@ public:
                  (positive ? "a positive number" : "a finite number"));
         return value;
     }
-    long long Count(const char* shortName, const char* longName, const char* oldName,
-                    long long fallback, long long minimum)
+    long long Count(const char* shortName, const char* longName, const char* oldName, long long fallback,
+                    long long minimum)
     {
         const std::vector<double>* v = m_Attrs.Find(shortName, longName, oldName);
         double value = v && !v->empty() ? (*v)[0] : double(fallback);
         // Checked before any arithmetic so that a billion subdivisions cannot overflow a count.
         if (!(value >= double(minimum) && value <= double(kMaxPrimitiveElements)) ||
-            value != std::floor(value)) {
+            value != std::floor(value))
+        {
             Fail(std::string(longName) + " (" + shortName + ") must be a whole number from " +
                  std::to_string(minimum) + " to " + std::to_string(kMaxPrimitiveElements));
             return minimum;
@@ -113,7 +120,8 @@ public:
             return {0, 1, 0};
         Vec3 a{v->size() > 0 ? (*v)[0] : 0, v->size() > 1 ? (*v)[1] : 0, v->size() > 2 ? (*v)[2] : 0};
         double length = std::sqrt(Dot(a, a));
-        if (v->size() != 3 || !std::isfinite(length) || length < 1e-12) {
+        if (v->size() != 3 || !std::isfinite(length) || length < 1e-12)
+        {
             Fail("axis (ax) must be three numbers, not all zero");
             return {0, 1, 0};
         }
@@ -128,14 +136,15 @@ public:
     void Limit(std::initializer_list<long long> counts)
     {
         for (long long c : counts)
-            if (c > kMaxPrimitiveElements) {
+            if (c > kMaxPrimitiveElements)
+            {
                 Fail("the subdivisions ask for " + std::to_string(c) + " elements, more than " +
                      std::to_string(kMaxPrimitiveElements));
                 return;
             }
     }
 
-private:
+  private:
     const XHistoryAttrs& m_Attrs;
     std::string& m_Reason;
 };
@@ -146,16 +155,20 @@ void Orient(XPolyData& data, const Vec3& axis)
     if (axis[0] == 0 && axis[2] == 0 && axis[1] > 0)
         return;
     double m[3][3];
-    if (axis[1] < -1 + 1e-12) { // half turn about X
+    if (axis[1] < -1 + 1e-12)
+    { // half turn about X
         double h[3][3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
         std::copy(&h[0][0], &h[0][0] + 9, &m[0][0]);
-    } else {
+    }
+    else
+    {
         // Rodrigues with v = Y x axis, c = Y . axis: R = I + [v] + [v]^2 / (1 + c).
         Vec3 v{axis[2], 0, -axis[0]};
         double c = axis[1], k = 1 / (1 + c);
         double vx[3][3] = {{0, -v[2], v[1]}, {v[2], 0, -v[0]}, {-v[1], v[0], 0}};
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
+            for (int j = 0; j < 3; ++j)
+            {
                 double sq = 0;
                 for (int n = 0; n < 3; ++n)
                     sq += vx[i][n] * vx[n][j];
@@ -195,19 +208,28 @@ bool Cube(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string& 
 
     XMeshBuilder b(out);
     int n = int(sx), ny = int(sy), nz = int(sz), R = int(rows);
-    auto ringYZ = [&](int r, double& y, double& z) {
-        if (r <= ny) {
+    auto ringYZ = [&](int r, double& y, double& z)
+    {
+        if (r <= ny)
+        {
             y = -h / 2 + h * r / ny, z = d / 2;
-        } else if (r <= ny + nz) {
+        }
+        else if (r <= ny + nz)
+        {
             y = h / 2, z = d / 2 - d * (r - ny) / nz;
-        } else if (r <= 2 * ny + nz) {
+        }
+        else if (r <= 2 * ny + nz)
+        {
             y = h / 2 - h * (r - ny - nz) / ny, z = -d / 2;
-        } else {
+        }
+        else
+        {
             y = -h / 2, z = -d / 2 + d * (r - 2 * ny - nz) / nz;
         }
     };
     auto ring = [&](int r, int i) { return (r % R) * (n + 1) + i; };
-    for (int r = 0; r < R; ++r) {
+    for (int r = 0; r < R; ++r)
+    {
         double y, z;
         ringYZ(r, y, z);
         for (int i = 0; i <= n; ++i)
@@ -218,9 +240,10 @@ bool Cube(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string& 
     for (int side = 0; side < 2; ++side)
         for (int k = 1; k < ny; ++k)
             for (int c = 1; c < nz; ++c)
-                capInner[side].push_back(b.Point(side == 0 ? w / 2 : -w / 2, -h / 2 + h * k / ny,
-                                                 d / 2 - d * c / nz));
-    auto cap = [&](int side, int k, int c) {
+                capInner[side].push_back(
+                    b.Point(side == 0 ? w / 2 : -w / 2, -h / 2 + h * k / ny, d / 2 - d * c / nz));
+    auto cap = [&](int side, int k, int c)
+    {
         int i = side == 0 ? n : 0;
         if (k == 0)
             return ring(R - c, i);
@@ -241,7 +264,8 @@ bool Cube(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string& 
             b.Edge(ring(r, i), ring(r + 1, i), i != 0 && i != n);
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k <= ny; ++k)
-            for (int c = 0; c <= nz; ++c) {
+            for (int c = 0; c <= nz; ++c)
+            {
                 if (c < nz)
                     b.Edge(cap(side, k, c), cap(side, k, c + 1), true);
                 if (k < ny)
@@ -252,7 +276,8 @@ bool Cube(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string& 
     std::vector<int> ringUV, capUV[2];
     auto sideOf = [&](int r) { return r < ny ? 0 : r < ny + nz ? 1 : r < 2 * ny + nz ? 2 : 3; };
     int sideStart[5] = {0, ny, ny + nz, 2 * ny + nz, R};
-    if (cuv == 2) {
+    if (cuv == 2)
+    {
         for (int s = 0; s < 4; ++s)
             for (int lr = 0; lr <= sideStart[s + 1] - sideStart[s]; ++lr)
                 for (int i = 0; i <= n; ++i)
@@ -261,8 +286,11 @@ bool Cube(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string& 
             for (int k = 0; k <= ny; ++k)
                 for (int c = 0; c <= nz; ++c)
                     capUV[side].push_back(b.UV(double(side == 0 ? c : nz - c) / nz, double(k) / ny));
-    } else if (cuv != 0) {
-        for (int r = 0; r <= R; ++r) {
+    }
+    else if (cuv != 0)
+    {
+        for (int r = 0; r <= R; ++r)
+        {
             int s = std::min(sideOf(r), 3);
             double v = 0.25 * s + 0.25 * (r - sideStart[s]) / (sideStart[s + 1] - sideStart[s]);
             for (int i = 0; i <= n; ++i)
@@ -270,15 +298,18 @@ bool Cube(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string& 
         }
         for (int side = 0; side < 2; ++side)
             for (int k = 0; k <= ny; ++k)
-                for (int c = 0; c <= nz; ++c) {
+                for (int c = 0; c <= nz; ++c)
+                {
                     bool shared = c == 0; // both caps meet the front at c = 0
                     double u = side == 0 ? 0.625 + 0.25 * c / nz : 0.125 + 0.25 * (nz - c) / nz;
                     capUV[side].push_back(shared ? ringUV[k * (n + 1) + (side == 0 ? n : 0)]
                                                  : b.UV(u, 0.25 * k / ny));
                 }
     }
-    auto ringFaceUV = [&](int r, int i, int dr) {
-        if (cuv == 2) {
+    auto ringFaceUV = [&](int r, int i, int dr)
+    {
+        if (cuv == 2)
+        {
             int s = sideOf(r), base = 0;
             for (int t = 0; t < s; ++t)
                 base += (sideStart[t + 1] - sideStart[t] + 1) * (n + 1);
@@ -296,7 +327,8 @@ bool Cube(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string& 
     // +X runs c forward, -X runs it backward, so both face outwards.
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k < ny; ++k)
-            for (int cc = 0; cc < nz; ++cc) {
+            for (int cc = 0; cc < nz; ++cc)
+            {
                 int c0 = side == 0 ? cc : nz - cc, c1 = side == 0 ? cc + 1 : nz - cc - 1;
                 auto uvAt = [&](int kk, int c) { return capUV[side][kk * (nz + 1) + c]; };
                 b.Face({cap(side, k, c0), cap(side, k, c1), cap(side, k + 1, c1), cap(side, k + 1, c0)},
@@ -329,7 +361,8 @@ bool Plane(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string&
             b.Point(-w / 2 + w * i / nx, 0, h / 2 - h * j / ny);
     auto at = [&](int j, int i) { return j * (nx + 1) + i; };
     for (int j = 0; j <= ny; ++j)
-        for (int i = 0; i <= nx; ++i) {
+        for (int i = 0; i <= nx; ++i)
+        {
             if (i < nx)
                 b.Edge(at(j, i), at(j, i + 1), j != 0 && j != ny);
             if (j < ny)
@@ -346,7 +379,8 @@ bool Plane(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string&
             for (int i = 0; i <= nx; ++i)
                 b.UV(su * i / nx, sv * j / ny);
     for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) {
+        for (int i = 0; i < nx; ++i)
+        {
             std::vector<int> f{at(j, i), at(j, i + 1), at(j + 1, i + 1), at(j + 1, i)};
             b.Face(f, cuv != 0 ? f : std::vector<int>());
         }
@@ -369,9 +403,11 @@ bool Sphere(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string
 
     XMeshBuilder b(out);
     int na = int(sa), rings = int(sh) - 1;
-    for (int j = 0; j < rings; ++j) {
+    for (int j = 0; j < rings; ++j)
+    {
         double phi = kPi * (j + 1) / double(sh);
-        for (int i = 0; i < na; ++i) {
+        for (int i = 0; i < na; ++i)
+        {
             double x, z;
             RingDir(i, na, x, z);
             b.Point(r * std::sin(phi) * x, -r * std::cos(phi), r * std::sin(phi) * z);
@@ -394,7 +430,8 @@ bool Sphere(const XHistoryAttrs& attrs, double unit, XPolyData& out, std::string
     // 1 (pinched) puts it under the column's left edge.
     bool uvs = cuv != 0;
     int southUV = 0, northUV = 0;
-    if (uvs) {
+    if (uvs)
+    {
         for (int j = 0; j < rings; ++j)
             for (int i = 0; i <= na; ++i)
                 b.UV(double(i) / na, double(j + 1) / double(sh));
@@ -436,17 +473,19 @@ bool Round(bool cone, const XHistoryAttrs& attrs, double unit, XPolyData& out, s
     long long cuv = in.Count("cuv", "createUVs", nullptr, 3, 0);
     Vec3 axis = in.Axis();
     long long capRings = sc == 0 ? 0 : sc - 1; // inner rings of one cap, besides its centre
-    in.Limit({sa * (sh + 1 + 2 * capRings) + 2, 4 * sa * (sh + 2 * sc) + 2 * sa,
-              2 * sa * (sh + 2 + 2 * sc), (sa + 1) * (sh + 1) + sa * (2 + 2 * capRings + 1) + 2});
+    in.Limit({sa * (sh + 1 + 2 * capRings) + 2, 4 * sa * (sh + 2 * sc) + 2 * sa, 2 * sa * (sh + 2 + 2 * sc),
+              (sa + 1) * (sh + 1) + sa * (2 + 2 * capRings + 1) + 2});
     if (!in.Ok())
         return false;
 
     XMeshBuilder b(out);
     int na = int(sa), nh = int(sh), nc = int(sc);
     int sideRings = cone ? nh : nh + 1;
-    for (int j = 0; j < sideRings; ++j) {
+    for (int j = 0; j < sideRings; ++j)
+    {
         double scale = cone ? 1 - double(j) / nh : 1;
-        for (int i = 0; i < na; ++i) {
+        for (int i = 0; i < na; ++i)
+        {
             double x, z;
             RingDir(i, na, x, z);
             b.Point(r * scale * x, -h / 2 + h * j / nh, r * scale * z);
@@ -457,11 +496,13 @@ bool Round(bool cone, const XHistoryAttrs& attrs, double unit, XPolyData& out, s
     int capCount = cone ? 1 : 2;
     // Cap c (0 bottom, 1 top): its outer ring is a side ring, then inner rings, then the centre.
     std::vector<int> capBase(2, 0);
-    for (int c = 0; c < capCount; ++c) {
+    for (int c = 0; c < capCount; ++c)
+    {
         double y = c == 0 ? -h / 2 : h / 2;
         capBase[c] = int(out.m_Points.size());
         for (int m = 1; m <= int(capRings); ++m)
-            for (int i = 0; i < na; ++i) {
+            for (int i = 0; i < na; ++i)
+            {
                 double x, z;
                 RingDir(i, na, x, z);
                 double s = r * (1 - double(m) / nc);
@@ -487,7 +528,8 @@ bool Round(bool cone, const XHistoryAttrs& attrs, double unit, XPolyData& out, s
     if (cone)
         for (int i = 0; i < na; ++i)
             b.Edge(at(nh - 1, i), apex, true);
-    if (nc == 1) {
+    if (nc == 1)
+    {
         for (int i = 0; i < na; ++i)
             b.Edge(centre[0], at(0, i), true);
         if (!cone)
@@ -502,25 +544,31 @@ bool Round(bool cone, const XHistoryAttrs& attrs, double unit, XPolyData& out, s
     std::vector<int> discUV[2];
     std::vector<int> sideUV;
     int apexUV = 0, centreUV[2] = {0, 0};
-    auto disc = [&](int c) {
+    auto disc = [&](int c)
+    {
         for (int m = 0; m <= int(capRings); ++m)
-            for (int i = 0; i < na; ++i) {
+            for (int i = 0; i < na; ++i)
+            {
                 double x, z, s = discR * (1 - double(m) / std::max(nc, 1));
                 RingDir(i, na, x, z);
                 discUV[c].push_back(b.UV(0.5 + s * x, discV[c] + s * z));
             }
     };
-    if (uvs) {
+    if (uvs)
+    {
         disc(0);
         for (int j = 0; j < sideRings; ++j)
             for (int i = 0; i <= na; ++i)
                 sideUV.push_back(cone ? b.UV(double(i) / na, 0.5 + 0.5 * j / nh)
                                       : b.UV(0.375 + 0.25 * i / na, 0.3125 + 0.375 * j / nh));
-        if (cone) {
+        if (cone)
+        {
             apexUV = int(out.m_UVs.size());
             for (int i = 0; i < na; ++i)
                 b.UV((i + 0.5) / na, 1);
-        } else {
+        }
+        else
+        {
             disc(1);
         }
         if (nc > 0)
@@ -541,11 +589,14 @@ bool Round(bool cone, const XHistoryAttrs& attrs, double unit, XPolyData& out, s
             b.Face({at(nh - 1, i), at(nh - 1, i + 1), apex},
                    uvList({uvs ? suv(nh - 1, i) : 0, uvs ? suv(nh - 1, i + 1) : 0, apexUV + i}));
     // Bottom caps run against the ring so that they face -Y, top caps with it.
-    for (int c = 0; c < capCount; ++c) {
+    for (int c = 0; c < capCount; ++c)
+    {
         bool top = c == 1;
-        if (nc == 0) {
+        if (nc == 0)
+        {
             std::vector<int> f, fu;
-            for (int k = 0; k < na; ++k) {
+            for (int k = 0; k < na; ++k)
+            {
                 int i = top ? k : na - 1 - k;
                 f.push_back(capRing(c, 0, i));
                 fu.push_back(uvs ? duv(c, 0, i) : 0);
@@ -554,18 +605,22 @@ bool Round(bool cone, const XHistoryAttrs& attrs, double unit, XPolyData& out, s
             continue;
         }
         for (int m = 0; m + 1 < nc; ++m)
-            for (int i = 0; i < na; ++i) {
+            for (int i = 0; i < na; ++i)
+            {
                 if (top)
-                    b.Face({capRing(c, m, i), capRing(c, m, i + 1), capRing(c, m + 1, i + 1), capRing(c, m + 1, i)},
+                    b.Face({capRing(c, m, i), capRing(c, m, i + 1), capRing(c, m + 1, i + 1),
+                            capRing(c, m + 1, i)},
                            uvList({uvs ? duv(c, m, i) : 0, uvs ? duv(c, m, i + 1) : 0,
                                    uvs ? duv(c, m + 1, i + 1) : 0, uvs ? duv(c, m + 1, i) : 0}));
                 else
-                    b.Face({capRing(c, m, i + 1), capRing(c, m, i), capRing(c, m + 1, i), capRing(c, m + 1, i + 1)},
+                    b.Face({capRing(c, m, i + 1), capRing(c, m, i), capRing(c, m + 1, i),
+                            capRing(c, m + 1, i + 1)},
                            uvList({uvs ? duv(c, m, i + 1) : 0, uvs ? duv(c, m, i) : 0,
                                    uvs ? duv(c, m + 1, i) : 0, uvs ? duv(c, m + 1, i + 1) : 0}));
             }
         int m = nc - 1;
-        for (int i = 0; i < na; ++i) {
+        for (int i = 0; i < na; ++i)
+        {
             if (top)
                 b.Face({capRing(c, m, i), capRing(c, m, i + 1), centre[c]},
                        uvList({uvs ? duv(c, m, i) : 0, uvs ? duv(c, m, i + 1) : 0, centreUV[c]}));
@@ -579,8 +634,7 @@ bool Round(bool cone, const XHistoryAttrs& attrs, double unit, XPolyData& out, s
     return true;
 }
 
-bool Torus(const XHistoryAttrs& attrs, double unit, double angleUnit, XPolyData& out,
-           std::string& reason)
+bool Torus(const XHistoryAttrs& attrs, double unit, double angleUnit, XPolyData& out, std::string& reason)
 {
     XAttrReader in(attrs, reason);
     double r = in.Real("r", "radius", 1, true) * unit;
@@ -596,9 +650,11 @@ bool Torus(const XHistoryAttrs& attrs, double unit, double angleUnit, XPolyData&
     XMeshBuilder b(out);
     int na = int(sa), nh = int(sh);
     // Ring k of the tube starts at its bottom; rings go round the axis like a sphere's.
-    for (int k = 0; k < nh; ++k) {
+    for (int k = 0; k < nh; ++k)
+    {
         double phi = -kPi / 2 + 2 * kPi * k / nh + twist;
-        for (int i = 0; i < na; ++i) {
+        for (int i = 0; i < na; ++i)
+        {
             double x, z;
             RingDir(i, na, x, z);
             double rho = r + sr * std::cos(phi);
@@ -629,7 +685,8 @@ Vec3 FaceNormal(const XPolyData& data, size_t start, int count)
 {
     // Newell's method: exact for planar loops, a fair average for others.
     Vec3 n{0, 0, 0};
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < count; ++k)
+    {
         const Vec3& a = data.m_Points[data.m_FaceVerts[start + k]];
         const Vec3& c = data.m_Points[data.m_FaceVerts[start + (k + 1) % count]];
         n = {n[0] + (a[1] - c[1]) * (a[2] + c[2]), n[1] + (a[2] - c[2]) * (a[0] + c[0]),
@@ -649,7 +706,8 @@ void XHistoryAttrs::Set(const std::string& name, std::vector<double> values)
 const std::vector<double>* XHistoryAttrs::Find(const char* shortName, const char* longName,
                                                const char* oldName) const
 {
-    for (const char* name : {shortName, longName, oldName}) {
+    for (const char* name : {shortName, longName, oldName})
+    {
         if (!name)
             continue;
         auto it = m_Values.find(name);
@@ -702,17 +760,20 @@ void SoftenByAngle(XPolyData& data, double maxAngle, const std::vector<int>* edg
     std::vector<Vec3> normals;
     std::vector<std::vector<int>> faces(data.m_Edges.size()); // faces on each edge
     size_t start = 0;
-    for (size_t f = 0; f < data.m_FaceCounts.size(); ++f) {
+    for (size_t f = 0; f < data.m_FaceCounts.size(); ++f)
+    {
         int count = data.m_FaceCounts[f];
         normals.push_back(FaceNormal(data, start, count));
-        for (int k = 0; k < count; ++k) {
+        for (int k = 0; k < count; ++k)
+        {
             int e = data.m_FaceEdges[start + k];
             faces[e >= 0 ? e : -e - 1].push_back(int(f));
         }
         start += count;
     }
     double limit = std::cos(maxAngle);
-    auto soften = [&](int e) {
+    auto soften = [&](int e)
+    {
         bool smooth = true;
         const std::vector<int>& around = faces[e];
         for (size_t a = 0; a < around.size(); ++a)
@@ -721,11 +782,14 @@ void SoftenByAngle(XPolyData& data, double maxAngle, const std::vector<int>* edg
                     smooth = false;
         data.m_Edges[e].m_Smooth = smooth;
     };
-    if (edges) {
+    if (edges)
+    {
         for (int e : *edges)
             if (e >= 0 && size_t(e) < data.m_Edges.size())
                 soften(e);
-    } else {
+    }
+    else
+    {
         for (size_t e = 0; e < data.m_Edges.size(); ++e)
             soften(int(e));
     }
@@ -733,7 +797,8 @@ void SoftenByAngle(XPolyData& data, double maxAngle, const std::vector<int>* edg
 
 void TransformPoints(XPolyData& data, const std::array<double, 16>& m)
 {
-    for (Vec3& p : data.m_Points) {
+    for (Vec3& p : data.m_Points)
+    {
         double q[4];
         for (int c = 0; c < 4; ++c)
             q[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + m[12 + c];
@@ -747,23 +812,27 @@ bool ParseComponents(const std::vector<std::string>& items, const std::string& k
 {
     out.clear();
     std::vector<std::pair<long long, long long>> ranges;
-    for (const std::string& item : items) {
+    for (const std::string& item : items)
+    {
         size_t open = item.find('[');
-        if (open == std::string::npos || item.back() != ']') {
+        if (open == std::string::npos || item.back() != ']')
+        {
             reason = "component \"" + item + "\" is not of the form kind[range]";
             return false;
         }
         if (item.compare(0, open, kind) != 0 || open != kind.size())
             continue;
         std::string body = item.substr(open + 1, item.size() - open - 2);
-        if (body == "*") {
+        if (body == "*")
+        {
             if (count > 0)
                 ranges.push_back({0, count - 1});
             continue;
         }
         long long a = 0, b = 0;
         size_t colon = body.find(':');
-        auto number = [&](const std::string& s, long long& v) {
+        auto number = [&](const std::string& s, long long& v)
+        {
             if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789") != std::string::npos)
                 return false;
             v = std::stoll(s);
@@ -772,13 +841,17 @@ bool ParseComponents(const std::vector<std::string>& items, const std::string& k
         bool ok = colon == std::string::npos
                       ? number(body, a) && (b = a, true)
                       : number(body.substr(0, colon), a) && number(body.substr(colon + 1), b);
-        if (!ok || a > b) {
+        if (!ok || a > b)
+        {
             reason = "component \"" + item + "\" has a bad range";
             return false;
         }
-        if (b >= count) {
+        if (b >= count)
+        {
             reason = "component \"" + item + "\" is beyond the " + std::to_string(count) + " " +
-                     (kind == "f" ? "faces" : kind == "e" ? "edges" : "elements");
+                     (kind == "f"   ? "faces"
+                      : kind == "e" ? "edges"
+                                    : "elements");
             return false;
         }
         ranges.push_back({a, b});
@@ -800,7 +873,8 @@ void AddFaceGroup(XPolyData& data, const std::string& groupId, const std::vector
     for (XFaceGroup& g : data.m_Groups)
         if (g.m_Id == groupId)
             group = &g;
-    if (!group) {
+    if (!group)
+    {
         data.m_Groups.push_back({groupId, {}});
         group = &data.m_Groups.back();
     }
@@ -812,41 +886,50 @@ void AddFaceGroup(XPolyData& data, const std::string& groupId, const std::vector
 bool CheckPolyData(const XPolyData& data, std::string& reason)
 {
     long long corners = 0;
-    for (int c : data.m_FaceCounts) {
-        if (c < 3) {
+    for (int c : data.m_FaceCounts)
+    {
+        if (c < 3)
+        {
             reason = "a face has fewer than three corners";
             return false;
         }
         corners += c;
     }
     if (size_t(corners) != data.m_FaceVerts.size() || data.m_FaceEdges.size() != data.m_FaceVerts.size() ||
-        (!data.m_FaceUVs.empty() && data.m_FaceUVs.size() != data.m_FaceVerts.size())) {
+        (!data.m_FaceUVs.empty() && data.m_FaceUVs.size() != data.m_FaceVerts.size()))
+    {
         reason = "the face lists disagree in length";
         return false;
     }
     long long points = (long long)data.m_Points.size(), edges = (long long)data.m_Edges.size();
     for (const XPolyEdge& e : data.m_Edges)
-        if (e.m_From < 0 || e.m_From >= points || e.m_To < 0 || e.m_To >= points) {
+        if (e.m_From < 0 || e.m_From >= points || e.m_To < 0 || e.m_To >= points)
+        {
             reason = "an edge names a vertex that does not exist";
             return false;
         }
     for (int uv : data.m_FaceUVs)
-        if (uv < 0 || size_t(uv) >= data.m_UVs.size()) {
+        if (uv < 0 || size_t(uv) >= data.m_UVs.size())
+        {
             reason = "a face names a UV that does not exist";
             return false;
         }
     size_t start = 0;
-    for (int count : data.m_FaceCounts) {
-        for (int k = 0; k < count; ++k) {
+    for (int count : data.m_FaceCounts)
+    {
+        for (int k = 0; k < count; ++k)
+        {
             int e = data.m_FaceEdges[start + k];
             long long index = e >= 0 ? e : -(long long)e - 1;
-            if (index >= edges) {
+            if (index >= edges)
+            {
                 reason = "a face names an edge that does not exist";
                 return false;
             }
             const XPolyEdge& edge = data.m_Edges[size_t(index)];
             int from = e >= 0 ? edge.m_From : edge.m_To, to = e >= 0 ? edge.m_To : edge.m_From;
-            if (from != data.m_FaceVerts[start + k] || to != data.m_FaceVerts[start + (k + 1) % count]) {
+            if (from != data.m_FaceVerts[start + k] || to != data.m_FaceVerts[start + (k + 1) % count])
+            {
                 reason = "a face's edges do not follow its corners";
                 return false;
             }
@@ -855,7 +938,8 @@ bool CheckPolyData(const XPolyData& data, std::string& reason)
     }
     for (const XFaceGroup& g : data.m_Groups)
         for (int f : g.m_Faces)
-            if (f < 0 || size_t(f) >= data.m_FaceCounts.size()) {
+            if (f < 0 || size_t(f) >= data.m_FaceCounts.size())
+            {
                 reason = "an object group names a face that does not exist";
                 return false;
             }

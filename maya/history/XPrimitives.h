@@ -27,23 +27,23 @@ struct XPolyData
     std::vector<std::array<double, 3>> m_Points; // object space, centimetres
     std::vector<XPolyEdge> m_Edges;              // in Maya's edge order
     std::vector<int> m_FaceCounts;               // corners per face
-    std::vector<int> m_FaceVerts;                // corner vertices, face after face; counter-clockwise seen from outside
-    std::vector<int> m_FaceEdges;                // per corner, the edge to the next corner: e >= 0 forward, -e-1 reversed
-    std::vector<std::array<double, 2>> m_UVs;    // the "map1" set
-    std::vector<int> m_FaceUVs;                  // per corner, or empty when there are no UVs
+    std::vector<int> m_FaceVerts; // corner vertices, face after face; counter-clockwise seen from outside
+    std::vector<int> m_FaceEdges; // per corner, the edge to the next corner: e >= 0 forward, -e-1 reversed
+    std::vector<std::array<double, 2>> m_UVs; // the "map1" set
+    std::vector<int> m_FaceUVs;               // per corner, or empty when there are no UVs
     std::vector<XFaceGroup> m_Groups;
 };
 
 // The values of one history node's attributes as the file gave them, by the name written.
 class XHistoryAttrs
 {
-public:
+  public:
     void Set(const std::string& name, std::vector<double> values);
     // First of the names that is present; null when none is.
     const std::vector<double>* Find(const char* shortName, const char* longName,
                                     const char* oldName = nullptr) const;
 
-private:
+  private:
     std::map<std::string, std::vector<double>> m_Values;
 };
 

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <deque>
 
-namespace {
+namespace
+{
 
 struct FakeNode
 {
@@ -22,7 +23,7 @@ struct FakeNode
 
 class FakeGraph : public XHistoryGraph
 {
-public:
+  public:
     FakeNode& Add(const std::string& type, const std::string& name)
     {
         m_Nodes.push_back({});
@@ -30,7 +31,10 @@ public:
         m_Nodes.back().m_Name = name;
         return m_Nodes.back();
     }
-    static void Connect(const FakeNode& src, FakeNode& dst, const std::string& plug) { dst.m_Inputs[plug] = &src; }
+    static void Connect(const FakeNode& src, FakeNode& dst, const std::string& plug)
+    {
+        dst.m_Inputs[plug] = &src;
+    }
 
     std::string Type(Node n) const override { return At(n).m_Type; }
     std::string Name(Node n) const override { return At(n).m_Name; }
@@ -66,7 +70,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static const FakeNode& At(Node n) { return *static_cast<const FakeNode*>(n); }
     std::deque<FakeNode> m_Nodes; // stable addresses
 };
@@ -191,14 +195,19 @@ struct Stop
     const char* reason;
 };
 
-void PrintTo(const Stop& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Stop& s, std::ostream* os)
+{
+    *os << s.name;
+}
 
 class ChainStops : public testing::TestWithParam<Stop>
 {
 };
 
 const Stop kStops[] = {
-    {"modelling_node", [](FakeGraph& g, FakeNode& shape) {
+    {"modelling_node",
+     [](FakeGraph& g, FakeNode& shape)
+     {
          FakeNode& cube = g.Add("polyCube", "polyCube1");
          FakeNode& extrude = g.Add("polyExtrudeFace", "polyExtrudeFace1");
          FakeNode& parts = g.Add("groupParts", "groupParts1");
@@ -206,8 +215,11 @@ const Stop kStops[] = {
          g.Connect(cube, extrude, "ip");
          g.Connect(extrude, parts, "ig");
          g.Connect(parts, shape, "i");
-     }, "polyExtrudeFace1", "is not evaluated"},
-    {"deformer_first_from_the_mesh", [](FakeGraph& g, FakeNode& shape) {
+     },
+     "polyExtrudeFace1", "is not evaluated"},
+    {"deformer_first_from_the_mesh",
+     [](FakeGraph& g, FakeNode& shape)
+     {
          FakeNode& orig = g.Add("mesh", "pCubeShape1Orig");
          orig.m_HasData = true;
          orig.m_Data = Cube();
@@ -216,54 +228,79 @@ const Stop kStops[] = {
          g.Connect(orig, tweak, "ip[0].ig");
          g.Connect(tweak, ffd, "ip[0].ig");
          g.Connect(ffd, shape, "i");
-     }, "ffd1", "is not evaluated"},
-    {"bad_creator_values", [](FakeGraph& g, FakeNode& shape) {
+     },
+     "ffd1", "is not evaluated"},
+    {"bad_creator_values",
+     [](FakeGraph& g, FakeNode& shape)
+     {
          FakeNode& sphere = g.Add("polySphere", "polySphere1");
          sphere.m_Numbers["sa"] = {1e9};
          g.Connect(sphere, shape, "i");
-     }, "polySphere1", "subdivisionsAxis (sa) must be a whole number from 3 to 8388608"},
-    {"group_beyond_the_faces", [](FakeGraph& g, FakeNode& shape) {
+     },
+     "polySphere1", "subdivisionsAxis (sa) must be a whole number from 3 to 8388608"},
+    {"group_beyond_the_faces",
+     [](FakeGraph& g, FakeNode& shape)
+     {
          FakeNode& cube = g.Add("polyCube", "polyCube1");
          FakeNode& parts = g.Add("groupParts", "groupParts1");
          parts.m_Strings["ic"] = {"f[9]"};
          g.Connect(cube, parts, "ig");
          g.Connect(parts, shape, "i");
-     }, "groupParts1", "component \"f[9]\" is beyond the 6 faces"},
-    {"pass_through_without_input", [](FakeGraph& g, FakeNode& shape) {
+     },
+     "groupParts1", "component \"f[9]\" is beyond the 6 faces"},
+    {"pass_through_without_input",
+     [](FakeGraph& g, FakeNode& shape)
+     {
          FakeNode& parts = g.Add("groupParts", "groupParts1");
          g.Connect(parts, shape, "i");
-     }, "groupParts1", "has no input geometry"},
-    {"intermediate_without_anything", [](FakeGraph& g, FakeNode& shape) {
+     },
+     "groupParts1", "has no input geometry"},
+    {"intermediate_without_anything",
+     [](FakeGraph& g, FakeNode& shape)
+     {
          FakeNode& orig = g.Add("mesh", "pCubeShape1Orig");
          g.Connect(orig, shape, "i");
-     }, "pCubeShape1Orig", "has no geometry"},
-    {"broken_source_shape", [](FakeGraph& g, FakeNode& shape) {
+     },
+     "pCubeShape1Orig", "has no geometry"},
+    {"broken_source_shape",
+     [](FakeGraph& g, FakeNode& shape)
+     {
          FakeNode& orig = g.Add("mesh", "pCubeShape1Orig");
          orig.m_Broken = true;
          g.Connect(orig, shape, "i");
-     }, "pCubeShape1Orig", "edge 40 is out of range"},
-    {"inconsistent_source_shape", [](FakeGraph& g, FakeNode& shape) {
+     },
+     "pCubeShape1Orig", "edge 40 is out of range"},
+    {"inconsistent_source_shape",
+     [](FakeGraph& g, FakeNode& shape)
+     {
          FakeNode& orig = g.Add("mesh", "pCubeShape1Orig");
          orig.m_HasData = true;
          orig.m_Data = Cube();
          orig.m_Data.m_FaceEdges[0] = 40;
          g.Connect(orig, shape, "i");
-     }, "pCubeShape1Orig", "a face names an edge that does not exist"},
-    {"loop", [](FakeGraph& g, FakeNode& shape) {
+     },
+     "pCubeShape1Orig", "a face names an edge that does not exist"},
+    {"loop",
+     [](FakeGraph& g, FakeNode& shape)
+     {
          FakeNode& a = g.Add("groupParts", "groupParts1");
          FakeNode& b = g.Add("polyTweak", "polyTweak1");
          g.Connect(b, a, "ig");
          g.Connect(a, b, "ip");
          g.Connect(a, shape, "i");
-     }, "groupParts1", "is in a history loop or a chain of more than 1000 nodes"},
-    {"singular_inverse", [](FakeGraph& g, FakeNode& shape) {
+     },
+     "groupParts1", "is in a history loop or a chain of more than 1000 nodes"},
+    {"singular_inverse",
+     [](FakeGraph& g, FakeNode& shape)
+     {
          FakeNode& cube = g.Add("polyCube", "polyCube1");
          FakeNode& move = g.Add("transformGeometry", "transformGeometry1");
          move.m_Numbers["txf"] = std::vector<double>(16, 0);
          move.m_Numbers["itf"] = {1};
          g.Connect(cube, move, "ig");
          g.Connect(move, shape, "i");
-     }, "transformGeometry1", "transform (txf) cannot be inverted"},
+     },
+     "transformGeometry1", "transform (txf) cannot be inverted"},
     {"no_input", [](FakeGraph&, FakeNode&) {}, "pCubeShape1", "has no input mesh"},
 };
 
@@ -287,7 +324,8 @@ TEST(Chain, LongChainStopsAtTheLimit)
     FakeGraph g;
     FakeNode& shape = g.Add("mesh", "pCubeShape1");
     FakeNode* below = &g.Add("polyCube", "polyCube1");
-    for (int i = 0; i < kMaxHistoryDepth + 5; ++i) {
+    for (int i = 0; i < kMaxHistoryDepth + 5; ++i)
+    {
         FakeNode& t = g.Add("polyTweak", "polyTweak" + std::to_string(i));
         g.Connect(*below, t, "ip");
         below = &t;

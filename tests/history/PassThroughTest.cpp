@@ -7,9 +7,11 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
-XPolyData Make(const std::string& type, std::initializer_list<std::pair<const char*, std::vector<double>>> attrs = {})
+XPolyData Make(const std::string& type,
+               std::initializer_list<std::pair<const char*, std::vector<double>>> attrs = {})
 {
     XHistoryAttrs a;
     for (const auto& [name, values] : attrs)
@@ -48,9 +50,11 @@ TEST(PassThrough, SoftEdgeAngle)
         const char* type;
         double degrees;
         int hard;
-    } rows[] = {{"polyCube", 30, 12}, {"polyCube", 89, 12}, {"polyCube", 91, 0}, {"polyCube", 180, 0},
-                {"polySphere", 30, 0}, {"polyCylinder", 17, 60}, {"polyCylinder", 19, 40}, {"polyCylinder", 180, 0}};
-    for (const Row& r : rows) {
+    } rows[] = {{"polyCube", 30, 12},     {"polyCube", 89, 12},    {"polyCube", 91, 0},
+                {"polyCube", 180, 0},     {"polySphere", 30, 0},   {"polyCylinder", 17, 60},
+                {"polyCylinder", 19, 40}, {"polyCylinder", 180, 0}};
+    for (const Row& r : rows)
+    {
         SCOPED_TRACE(std::string(r.type) + " at " + std::to_string(r.degrees));
         XPolyData d = Make(r.type);
         SoftenByAngle(d, r.degrees * M_PI / 180, nullptr);
@@ -96,20 +100,27 @@ TEST(PassThrough, ComponentLists)
         {"other_kinds_skipped", {"vtx[*]", "e[0:3]", "map[2]", "f[5]"}, "f", true, {5}, ""},
         {"edges", {"e[10:11]", "f[0]"}, "e", true, {10, 11}, ""},
         {"beyond_the_mesh", {"f[6]"}, "f", false, {}, "component \"f[6]\" is beyond the 6 faces"},
-        {"huge_range_refused", {"f[0:2000000000]"}, "f", false, {}, "component \"f[0:2000000000]\" is beyond the 6 faces"},
+        {"huge_range_refused",
+         {"f[0:2000000000]"},
+         "f",
+         false,
+         {},
+         "component \"f[0:2000000000]\" is beyond the 6 faces"},
         {"reversed_range", {"f[3:1]"}, "f", false, {}, "component \"f[3:1]\" has a bad range"},
         {"not_a_number", {"f[a]"}, "f", false, {}, "component \"f[a]\" has a bad range"},
         {"negative", {"f[-1]"}, "f", false, {}, "component \"f[-1]\" has a bad range"},
         {"no_brackets", {"f"}, "f", false, {}, "component \"f\" is not of the form kind[range]"},
     };
-    for (const Row& r : rows) {
+    for (const Row& r : rows)
+    {
         SCOPED_TRACE(r.name);
         std::vector<int> out;
         std::string why;
         int count = std::string(r.kind) == "e" ? 12 : 6;
         EXPECT_EQ(ParseComponents(r.items, r.kind, count, out, why), r.ok);
         EXPECT_EQ(out, r.indices);
-        if (!r.ok) {
+        if (!r.ok)
+        {
             EXPECT_EQ(why, r.reason);
         }
     }
@@ -145,13 +156,19 @@ TEST(PassThrough, CheckRefusesInconsistentData)
          "a face names an edge that does not exist"},
         {"edge_does_not_follow", [](XPolyData& d) { d.m_FaceEdges[0] = -1; },
          "a face's edges do not follow its corners"},
-        {"uv_out_of_range", [](XPolyData& d) { d.m_FaceUVs[2] = 14; }, "a face names a UV that does not exist"},
+        {"uv_out_of_range", [](XPolyData& d) { d.m_FaceUVs[2] = 14; },
+         "a face names a UV that does not exist"},
         {"counts_disagree", [](XPolyData& d) { d.m_FaceCounts[0] = 5; }, "the face lists disagree in length"},
-        {"two_corner_face", [](XPolyData& d) { d.m_FaceCounts[0] = 2; }, "a face has fewer than three corners"},
-        {"group_face_out_of_range", [](XPolyData& d) { d.m_Groups.push_back({"g", {6}}); },
+        {"two_corner_face", [](XPolyData& d) { d.m_FaceCounts[0] = 2; },
+         "a face has fewer than three corners"},
+        {"group_face_out_of_range",
+         [](XPolyData& d) {
+             d.m_Groups.push_back({"g", {6}});
+         },
          "an object group names a face that does not exist"},
     };
-    for (const Row& r : rows) {
+    for (const Row& r : rows)
+    {
         SCOPED_TRACE(r.name);
         XPolyData d = Make("polyCube");
         r.breakIt(d);
