@@ -27,9 +27,8 @@ class XHistoryGraph
                          std::map<int, std::array<double, 3>>& out) const = 0;
     // The items of a string or componentList attribute ("ic", "ics"); empty when unset.
     virtual void Strings(Node node, const std::string& path, std::vector<std::string>& out) const = 0;
-    // A mesh shape's own geometry from the file, its pt tweaks added. False with an empty reason
-    // when it holds none,
-    // false with a reason when it is broken.
+    // A mesh shape's own geometry from the file, its pt tweaks added. False with an empty
+    // reason when it holds none, false with a reason when it is broken.
     virtual bool MeshData(Node node, XPolyData& out, std::string& reason) const = 0;
 
     double m_LinearToCm = 1;                                // file linear unit to centimetres
