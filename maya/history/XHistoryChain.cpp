@@ -33,9 +33,6 @@ void Offsets(const XHistoryGraph& graph, XHistoryGraph::Node node, const char* a
 {
     std::map<int, std::array<double, 3>> offsets;
     graph.Offsets(node, array, offsets);
-    for (auto& entry : offsets)
-        for (double& c : entry.second)
-            c *= graph.m_LinearToCm;
     AddPointOffsets(data, offsets);
 }
 

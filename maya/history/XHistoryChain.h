@@ -20,9 +20,10 @@ class XHistoryGraph
     // The node whose output is connected into node.plug (short names: "ip", "ig",
     // "ip[0].ig", "gi"), or null.
     virtual Node Input(Node node, const std::string& plug) const = 0;
-    // Numeric attributes set on the node, by the short name written, in the file's units.
+    // Numeric attributes set on the node, by the short name written, in the file's units
+    // (scaled here by the factors below).
     virtual void Attrs(Node node, XHistoryAttrs& out) const = 0;
-    // A sparse float3 multi ("tk", "vl[0].vt", "pt") by element index, in the file's units.
+    // A sparse float3 multi ("tk", "vl[0].vt", "pt") by element index, in centimetres.
     virtual void Offsets(Node node, const std::string& array,
                          std::map<int, std::array<double, 3>>& out) const = 0;
     // The items of a string or componentList attribute ("ic", "ics"); empty when unset.
