@@ -683,7 +683,7 @@ void XReader::CurrentUnit(const XStatement& s)
             for (const auto& entry : linear)
                 if (unit == entry.first)
                 {
-                    m_Linear = entry.second;
+                    m_Linear = m_Scene.m_LinearUnit = entry.second;
                     found = true;
                 }
             if (!found)
@@ -693,9 +693,9 @@ void XReader::CurrentUnit(const XStatement& s)
         else if (f == "-a" || f == "-angle")
         {
             if (unit == "deg" || unit == "degree")
-                m_Angle = kPi / 180.0;
+                m_Angle = m_Scene.m_AngleUnit = kPi / 180.0;
             else if (unit == "rad" || unit == "radian")
-                m_Angle = 1.0;
+                m_Angle = m_Scene.m_AngleUnit = 1.0;
             else
                 Warn(s.m_Line, "unknown angle unit " + unit + "; degrees assumed");
             ++i;
