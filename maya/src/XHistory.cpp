@@ -8,11 +8,14 @@
 
 namespace
 {
-const XNode& At(XHistoryGraph::Node node) { return *static_cast<const XNode*>(node); }
+const XNode& At(XHistoryGraph::Node node)
+{
+    return *static_cast<const XNode*>(node);
+}
 
 class XSceneGraph : public XHistoryGraph
 {
-public:
+  public:
     explicit XSceneGraph(const XScene& scene) : m_Scene(scene)
     {
         m_LinearToCm = scene.m_LinearUnit;
@@ -38,7 +41,8 @@ public:
                 out.Set(attr.first, attr.second.m_Numbers);
     }
 
-    void Offsets(Node node, const std::string& array, std::map<int, std::array<double, 3>>& out) const override
+    void Offsets(Node node, const std::string& array,
+                 std::map<int, std::array<double, 3>>& out) const override
     {
         const XNode& n = At(node);
         auto it = n.m_Arrays.find(array);
@@ -77,12 +81,14 @@ public:
         }
         out = XPolyData();
         for (int v = 0; v < data.numVertices(); ++v)
-            out.m_Points.push_back({data.m_Points[3 * v], data.m_Points[3 * v + 1], data.m_Points[3 * v + 2]});
+            out.m_Points.push_back(
+                {data.m_Points[3 * v], data.m_Points[3 * v + 1], data.m_Points[3 * v + 2]});
         const XNumberArray& ed = mesh.m_Arrays.at("ed");
         for (size_t e = 0; e < ed.size(); ++e)
         {
             const double* v = ed.element(e);
-            out.m_Edges.push_back({static_cast<int>(v[0]), static_cast<int>(v[1]), ed.m_Width == 3 && v[2] != 0.0});
+            out.m_Edges.push_back(
+                {static_cast<int>(v[0]), static_cast<int>(v[1]), ed.m_Width == 3 && v[2] != 0.0});
         }
         const XUVSet* uvs = data.uvSet(nullptr);
         bool everyCorner = uvs != nullptr;
@@ -105,7 +111,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const XScene& m_Scene;
 };
 
@@ -145,13 +151,14 @@ void ToMeshData(const XPolyData& poly, const XNode& mesh, XMeshData& data)
 }
 } // namespace
 
-bool XEvaluateHistory(const XScene& scene, const XNode& source, const std::string& sourcePlug, XMeshData& data,
-                      std::string& reason)
+bool XEvaluateHistory(const XScene& scene, const XNode& source, const std::string& sourcePlug,
+                      XMeshData& data, std::string& reason)
 {
     // The shape fed through sourcePlug: its own pt tweaks apply after the history.
     const XNode* mesh = nullptr;
     for (const XConnection& c : scene.m_Connections)
-        if (c.m_Src == &source && c.m_SrcPath == sourcePlug && c.m_DstPath == "i" && c.m_Dst->hasFn(MFn::kMesh))
+        if (c.m_Src == &source && c.m_SrcPath == sourcePlug && c.m_DstPath == "i" &&
+            c.m_Dst->hasFn(MFn::kMesh))
         {
             mesh = c.m_Dst;
             break;
