@@ -575,19 +575,19 @@ bool Round(bool cone, const XHistoryAttrs& attrs, double unit, XPolyData& out, s
             for (int c = 0; c < capCount; ++c)
                 centreUV[c] = b.UV(0.5, discV[c]);
     }
-    auto suv = [&](int j, int i) { return sideUV[j * (na + 1) + i]; };
-    auto duv = [&](int c, int m, int i) { return discUV[c][m * na + i % na]; };
+    // Without UVs these give 0 and uvList drops the lists they fill.
+    auto suv = [&](int j, int i) { return uvs ? sideUV[j * (na + 1) + i] : 0; };
+    auto duv = [&](int c, int m, int i) { return uvs ? discUV[c][m * na + i % na] : 0; };
     auto uvList = [&](std::vector<int> list) { return uvs ? list : std::vector<int>(); };
 
     for (int j = 0; j + 1 < sideRings; ++j)
         for (int i = 0; i < na; ++i)
             b.Face({at(j, i), at(j, i + 1), at(j + 1, i + 1), at(j + 1, i)},
-                   uvList({uvs ? suv(j, i) : 0, uvs ? suv(j, i + 1) : 0, uvs ? suv(j + 1, i + 1) : 0,
-                           uvs ? suv(j + 1, i) : 0}));
+                   uvList({suv(j, i), suv(j, i + 1), suv(j + 1, i + 1), suv(j + 1, i)}));
     if (cone)
         for (int i = 0; i < na; ++i)
             b.Face({at(nh - 1, i), at(nh - 1, i + 1), apex},
-                   uvList({uvs ? suv(nh - 1, i) : 0, uvs ? suv(nh - 1, i + 1) : 0, apexUV + i}));
+                   uvList({suv(nh - 1, i), suv(nh - 1, i + 1), apexUV + i}));
     // Bottom caps run against the ring so that they face -Y, top caps with it.
     for (int c = 0; c < capCount; ++c)
     {
@@ -599,7 +599,7 @@ bool Round(bool cone, const XHistoryAttrs& attrs, double unit, XPolyData& out, s
             {
                 int i = top ? k : na - 1 - k;
                 f.push_back(capRing(c, 0, i));
-                fu.push_back(uvs ? duv(c, 0, i) : 0);
+                fu.push_back(duv(c, 0, i));
             }
             b.Face(f, uvList(fu));
             continue;
@@ -610,23 +610,21 @@ bool Round(bool cone, const XHistoryAttrs& attrs, double unit, XPolyData& out, s
                 if (top)
                     b.Face({capRing(c, m, i), capRing(c, m, i + 1), capRing(c, m + 1, i + 1),
                             capRing(c, m + 1, i)},
-                           uvList({uvs ? duv(c, m, i) : 0, uvs ? duv(c, m, i + 1) : 0,
-                                   uvs ? duv(c, m + 1, i + 1) : 0, uvs ? duv(c, m + 1, i) : 0}));
+                           uvList({duv(c, m, i), duv(c, m, i + 1), duv(c, m + 1, i + 1), duv(c, m + 1, i)}));
                 else
                     b.Face({capRing(c, m, i + 1), capRing(c, m, i), capRing(c, m + 1, i),
                             capRing(c, m + 1, i + 1)},
-                           uvList({uvs ? duv(c, m, i + 1) : 0, uvs ? duv(c, m, i) : 0,
-                                   uvs ? duv(c, m + 1, i) : 0, uvs ? duv(c, m + 1, i + 1) : 0}));
+                           uvList({duv(c, m, i + 1), duv(c, m, i), duv(c, m + 1, i), duv(c, m + 1, i + 1)}));
             }
         int m = nc - 1;
         for (int i = 0; i < na; ++i)
         {
             if (top)
                 b.Face({capRing(c, m, i), capRing(c, m, i + 1), centre[c]},
-                       uvList({uvs ? duv(c, m, i) : 0, uvs ? duv(c, m, i + 1) : 0, centreUV[c]}));
+                       uvList({duv(c, m, i), duv(c, m, i + 1), centreUV[c]}));
             else
                 b.Face({capRing(c, m, i + 1), capRing(c, m, i), centre[c]},
-                       uvList({uvs ? duv(c, m, i + 1) : 0, uvs ? duv(c, m, i) : 0, centreUV[c]}));
+                       uvList({duv(c, m, i + 1), duv(c, m, i), centreUV[c]}));
         }
     }
     b.Finish(true);

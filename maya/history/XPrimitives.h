@@ -48,8 +48,9 @@ class XHistoryAttrs
 };
 
 // Largest number of vertices, edges, faces or face corners a creator may make; beyond it the
-// attributes are refused before anything is allocated (a 2048 x 2048 plane still fits).
-constexpr long long kMaxPrimitiveElements = 1LL << 23;
+// attributes are refused before anything is allocated. A 724 x 724 plane still fits, and the
+// largest mesh allowed takes some hundred megabytes while it is built.
+constexpr long long kMaxPrimitiveElements = 1LL << 21;
 
 bool IsPrimitiveCreator(const std::string& nodeType);
 

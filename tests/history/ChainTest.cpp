@@ -237,7 +237,7 @@ const Stop kStops[] = {
          sphere.m_Numbers["sa"] = {1e9};
          g.Connect(sphere, shape, "i");
      },
-     "polySphere1", "subdivisionsAxis (sa) must be a whole number from 3 to 8388608"},
+     "polySphere1", "subdivisionsAxis (sa) must be a whole number from 3 to 2097152"},
     {"group_beyond_the_faces",
      [](FakeGraph& g, FakeNode& shape)
      {

@@ -105,7 +105,7 @@ TEST_F(Scene, ChainsThatStopWarnOnce)
         "geometry",
         "stops.ma:9: mesh pPlaneShape1: construction history (polyPlane1): subdivisionsWidth (sw) must be a "
         "whole "
-        "number from 1 to 8388608; the mesh has no geometry",
+        "number from 1 to 2097152; the mesh has no geometry",
         "stops.ma:12: mesh pSphereShape1: construction history (polySphere1): radius (r) must be a positive "
         "number; "
         "the mesh has no geometry",
