@@ -1,0 +1,50 @@
+// LIGHT records: name, type name, colour, intensity and world position.
+#include "exporter/Light.h"
+
+#include "exporter/Mesh.h"
+
+#include <maya/MColor.h>
+#include <maya/MFnLight.h>
+#include <maya/MFnTransform.h>
+#include <maya/MMatrix.h>
+#include <maya/MObject.h>
+#include <maya/MString.h>
+
+#include <cassert>
+#include <cmath>
+#include <locale>
+
+// The viewer cannot read nan or inf back.
+static double Finite(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+void OutputLight(std::ofstream& out, MObject& obj)
+{
+    assert(!obj.isNull());
+    assert(obj.hasFn(MFn::kLight));
+    MFnLight light(obj);
+    if (light.isIntermediateObject())
+        return;
+    out.imbue(std::locale::classic()); // a dialog may have changed the user's locale
+
+    MColor color = light.color();
+    // the translation row of the world matrix (row vectors); a light without a transform
+    // sits at the origin
+    double x = 0, y = 0, z = 0;
+    if (light.parentCount() > 0)
+    {
+        MFnTransform transform(light.parent(0));
+        MMatrix world = BuildTransform(transform.object());
+        x = world(3, 0);
+        y = world(3, 1);
+        z = world(3, 2);
+    }
+    float intensity = light.intensity();
+
+    out << "LIGHT " << light.name().asChar() << "\n\tType=\t" << obj.apiTypeStr() << "\n\tColor=\t"
+        << float(Finite(color.r)) << " " << float(Finite(color.g)) << " " << float(Finite(color.b))
+        << "\n\tIntensity=\t" << float(Finite(intensity)) << "\n\tPosition=\t" << Finite(x) << " " << Finite(y) << " "
+        << Finite(z) << std::endl;
+}
