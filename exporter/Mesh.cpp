@@ -53,11 +53,6 @@ struct XVec3
     double x, y, z;
 };
 
-XVec3 Sub(const XVec3& a, const XVec3& b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
 // Unit length, or false when v has none (zero, nan or inf).
 bool Normalise(XVec3& v)
 {
@@ -102,9 +97,9 @@ void NormalMatrix(const MMatrix& w, double n[3][3])
     // Dividing by the determinant turns the cofactors into the inverse transpose; its sign
     // matters under a mirroring transform, its size does not, as the result is normalised.
     if (det < 0)
-        for (auto& row : n)
-            for (double& value : row)
-                value = -value;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                n[r][c] = -n[r][c];
 }
 } // namespace
 
