@@ -258,7 +258,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
 
     if (replacedNormals > 0)
         std::cerr << "Warning mesh " << name.asChar() << ": " << replacedNormals
-                  << " normals could not be normalised and were written as their faces' normals" << std::endl;
+                  << " normals could not be normalised; their faces' normals (or 0 0 1) were written instead" << std::endl;
     if (replacedPoints > 0)
         std::cerr << "Warning mesh " << name.asChar() << ": " << replacedPoints
                   << " vertices out of range were written as the origin" << std::endl;
