@@ -14,6 +14,7 @@
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -48,6 +49,16 @@ int main(int argc, char** argv)
     else
         return 0;
     std::string packName = TexturePackName(output);
+    // Either output in place of the Maya scene, or the pack in place of the scene file,
+    // would destroy what the user has.
+    std::error_code ignored;
+    if (packName == output || std::filesystem::equivalent(input, output, ignored) ||
+        std::filesystem::equivalent(input, packName, ignored))
+    {
+        std::cerr << "Could not open output file " << output << ": it would overwrite "
+                  << (packName == output ? "its own texture pack " + packName : "the Maya scene") << std::endl;
+        return 1;
+    }
 
     MLibrary::initialize(argv[0], false);
     if (!(MStatus::kSuccess == MFileIO::open(MString(input.c_str()), NULL, true)))
@@ -57,13 +68,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    int status = 0;
-    if (!DoTextures(packName.c_str()))
-    {
-        std::cerr << "Could not write texture pack " << packName << std::endl;
-        status = 1;
-    }
-
+    // The scene file's place is taken first, so that an output that cannot be written leaves
+    // no pack behind; its text is written after the pack, as the registries need.
     XOutputFile target;
     std::ofstream out;
     if (target.Open(output))
@@ -75,6 +81,13 @@ int main(int argc, char** argv)
         return 1;
     }
     out.imbue(std::locale::classic());
+
+    int status = 0;
+    if (!DoTextures(packName.c_str()))
+    {
+        std::cerr << "Could not write texture pack " << packName << std::endl;
+        status = 1;
+    }
 
     OutputMaterials(out);
     for (MItDependencyNodes it(MFn::kInvalid); !it.isDone(); it.next())

@@ -64,6 +64,34 @@ TEST(CommandLine, OutputThatCannotBeOpenedExits1)
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"adir"}));
 }
 
+TEST(CommandLine, OutputsThatWouldOverwriteTheInputOrEachOtherAreRefused)
+{
+    struct Row
+    {
+        const char* m_Input;
+        const char* m_Output;
+        const char* m_Reason;
+    } rows[] = {
+        {"scene.ma", "scene.ma", "the Maya scene"},
+        {"scene.ma", "./scene.ma", "the Maya scene"},
+        {"room.tex", "room.txt", "the Maya scene"}, // the pack's name is the input's
+        {"scene.ma", "out.tex", "its own texture pack out.tex"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.m_Input) + " " + row.m_Output);
+        XTempFolder folder;
+        std::string scene = ReadFile(g_Scene);
+        WriteFile(folder / row.m_Input, scene);
+        XRun run = RunExporter({row.m_Input, row.m_Output}, folder.Path());
+        EXPECT_EQ(run.m_Status, 1);
+        EXPECT_EQ(run.m_Stderr, std::string("Could not open output file ") + row.m_Output + ": it would overwrite " +
+                                    row.m_Reason + "\n");
+        EXPECT_EQ(ReadFile(folder / row.m_Input), scene);
+        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{row.m_Input});
+    }
+}
+
 TEST(CommandLine, PackThatCannotBeCreatedStillWritesTheSceneAndExits1)
 {
     XTempFolder folder;
