@@ -49,6 +49,15 @@ bool Is24Bit(const unsigned char* pixels, unsigned short width, unsigned short h
     return true;
 }
 
+// What the viewer reads as a 1 x 1 alpha image: a zero header and one pixel byte. It keeps
+// the numbers of the following images right and is drawn untextured.
+static bool OutputUnreadable(FILE* file)
+{
+    ImageHeader header;
+    unsigned char pixel = 0xFF;
+    return fwrite(&header, sizeof header, 1, file) == 1 && fwrite(&pixel, 1, 1, file) == 1;
+}
+
 bool OutputTexture(FILE* file, MImage& image)
 {
     ImageHeader header;
@@ -70,12 +79,18 @@ bool OutputTexture(FILE* file, MImage& image)
         std::cerr << "Warning image not power of 2. Resizing to (" << width << "," << height << ")" << std::endl;
         image.resize(int(width), int(height), false);
     }
+    // The pixels are read by the size just settled; an image that did not take it has no
+    // pixels to give.
+    unsigned int heldWidth = 0, heldHeight = 0;
+    image.getSize(heldWidth, heldHeight);
+    const unsigned char* pixels = image.pixels();
+    if (!pixels || heldWidth != width || heldHeight != height)
+    {
+        std::cerr << "Warning image could not be resized; it is stored as an empty image" << std::endl;
+        return OutputUnreadable(file);
+    }
     header.m_WidthLog = LogIt(width) & 15;
     header.m_HeightLog = LogIt(height) & 15;
-
-    const unsigned char* pixels = image.pixels();
-    if (!pixels)
-        return false;
     bool rgb = Is24Bit(pixels, width, height);
     header.m_PixelFormat = rgb ? 2 : 3;
     if (fwrite(&header, sizeof header, 1, file) != 1)
@@ -96,15 +111,6 @@ bool OutputTexture(FILE* file, MImage& image)
             return false;
     }
     return true;
-}
-
-// What the viewer reads as a 1 x 1 alpha image: a zero header and one pixel byte. It keeps
-// the numbers of the following images right and is drawn untextured.
-static bool OutputUnreadable(FILE* file)
-{
-    ImageHeader header;
-    unsigned char pixel = 0xFF;
-    return fwrite(&header, sizeof header, 1, file) == 1 && fwrite(&pixel, 1, 1, file) == 1;
 }
 
 bool DoTextures(const char* packName)
