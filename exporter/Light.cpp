@@ -27,7 +27,10 @@ void OutputLight(std::ofstream& out, MObject& obj)
     MFnLight light(obj);
     if (light.isIntermediateObject())
         return;
-    out.imbue(std::locale::classic()); // a dialog may have changed the user's locale
+    // A dialog may have changed the user's locale. Only a stream in another locale is
+    // re-imbued: doing so after a write error would disable its file buffer.
+    if (!(out.getloc() == std::locale::classic()))
+        out.imbue(std::locale::classic());
 
     MColor color = light.color();
     // the translation row of the world matrix (row vectors); a light without a transform

@@ -89,7 +89,10 @@ static void OutputColors(std::ostream& out, MFnDependencyNode& shader, bool spec
 
 void OutputMaterials(std::ostream& out)
 {
-    out.imbue(std::locale::classic()); // a dialog may have changed the user's locale
+    // A dialog may have changed the user's locale. Only a stream in another locale is
+    // re-imbued: doing so after a write error would disable its file buffer.
+    if (!(out.getloc() == std::locale::classic()))
+        out.imbue(std::locale::classic());
     for (MItDependencyNodes it(MFn::kLambert); !it.isDone(); it.next())
     {
         MObject node = it.item();

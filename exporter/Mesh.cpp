@@ -108,7 +108,10 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     MFnMesh mesh(node);
     if (mesh.isIntermediateObject())
         return;
-    out.imbue(std::locale::classic()); // a dialog may have changed the user's locale
+    // A dialog may have changed the user's locale. Only a stream in another locale is
+    // re-imbued: doing so after a write error would disable its file buffer.
+    if (!(out.getloc() == std::locale::classic()))
+        out.imbue(std::locale::classic());
 
     MString name = mesh.name();
     MPointArray points;

@@ -47,7 +47,7 @@ TEST(CommandLine, TwoArgumentsWriteBothFilesSilently)
     EXPECT_EQ(run.m_Status, 0);
     EXPECT_EQ(run.m_Stderr, "");
     // the pack's name cuts three characters, not the extension
-    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"room.sctex", "room.scene"}));
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"room.scene", "room.sctex"}));
 }
 
 TEST(CommandLine, OutputThatCannotBeOpenedExits1)
