@@ -25,6 +25,7 @@ const SceneCase g_Scenes[] = {
     {"instance", "one shape under two transforms: two records with their own positions and materials"},
     {"perface", "per-face shading groups; a face in none gets 0"},
     {"normals", "normals stay perpendicular under non-uniform scale; zero normals become the face normal or +z"},
+    {"registry", "names A, B, A, C: the second A keeps 2 and C gets 5; Red and red are two materials"},
     {"lights", "light under a translated group at 11 2 3, colour and intensity, records interleaved with meshes"},
 };
 
