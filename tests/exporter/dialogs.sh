@@ -32,10 +32,7 @@ run() { # run CASE ARGS...: starts sceneexport in the background
 finish() { # finish CASE: waits for the exit status, expects 0 and silence
   wait "$pid"; local rc=$?
   [ $rc -eq 0 ] || fail "$1: exit status $rc"
-  # GTK+ warns when the dialog module initialises it a second time; that line is not ours.
-  grep -v -e 'gtk_disable_setlocale() must be called before gtk_init()' -e '^$' "$dir/$1.err" >"$dir/$1.own"
-  [ -s "$dir/$1.own" ] && fail "$1: printed $(cat "$dir/$1.own")"
-  rm -f "$dir/$1.own"
+  [ -s "$dir/$1.err" ] && fail "$1: printed $(cat "$dir/$1.err")"
 }
 
 # one argument, output chosen in the dialog
