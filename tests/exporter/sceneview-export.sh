@@ -55,8 +55,8 @@ cp "$example" "$tmp/room/room.ma"
 "$maketex" "$tmp/room" || fail "make-example-textures"
 "$exporter" "$tmp/room/room.ma" "$tmp/room/room.scn" 2>/dev/null || fail "room: sceneexport status $?"
 view "$tmp/room/room.scn" "$tmp/room.png"
-read -r bricks glass lit < <(convert "$tmp/room.png" -depth 8 txt:- | awk -F'[(,)]' 'NR > 1 {
-    r = $4; g = $5; b = $6
+read -r bricks glass lit < <(convert "$tmp/room.png" -depth 8 txt:- | awk -F'[(,)]' 'NR > 1 {  # "X,Y: (R,G,B)  #hex  name"
+    r = $3; g = $4; b = $5
     if (r > g + 40 && r > b + 40) bricks++
     if (b > r + 40) glass++
     if (r + g + b > 150) lit++
