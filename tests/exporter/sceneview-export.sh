@@ -64,7 +64,16 @@ read -r bricks glass lit < <(convert "$tmp/room.png" -depth 8 txt:- | awk -F'[(,
 [ "$bricks" -gt 2000 ] || fail "room: only $bricks brick-coloured pixels"
 [ "$glass" -gt 500 ] || fail "room: only $glass glass-coloured pixels"
 [ "$lit" -gt 10000 ] || fail "room: only $lit lit pixels"
-echo "$count sample scenes and the example viewed; example: $bricks brick, $glass glass, $lit lit pixels"
+# the scene's own lights light it: without its LIGHT records (five lines each) the viewer's
+# start-up light gives another picture
+awk '/^LIGHT / { skip = 5 } skip > 0 { skip--; next } { print }' "$tmp/room/room.scn" >"$tmp/room/unlit.scn"
+cp "$tmp/room/room.tex" "$tmp/room/unlit.tex"
+grep -q '^LIGHT' "$tmp/room/unlit.scn" && fail "unlit: LIGHT records left"
+view "$tmp/room/unlit.scn" "$tmp/unlit.png"
+relit=$(compare -metric AE "$tmp/room.png" "$tmp/unlit.png" null: 2>&1)
+[ "${relit%%.*}" -gt 20000 ] 2>/dev/null || fail "room: its lights change only $relit pixels"
+echo "$count sample scenes and the example viewed; example: $bricks brick, $glass glass, $lit lit pixels;" \
+  "its lights change $relit pixels"
 [ $failures -eq 0 ] || { [ -n "${KEEP_SHOT:-}" ] && cp "$tmp/room.png" "$KEEP_SHOT"; exit 1; }
 [ -n "${KEEP_SHOT:-}" ] && cp "$tmp/room.png" "$KEEP_SHOT"
 exit 0
