@@ -48,6 +48,6 @@ void OutputLight(std::ofstream& out, MObject& obj)
 
     out << "LIGHT " << light.name().asChar() << "\n\tType=\t" << obj.apiTypeStr() << "\n\tColor=\t"
         << float(Finite(color.r)) << " " << float(Finite(color.g)) << " " << float(Finite(color.b))
-        << "\n\tIntensity=\t" << float(Finite(intensity)) << "\n\tPosition=\t" << Finite(x) << " " << Finite(y) << " "
-        << Finite(z) << std::endl;
+        << "\n\tIntensity=\t" << float(Finite(intensity)) << "\n\tPosition=\t" << Finite(x) << " "
+        << Finite(y) << " " << Finite(z) << std::endl;
 }

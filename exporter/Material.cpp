@@ -66,8 +66,8 @@ bool OutputMaterialColor(std::ostream& out, MFnDependencyNode& shader, std::stri
     if (attribute == "color")
         color.r = color.g = color.b = 0.6f;
 
-    out << "\t" << attribute << " " << Finite(color.r) << " " << Finite(color.g) << " " << Finite(color.b) << " "
-        << Finite(color.a) << " tex= " << GetTextureID(textureName) << "\n";
+    out << "\t" << attribute << " " << Finite(color.r) << " " << Finite(color.g) << " " << Finite(color.b)
+        << " " << Finite(color.a) << " tex= " << GetTextureID(textureName) << "\n";
     return true;
 }
 

@@ -64,7 +64,8 @@ bool Normalise(XVec3& v)
 }
 
 // Newell's normal of a polygon: sound for concave and slightly non-planar outlines.
-XVec3 FaceNormal(const std::vector<XVec3>& points, const std::vector<XCorner>& corners, const XPolygon& polygon)
+XVec3 FaceNormal(const std::vector<XVec3>& points, const std::vector<XCorner>& corners,
+                 const XPolygon& polygon)
 {
     XVec3 sum = {0, 0, 0};
     for (unsigned k = 0; k < polygon.m_Count; ++k)
@@ -177,7 +178,8 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         for (unsigned n = 0; n < N; ++n)
         {
             const MFloatVector& a = normals[n];
-            XVec3 b = {a.x * m[0][0] + a.y * m[1][0] + a.z * m[2][0], a.x * m[0][1] + a.y * m[1][1] + a.z * m[2][1],
+            XVec3 b = {a.x * m[0][0] + a.y * m[1][0] + a.z * m[2][0],
+                       a.x * m[0][1] + a.y * m[1][1] + a.z * m[2][1],
                        a.x * m[0][2] + a.y * m[1][2] + a.z * m[2][2]};
             valid[n] = Normalise(b);
             worldNormals[n] = b;
@@ -243,7 +245,8 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         for (unsigned f = 0; f < polygons.size(); ++f)
         {
             int material = 0;
-            if (f < groupOfPolygon.length() && groupOfPolygon[f] >= 0 && unsigned(groupOfPolygon[f]) + 1 < materials.size())
+            if (f < groupOfPolygon.length() && groupOfPolygon[f] >= 0 &&
+                unsigned(groupOfPolygon[f]) + 1 < materials.size())
                 material = materials[groupOfPolygon[f] + 1];
             const XPolygon& polygon = polygons[f];
             out << "\n\tFACE " << polygon.m_Count << "\n\t\tMat= " << material << std::endl;
@@ -261,7 +264,8 @@ void OutputMesh(std::ofstream& out, const MObject& node)
 
     if (replacedNormals > 0)
         std::cerr << "Warning mesh " << name.asChar() << ": " << replacedNormals
-                  << " normals could not be normalised; their faces' normals (or 0 0 1) were written instead" << std::endl;
+                  << " normals could not be normalised; their faces' normals (or 0 0 1) were written instead"
+                  << std::endl;
     if (replacedPoints > 0)
         std::cerr << "Warning mesh " << name.asChar() << ": " << replacedPoints
                   << " vertices out of range were written as the origin" << std::endl;

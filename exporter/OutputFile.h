@@ -5,7 +5,7 @@
 
 class XOutputFile
 {
-public:
+  public:
     XOutputFile() = default;
     XOutputFile(const XOutputFile&) = delete;
     XOutputFile& operator=(const XOutputFile&) = delete;
@@ -19,7 +19,7 @@ public:
     // Put the written file in place of the target; false (temporary removed) when that fails.
     bool Commit();
 
-private:
+  private:
     std::string m_Target;
     std::string m_Path;
     bool m_Temporary = false;

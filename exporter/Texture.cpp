@@ -76,7 +76,8 @@ bool OutputTexture(FILE* file, MImage& image)
     }
     if (resize)
     {
-        std::cerr << "Warning image not power of 2. Resizing to (" << width << "," << height << ")" << std::endl;
+        std::cerr << "Warning image not power of 2. Resizing to (" << width << "," << height << ")"
+                  << std::endl;
         image.resize(int(width), int(height), false);
     }
     // The pixels are read by the size just settled; an image that did not take it has no
@@ -129,7 +130,8 @@ bool DoTextures(const char* packName)
         MObject node = it.item();
         textures.append(node);
         ++id_gen;
-        g_TextureToID_Map.insert(std::make_pair(std::string(MFnDependencyNode(node).name().asChar()), id_gen));
+        g_TextureToID_Map.insert(
+            std::make_pair(std::string(MFnDependencyNode(node).name().asChar()), id_gen));
     }
     if (leftOut > 0)
         std::cerr << "Warning " << leftOut << " file textures left out: a texture pack holds at most "

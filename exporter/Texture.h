@@ -21,6 +21,6 @@ bool DoTextures(const char* packName);
 // write error.
 bool OutputTexture(FILE* file, MImage& image);
 
-bool IsPowerOfTwo(unsigned int n);            // 2 to 1024 only
-unsigned char LogIt(unsigned short n);        // k for n = 2^k, else 0
+bool IsPowerOfTwo(unsigned int n);     // 2 to 1024 only
+unsigned char LogIt(unsigned short n); // k for n = 2^k, else 0
 bool Is24Bit(const unsigned char* pixels, unsigned short width, unsigned short height); // alpha constant

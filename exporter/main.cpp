@@ -56,7 +56,8 @@ int main(int argc, char** argv)
         std::filesystem::equivalent(input, packName, ignored))
     {
         std::cerr << "Could not open output file " << output << ": it would overwrite "
-                  << (packName == output ? "its own texture pack " + packName : "the Maya scene") << std::endl;
+                  << (packName == output ? "its own texture pack " + packName : "the Maya scene")
+                  << std::endl;
         return 1;
     }
 

@@ -9,11 +9,13 @@
 namespace
 {
 const std::string g_Scene = std::string(TEST_DATA_DIR) + "/exporter/meshes.ma";
-const std::string g_Head = "//Maya ASCII 2020 scene\nrequires maya \"2020\";\ncurrentUnit -l centimeter -a degree -t film;\n";
+const std::string g_Head =
+    "//Maya ASCII 2020 scene\nrequires maya \"2020\";\ncurrentUnit -l centimeter -a degree -t film;\n";
 
 TEST(CommandLine, ThreeOrMoreArgumentsPrintUsageAndExit2)
 {
-    for (std::vector<std::string> args : {std::vector<std::string>{"a.ma", "b.scn", "c"}, {"a", "b", "c", "d"}})
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"a.ma", "b.scn", "c"}, {"a", "b", "c", "d"}})
     {
         SCOPED_TRACE(args.size());
         XTempFolder folder;
@@ -85,8 +87,8 @@ TEST(CommandLine, OutputsThatWouldOverwriteTheInputOrEachOtherAreRefused)
         WriteFile(folder / row.m_Input, scene);
         XRun run = RunExporter({row.m_Input, row.m_Output}, folder.Path());
         EXPECT_EQ(run.m_Status, 1);
-        EXPECT_EQ(run.m_Stderr, std::string("Could not open output file ") + row.m_Output + ": it would overwrite " +
-                                    row.m_Reason + "\n");
+        EXPECT_EQ(run.m_Stderr, std::string("Could not open output file ") + row.m_Output +
+                                    ": it would overwrite " + row.m_Reason + "\n");
         EXPECT_EQ(ReadFile(folder / row.m_Input), scene);
         EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{row.m_Input});
     }
@@ -112,7 +114,8 @@ TEST(CommandLine, SceneWriteErrorKeepsTheOldFileAndExits1)
     EXPECT_EQ(run.m_Status, 1);
     EXPECT_EQ(run.m_Stderr, "Could not write output file out.scn\n");
     EXPECT_EQ(ReadFile(folder / "out.scn"), "old scene\n");
-    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"out.scn", "out.tex"})); // no temporary left
+    EXPECT_EQ(FolderEntries(folder.Path()),
+              (std::vector<std::string>{"out.scn", "out.tex"})); // no temporary left
 }
 
 TEST(CommandLine, PackWriteErrorKeepsTheOldPackWritesTheSceneAndExits1)
@@ -120,14 +123,16 @@ TEST(CommandLine, PackWriteErrorKeepsTheOldPackWritesTheSceneAndExits1)
     XTempFolder folder;
     std::vector<unsigned char> pixels(64 * 64 * 4, 200); // 12 KiB as RGB
     ASSERT_TRUE(WritePng(folder / "big.png", 64, 64, pixels));
-    WriteFile(folder / "scene.ma", g_Head + "createNode file -n \"file1\";\n\tsetAttr \".ftn\" -type \"string\" \"big.png\";\n");
+    WriteFile(folder / "scene.ma",
+              g_Head + "createNode file -n \"file1\";\n\tsetAttr \".ftn\" -type \"string\" \"big.png\";\n");
     WriteFile(folder / "out.tex", "old pack");
     XRun run = RunExporter({"scene.ma", "out.scn"}, folder.Path(), 4000);
     EXPECT_EQ(run.m_Status, 1);
     EXPECT_EQ(run.m_Stderr, "Could not write texture pack out.tex\n");
     EXPECT_EQ(ReadFile(folder / "out.tex"), "old pack");
     EXPECT_NE(ReadFile(folder / "out.scn").find("LAMBERT lambert1\n"), std::string::npos);
-    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"big.png", "out.scn", "out.tex", "scene.ma"}));
+    EXPECT_EQ(FolderEntries(folder.Path()),
+              (std::vector<std::string>{"big.png", "out.scn", "out.tex", "scene.ma"}));
 }
 
 TEST(CommandLine, ReplacedFilesGetTheUsualPermissions)

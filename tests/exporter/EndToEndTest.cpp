@@ -69,8 +69,9 @@ TEST(EndToEnd, ExampleSceneExportsItsTexturesMaterialsMeshesAndLights)
     // lambert1 first, then the file's shaders; four mesh records for three shapes
     EXPECT_EQ(echo, "LAMBERT\nLAMBERT\nPHONG\nBLINN\nLAMBERT\nMESH\nMESH\nMESH\nMESH\nLIGHT\nLIGHT\n");
     std::string text = ReadFile(folder / "room.scn");
-    EXPECT_NE(text.find("LAMBERT floorMat\n\tambientColor 0.3 0.3 0.3 1 tex= 0\n\tcolor 0.6 0.6 0.6 1 tex= 1\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("LAMBERT floorMat\n\tambientColor 0.3 0.3 0.3 1 tex= 0\n\tcolor 0.6 0.6 0.6 1 tex= 1\n"),
+        std::string::npos);
     EXPECT_NE(text.find("\tcolor 0.6 0.6 0.6 1 tex= 2\n"), std::string::npos);
 }
 } // namespace

@@ -6,12 +6,13 @@
 
 namespace
 {
-const std::string g_Head = "//Maya ASCII 2020 scene\nrequires maya \"2020\";\ncurrentUnit -l centimeter -a degree -t film;\n";
+const std::string g_Head =
+    "//Maya ASCII 2020 scene\nrequires maya \"2020\";\ncurrentUnit -l centimeter -a degree -t film;\n";
 
 std::string FileNode(int k, const std::string& image)
 {
-    return "createNode file -n \"file" + std::to_string(k) + "\";\n\tsetAttr \".ftn\" -type \"string\" \"" + image +
-           "\";\n";
+    return "createNode file -n \"file" + std::to_string(k) + "\";\n\tsetAttr \".ftn\" -type \"string\" \"" +
+           image + "\";\n";
 }
 
 // A uniform image, with one pixel's alpha changed when oddAlpha >= 0.
@@ -43,7 +44,7 @@ struct ImageCase
     const char* m_Name;
     int m_Width, m_Height;
     unsigned char m_Alpha;
-    int m_OddAlpha;      // pixel whose alpha differs, -1 for none
+    int m_OddAlpha; // pixel whose alpha differs, -1 for none
     int m_Header0, m_Header1;
     size_t m_StoredPixels; // width x height after resizing
     const char* m_Warning; // "" for none
@@ -56,9 +57,12 @@ void PrintTo(const ImageCase& c, std::ostream* out)
 
 const ImageCase g_Images[] = {
     // first header byte: width exponent + 16 * height exponent; second: bytes per pixel - 1
-    {"Side300Resized", 300, 512, 255, -1, 0x98, 0x02, 256 * 512, "Warning image not power of 2. Resizing to (256,512)\n"},
-    {"Height3Resized", 512, 3, 255, -1, 0x89, 0x02, 512 * 256, "Warning image not power of 2. Resizing to (512,256)\n"},
-    {"OnePixelResized", 1, 1, 255, -1, 0x88, 0x02, 256 * 256, "Warning image not power of 2. Resizing to (256,256)\n"},
+    {"Side300Resized", 300, 512, 255, -1, 0x98, 0x02, 256 * 512,
+     "Warning image not power of 2. Resizing to (256,512)\n"},
+    {"Height3Resized", 512, 3, 255, -1, 0x89, 0x02, 512 * 256,
+     "Warning image not power of 2. Resizing to (512,256)\n"},
+    {"OnePixelResized", 1, 1, 255, -1, 0x88, 0x02, 256 * 256,
+     "Warning image not power of 2. Resizing to (256,256)\n"},
     {"Side2048Resized", 2048, 2048, 255, -1, 0x88, 0x02, 256 * 256,
      "Warning image not power of 2. Resizing to (256,256)\n"},
     {"Side1024Kept", 1024, 1024, 255, -1, 0xAA, 0x02, 1024 * 1024, ""},
@@ -74,7 +78,8 @@ TEST_P(PackImages, StoredSizeFormatAndWarning)
 {
     const ImageCase& c = GetParam();
     XTempFolder folder;
-    ASSERT_TRUE(WritePng(folder / "image.png", c.m_Width, c.m_Height, Uniform(c.m_Width, c.m_Height, c.m_Alpha, c.m_OddAlpha)));
+    ASSERT_TRUE(WritePng(folder / "image.png", c.m_Width, c.m_Height,
+                         Uniform(c.m_Width, c.m_Height, c.m_Alpha, c.m_OddAlpha)));
     WriteFile(folder / "scene.ma", g_Head + FileNode(1, "image.png"));
     XRun run = RunExporter({"scene.ma", "out.scn"}, folder.Path());
     EXPECT_EQ(run.m_Status, 0);
@@ -90,7 +95,8 @@ TEST_P(PackImages, StoredSizeFormatAndWarning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Exporter, PackImages, ::testing::ValuesIn(g_Images),
-                         [](const ::testing::TestParamInfo<ImageCase>& param) { return std::string(param.param.m_Name); });
+                         [](const ::testing::TestParamInfo<ImageCase>& param)
+                         { return std::string(param.param.m_Name); });
 
 TEST(Pack, SceneWithoutTexturesIsTheCountZero)
 {
@@ -106,31 +112,35 @@ TEST(Pack, PixelBytesInOrderBottomRowFirstAlphaDroppedOrKept)
     // Top row first as drawn: the image source hands the bottom row first, and the pack
     // keeps its order.
     XTempFolder folder;
-    ASSERT_TRUE(WritePng(folder / "rgb.png", 2, 2, {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}));
+    ASSERT_TRUE(
+        WritePng(folder / "rgb.png", 2, 2, {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}));
     ASSERT_TRUE(WritePng(folder / "rgba.png", 2, 2, {1, 2, 3, 40, 4, 5, 6, 50, 7, 8, 9, 60, 10, 11, 12, 70}));
     WriteFile(folder / "scene.ma", g_Head + FileNode(1, "rgb.png") + FileNode(2, "rgba.png"));
     XRun run = RunExporter({"scene.ma", "out.scn"}, folder.Path());
     EXPECT_EQ(run.m_Status, 0);
     EXPECT_EQ(ReadFile(folder / "out.tex"),
-              Bytes({2, 0, 0x11, 0x02, 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, //
-                     0x11, 0x03, 7, 8, 9, 60, 10, 11, 12, 70, 1, 2, 3, 40, 4, 5, 6, 50}));
+              Bytes({2,    0,    0x11, 0x02, 7, 8,  9,  10, 11, 12, 1, 2, 3, 4,  5, 6, //
+                     0x11, 0x03, 7,    8,    9, 60, 10, 11, 12, 70, 1, 2, 3, 40, 4, 5, 6, 50}));
 }
 
 TEST(Pack, UnreadableFirstImageKeepsTheSecondAtNumberTwo)
 {
     XTempFolder folder;
     ASSERT_TRUE(WritePng(folder / "ok.png", 2, 2, Uniform(2, 2, 255)));
-    WriteFile(folder / "scene.ma", g_Head + FileNode(1, "nothere.png") + FileNode(2, "ok.png") +
-                                       "createNode lambert -n \"user\";\nconnectAttr \"file2.oc\" \"user.c\";\n");
+    WriteFile(folder / "scene.ma",
+              g_Head + FileNode(1, "nothere.png") + FileNode(2, "ok.png") +
+                  "createNode lambert -n \"user\";\nconnectAttr \"file2.oc\" \"user.c\";\n");
     XRun run = RunExporter({"scene.ma", "out.scn"}, folder.Path());
     EXPECT_EQ(run.m_Status, 0);
     // the unreadable entry is a 1 x 1 alpha image: zero header, one pixel byte
     EXPECT_EQ(ReadFile(folder / "out.tex"),
               Bytes({2, 0, 0, 0, 0xFF, 0x11, 0x02, 10, 20, 30, 10, 20, 30, 10, 20, 30, 10, 20, 30}));
-    EXPECT_NE(ReadFile(folder / "out.scn").find("LAMBERT user\n\tambientColor 0 0 0 1 tex= 0\n\tcolor 0.6 0.6 0.6 1 tex= 2\n"),
+    EXPECT_NE(ReadFile(folder / "out.scn")
+                  .find("LAMBERT user\n\tambientColor 0 0 0 1 tex= 0\n\tcolor 0.6 0.6 0.6 1 tex= 2\n"),
               std::string::npos);
-    EXPECT_NE(run.m_Stderr.find("Warning texture file1 could not read its image \"nothere.png\"; it is stored as an "
-                                "empty image\n"),
+    EXPECT_NE(run.m_Stderr.find(
+                  "Warning texture file1 could not read its image \"nothere.png\"; it is stored as an "
+                  "empty image\n"),
               std::string::npos)
         << run.m_Stderr;
 }
@@ -153,7 +163,9 @@ TEST(Pack, MoreThan65535TexturesKeepsTheFirst65535AndSaysHowManyWereLeftOut)
     ASSERT_EQ(pack.size(), 2 + 65535 * (2 + 12));
     EXPECT_EQ(pack.substr(0, 4), Bytes({0xFF, 0xFF, 0x11, 0x02}));
     std::string text = ReadFile(folder / "out.scn");
-    EXPECT_NE(text.find("LAMBERT kept\n\tambientColor 0 0 0 1 tex= 0\n\tcolor 0.6 0.6 0.6 1 tex= 65535\n"), std::string::npos);
-    EXPECT_NE(text.find("LAMBERT dropped\n\tambientColor 0 0 0 1 tex= 0\n\tcolor 0.6 0.6 0.6 1 tex= 0\n"), std::string::npos);
+    EXPECT_NE(text.find("LAMBERT kept\n\tambientColor 0 0 0 1 tex= 0\n\tcolor 0.6 0.6 0.6 1 tex= 65535\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("LAMBERT dropped\n\tambientColor 0 0 0 1 tex= 0\n\tcolor 0.6 0.6 0.6 1 tex= 0\n"),
+              std::string::npos);
 }
 } // namespace

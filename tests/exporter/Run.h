@@ -13,13 +13,13 @@ std::vector<std::string> FolderEntries(const std::string& folder); // sorted nam
 // A fresh temporary folder, removed with everything in it at destruction.
 class XTempFolder
 {
-public:
+  public:
     XTempFolder();
     ~XTempFolder();
     const std::string& Path() const { return m_Path; }
     std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
 
-private:
+  private:
     std::string m_Path;
 };
 
