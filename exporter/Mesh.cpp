@@ -125,10 +125,11 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     unsigned T = us.length() < vs.length() ? us.length() : vs.length();
 
     // The corners of every polygon. Indices outside the arrays would make the record
-    // unreadable; they cannot come from a consistent mesh and are written as 0.
+    // unreadable; they cannot come from a consistent mesh and are written as 0. Without
+    // points or normals no face could be written at all.
     std::vector<XCorner> corners;
     std::vector<XPolygon> polygons;
-    for (MItMeshPolygon it(mesh.object()); !it.isDone(); it.next())
+    for (MItMeshPolygon it(mesh.object()); V > 0 && N > 0 && !it.isDone(); it.next())
     {
         XPolygon polygon = {unsigned(corners.size()), unsigned(it.polygonVertexCount())};
         for (unsigned k = 0; k < polygon.m_Count; ++k)
