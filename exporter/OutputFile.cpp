@@ -2,6 +2,7 @@
 #include "exporter/OutputFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,8 @@ bool XOutputFile::Open(const std::string& target)
 {
     m_Target = target;
     struct stat info;
-    if (stat(target.c_str(), &info) == 0)
+    bool exists = stat(target.c_str(), &info) == 0;
+    if (exists)
     {
         if (S_ISDIR(info.st_mode))
             return false;
@@ -24,15 +26,22 @@ bool XOutputFile::Open(const std::string& target)
             m_Path = target;
             return true;
         }
+        // through a symbolic link: the file it names is replaced, not the link
+        if (char* real = realpath(target.c_str(), nullptr))
+        {
+            m_Target = real;
+            free(real);
+        }
     }
-    std::string pattern = target + ".XXXXXX";
+    std::string pattern = m_Target + ".XXXXXX";
     int fd = mkstemp(&pattern[0]);
     if (fd < 0)
         return false;
-    // mkstemp makes the file private; the result should get the permissions of any new file.
+    // mkstemp makes the file private: a replaced file keeps its permissions, a new one gets
+    // those of any new file.
     mode_t mask = umask(0);
     umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    fchmod(fd, exists ? info.st_mode & 07777 : 0666 & ~mask);
     close(fd);
     m_Path = pattern;
     m_Temporary = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -135,15 +136,26 @@ TEST(CommandLine, PackWriteErrorKeepsTheOldPackWritesTheSceneAndExits1)
               (std::vector<std::string>{"big.png", "out.scn", "out.tex", "scene.ma"}));
 }
 
-TEST(CommandLine, ReplacedFilesGetTheUsualPermissions)
+TEST(CommandLine, NewFilesGetTheUsualPermissionsReplacedOnesKeepTheirsLinksStay)
 {
     XTempFolder folder;
-    XRun run = RunExporter({g_Scene, "out.scn"}, folder.Path());
-    ASSERT_EQ(run.m_Status, 0);
-    struct stat info;
-    ASSERT_EQ(stat((folder / "out.scn").c_str(), &info), 0);
+    WriteFile(folder / "old.scn", "old\n");
+    chmod((folder / "old.scn").c_str(), 0640);
+    WriteFile(folder / "target.scn", "target\n");
+    symlink("target.scn", (folder / "link.scn").c_str());
+    for (const char* name : {"new.scn", "old.scn", "link.scn"})
+        ASSERT_EQ(RunExporter({g_Scene, name}, folder.Path()).m_Status, 0) << name;
+
     mode_t mask = umask(0);
     umask(mask);
+    struct stat info;
+    ASSERT_EQ(stat((folder / "new.scn").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    ASSERT_EQ(stat((folder / "old.scn").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    // the link still names its file, which now holds the scene
+    ASSERT_EQ(lstat((folder / "link.scn").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadFile(folder / "target.scn"), ReadFile(std::string(TEST_DATA_DIR) + "/exporter/meshes.scene"));
 }
 } // namespace
