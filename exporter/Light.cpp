@@ -11,13 +11,15 @@
 #include <maya/MString.h>
 
 #include <cassert>
+#include <cfloat>
 #include <cmath>
+#include <iostream>
 #include <locale>
 
-// The viewer cannot read nan or inf back.
+// The viewer reads 32-bit floats and cannot read nan, inf or anything larger back.
 static double Finite(double value)
 {
-    return std::isfinite(value) ? value : 0.0;
+    return std::fabs(value) <= FLT_MAX ? value : 0.0;
 }
 
 void OutputLight(std::ofstream& out, MObject& obj)
@@ -45,6 +47,9 @@ void OutputLight(std::ofstream& out, MObject& obj)
         z = world(3, 2);
     }
     float intensity = light.intensity();
+    if (Finite(x) != x || Finite(y) != y || Finite(z) != z)
+        std::cerr << "Warning light " << light.name().asChar()
+                  << ": a position beyond the range of floats was written as 0" << std::endl;
 
     out << "LIGHT " << light.name().asChar() << "\n\tType=\t" << obj.apiTypeStr() << "\n\tColor=\t"
         << float(Finite(color.r)) << " " << float(Finite(color.g)) << " " << float(Finite(color.b))

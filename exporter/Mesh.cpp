@@ -19,6 +19,7 @@
 #include <maya/MPointArray.h>
 #include <maya/MString.h>
 
+#include <cfloat>
 #include <cmath>
 #include <iostream>
 #include <locale>
@@ -161,7 +162,8 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         {
             MPoint q = points[v] * world;
             XVec3 p = {q.x, q.y, q.z};
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            // the viewer reads 32-bit floats: a larger value would stop its loader
+            if (!(std::fabs(p.x) <= FLT_MAX && std::fabs(p.y) <= FLT_MAX && std::fabs(p.z) <= FLT_MAX))
             {
                 p = {0, 0, 0};
                 ++replacedPoints;
@@ -269,5 +271,5 @@ void OutputMesh(std::ofstream& out, const MObject& node)
                   << std::endl;
     if (replacedPoints > 0)
         std::cerr << "Warning mesh " << name.asChar() << ": " << replacedPoints
-                  << " vertices out of range were written as the origin" << std::endl;
+                  << " vertices beyond the range of floats were written as the origin" << std::endl;
 }

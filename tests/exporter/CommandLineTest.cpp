@@ -156,6 +156,7 @@ TEST(CommandLine, NewFilesGetTheUsualPermissionsReplacedOnesKeepTheirsLinksStay)
     // the link still names its file, which now holds the scene
     ASSERT_EQ(lstat((folder / "link.scn").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(ReadFile(folder / "target.scn"), ReadFile(std::string(TEST_DATA_DIR) + "/exporter/meshes.scene"));
+    EXPECT_EQ(ReadFile(folder / "target.scn"),
+              ReadFile(std::string(TEST_DATA_DIR) + "/exporter/meshes.scene"));
 }
 } // namespace

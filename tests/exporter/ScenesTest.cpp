@@ -37,6 +37,9 @@ const SceneCase g_Scenes[] = {
      "written "
      "instead\n"},
     {"flatten", "a scale of 0 leaves finite normals: the limit of the inverse transpose", ""},
+    {"huge", "a position beyond the range of floats is written as 0, never as inf",
+     "Warning mesh farShape: 1 vertices beyond the range of floats were written as the origin\n"
+     "Warning light awayShape: a position beyond the range of floats was written as 0\n"},
     {"partialuv", "a corner without a UV in the current set gets texture coordinate 0", ""},
     {"registry", "names A, B, A, C: the second A keeps 2 and C gets 5; Red and red are two materials", ""},
     {"lights",
