@@ -216,12 +216,15 @@ void XReader::CreateNode(const XStatement& s)
         else if (flag == "-s" || flag == "-shared")
             shared = true;
     }
-    if (shared && !name.empty())
+    // -s reuses a node of that name; files also write some default nodes (layerManager,
+    // defaultRenderLayer) without -s, and those keep their default place as well.
+    if (!name.empty())
         if (XNode* existing = m_Scene.Find(name))
-        {
-            m_Current = existing;
-            return;
-        }
+            if (shared || (existing->m_Default && existing->m_TypeName == type))
+            {
+                m_Current = existing;
+                return;
+            }
     if (name.empty())
         name = m_Scene.UniqueName(type);
     XNode* node = m_Scene.Create(type, name, s.m_Line);
