@@ -755,7 +755,13 @@ void XReader::Run(const std::string& text)
                  command == "relationship" || command == "dataStructure" || command == "workspace")
             continue;
         else if (m_UnknownCommands.insert(command).second)
-            Warn(s.m_Line, "unknown command " + command.substr(0, 40) + " skipped");
+        {
+            // Garbage makes a new "command" of every word; a few lines say enough.
+            if (m_UnknownCommands.size() <= 5)
+                Warn(s.m_Line, "unknown command " + command.substr(0, 40) + " skipped");
+            else if (m_UnknownCommands.size() == 6)
+                Warn(s.m_Line, "more unknown commands skipped without a word");
+        }
     }
     if (!tokenizer.error().empty())
         Warn(tokenizer.errorLine(), tokenizer.error() + "; the rest of the file is not read");

@@ -229,45 +229,53 @@ void XScene::RemoveParents(XNode* child)
     child->m_Parents.clear();
 }
 
+void XScene::IndexConnections()
+{
+    m_ByDestination.clear();
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+        m_ByDestination[{m_Connections[i].m_Dst, m_Connections[i].m_DstPath}] = i;
+}
+
 void XScene::Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath)
 {
     if (!src || !dst)
         return;
     // A destination has one source: a new connection replaces the old one.
-    for (size_t i = 0; i < m_Connections.size(); ++i)
-        if (m_Connections[i].m_Dst == dst && m_Connections[i].m_DstPath == dstPath)
-        {
-            m_Connections.erase(m_Connections.begin() + i);
-            break;
-        }
+    auto existing = m_ByDestination.find({dst, dstPath});
+    if (existing != m_ByDestination.end())
+    {
+        m_Connections.erase(m_Connections.begin() + existing->second);
+        IndexConnections();
+    }
+    m_ByDestination[{dst, dstPath}] = m_Connections.size();
     m_Connections.push_back({src, srcPath, dst, dstPath});
+    // Remember the element after the highest one used of a multi destination ("dsm[3]").
+    if (!dstPath.empty() && dstPath.back() == ']')
+    {
+        const size_t open = dstPath.rfind('[');
+        const unsigned long index = std::strtoul(dstPath.c_str() + open + 1, nullptr, 10);
+        unsigned int& next = m_NextElement[{dst, dstPath.substr(0, open)}];
+        if (index < 0xFFFFFFFFul && index + 1 > next)
+            next = static_cast<unsigned int>(index + 1);
+    }
 }
 
 void XScene::Disconnect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath)
 {
-    for (size_t i = 0; i < m_Connections.size(); ++i)
-    {
-        const XConnection& c = m_Connections[i];
-        if (c.m_Src == src && c.m_SrcPath == srcPath && c.m_Dst == dst && c.m_DstPath == dstPath)
-        {
-            m_Connections.erase(m_Connections.begin() + i);
-            return;
-        }
-    }
+    auto existing = m_ByDestination.find({dst, dstPath});
+    if (existing == m_ByDestination.end())
+        return;
+    const XConnection& c = m_Connections[existing->second];
+    if (c.m_Src != src || c.m_SrcPath != srcPath)
+        return;
+    m_Connections.erase(m_Connections.begin() + existing->second);
+    IndexConnections();
 }
 
 unsigned int XScene::NextAvailable(XNode* dst, const std::string& dstMulti) const
 {
-    unsigned int next = 0;
-    const std::string prefix = dstMulti + "[";
-    for (const XConnection& c : m_Connections)
-        if (c.m_Dst == dst && c.m_DstPath.compare(0, prefix.size(), prefix) == 0)
-        {
-            const unsigned long index = std::strtoul(c.m_DstPath.c_str() + prefix.size(), nullptr, 10);
-            if (index + 1 > next && index < 0xFFFFFFFFul)
-                next = static_cast<unsigned int>(index + 1);
-        }
-    return next;
+    auto it = m_NextElement.find({dst, dstMulti});
+    return it == m_NextElement.end() ? 0u : it->second;
 }
 
 void XScene::Warn(const std::string& message)

@@ -80,9 +80,9 @@ TEST_F(ImageTest, TexturesThatCannotBeReadFailWithOneWarning)
     {
         const char* m_Node;
         const char* m_Warning;
-    } cases[] = {{"missing", "textures.ma: file texture missing: cannot find C:/nowhere/missing.png"},
-                 {"unnamed", "textures.ma: file texture unnamed: no file name"},
-                 {"broken", "textures.ma: file texture broken: cannot decode "}};
+    } cases[] = {{"missing", "textures.ma:9: file texture missing: cannot find C:/nowhere/missing.png"},
+                 {"unnamed", "textures.ma:11: file texture unnamed: no file name"},
+                 {"broken", "textures.ma:12: file texture broken: cannot decode "}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Node);
