@@ -523,7 +523,7 @@ void XReader::ConnectAttr(const XStatement& s, bool connect)
 {
     const auto& t = s.m_Tokens;
     std::vector<std::string> plugs;
-    bool nextAvailable = false;
+    bool nextAvailable = false, force = false;
     for (size_t i = 1; i < t.size(); ++i)
     {
         if (t[i].m_Kind == XToken::kFlag)
@@ -531,6 +531,8 @@ void XReader::ConnectAttr(const XStatement& s, bool connect)
             const std::string& f = t[i].m_Text;
             if (f == "-na" || f == "-nextAvailable")
                 nextAvailable = true;
+            else if (f == "-f" || f == "-force")
+                force = true;
             else if (f == "-l" || f == "-lock" || f == "-rd" || f == "-referenceDest")
                 ++i;
             continue;
@@ -554,7 +556,8 @@ void XReader::ConnectAttr(const XStatement& s, bool connect)
     }
     if (nextAvailable && dst.m_First < 0)
         dst.m_Path += "[" + std::to_string(m_Scene.NextAvailable(dst.m_Node, dst.m_Path)) + "]";
-    m_Scene.Connect(src.m_Node, src.m_Path, dst.m_Node, dst.m_Path);
+    if (!m_Scene.Connect(src.m_Node, src.m_Path, dst.m_Node, dst.m_Path, force))
+        Warn(s.m_Line, "connectAttr: " + plugs[1] + " already has an incoming connection; ignored");
 }
 
 void XReader::Parent(const XStatement& s)

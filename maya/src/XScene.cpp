@@ -236,14 +236,18 @@ void XScene::IndexConnections()
         m_ByDestination[{m_Connections[i].m_Dst, m_Connections[i].m_DstPath}] = i;
 }
 
-void XScene::Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath)
+bool XScene::Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath, bool force)
 {
     if (!src || !dst)
-        return;
-    // A destination has one source: a new connection replaces the old one.
+        return false;
     auto existing = m_ByDestination.find({dst, dstPath});
     if (existing != m_ByDestination.end())
     {
+        const XConnection& old = m_Connections[existing->second];
+        if (old.m_Src == src && old.m_SrcPath == srcPath)
+            return true;
+        if (!force)
+            return false;
         m_Connections.erase(m_Connections.begin() + existing->second);
         IndexConnections();
     }
@@ -258,6 +262,7 @@ void XScene::Connect(XNode* src, const std::string& srcPath, XNode* dst, const s
         if (index < 0xFFFFFFFFul && index + 1 > next)
             next = static_cast<unsigned int>(index + 1);
     }
+    return true;
 }
 
 void XScene::Disconnect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath)

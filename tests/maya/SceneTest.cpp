@@ -347,3 +347,53 @@ TEST(Scene, CleanupReturnsAndLeavesAnEmptyLibrary)
     EXPECT_TRUE(NodeNamed("t").isNull());
     EXPECT_FALSE(NodeNamed("initialShadingGroup").isNull());
 }
+
+TEST(Scene, StatementsOnNamesPathsAndConnections)
+{
+    XTempDir dir;
+    // Two shapes share a short name under different groups; plugs name them by DAG path.
+    const std::string body = std::string("createNode transform -n \"g1\";\ncreateNode transform -n \"g2\";\n") +
+                             "createNode transform -n \"pCube1\" -p \"g1\";\n" + CubeMesh("pCubeShape1", "|g1|pCube1") +
+                             "createNode transform -n \"pCube1\" -p \"g2\";\n" + CubeMesh("pCubeShape1", "|g2|pCube1") +
+                             "\taddAttr -ci true -sn \"gzid\" -ln \"GoZBrushID\" -dt \"string\";\n"
+                             "\tsetAttr \".gzid\" -type \"string\" \"z\";\n"
+                             "\tlockNode -l 1 ;\n\trename -uid \"D4E059E7-43AE-319F-9B3C-83ADCE736531\";\n" +
+                             g_Shading +
+                             "createNode lambert -n \"tmp:old\";\nrename \"tmp:old\" \"ns:green\";\n"
+                             "relationship \"link\" \":lightLinker1\" \":initialShadingGroup.message\" \":defaultLightSet.message\";\n"
+                             "connectAttr \"|g2|pCube1|pCubeShape1.iog\" \"redSG.dsm\" -na;\n"
+                             "connectAttr \"|g1|pCube1|pCubeShape1.iog\" \"redSG.dsm\" -na;\n"
+                             "connectAttr \"ns:green.oc\" \"blueSG.ss\" -f;\n"
+                             "connectAttr \"red.oc\" \"blueSG.ss\";\n" // refused: taken, no -f
+                             "connectAttr \"red.oc\" \"redSG.ds\";\ndisconnectAttr \"red.oc\" \"redSG.ds\";\n";
+    const XOpenResult result = OpenText(dir, body);
+    ASSERT_TRUE(result.m_Opened);
+    ASSERT_EQ(result.m_Lines.size(), 1u);
+    EXPECT_NE(result.m_Lines[0].find("connectAttr: blueSG.ss already has an incoming connection; ignored"),
+              std::string::npos);
+    std::vector<MObject> shapes;
+    for (MItDependencyNodes it(MFn::kMesh); !it.isDone(); it.next())
+        shapes.push_back(it.item());
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(MFnDagNode(shapes[0]).fullPathName(), "|g1|pCube1|pCubeShape1");
+    EXPECT_EQ(MFnDagNode(shapes[1]).fullPathName(), "|g2|pCube1|pCubeShape1");
+    // -na hands out dsm[0] to the second shape (connected first), dsm[1] to the first.
+    MPlugArray plugs;
+    MFnDependencyNode(shapes[1]).findPlug("instObjGroups[0]").connectedTo(plugs, false, true);
+    ASSERT_EQ(plugs.length(), 1u);
+    EXPECT_EQ(plugs[0].name(), "redSG.dsm[0]");
+    MFnDependencyNode(shapes[0]).findPlug("iog[0]").connectedTo(plugs, false, true);
+    ASSERT_EQ(plugs.length(), 1u);
+    EXPECT_EQ(plugs[0].name(), "redSG.dsm[1]");
+    // addAttr's names reach the dynamic attribute.
+    MString id;
+    EXPECT_EQ(MFnDependencyNode(shapes[1]).findPlug("GoZBrushID").getValue(id), MS::kSuccess);
+    EXPECT_EQ(id, "z");
+    // The renamed shader feeds blueSG by -f; the connection made and broken again left nothing.
+    MFnDependencyNode(NodeNamed("blueSG")).findPlug("ss").connectedTo(plugs, true, false);
+    ASSERT_EQ(plugs.length(), 1u);
+    EXPECT_EQ(MFnDependencyNode(plugs[0].node()).name(), "ns:green");
+    MFnDependencyNode(NodeNamed("redSG")).findPlug("displacementShader").connectedTo(plugs, true, true);
+    EXPECT_EQ(plugs.length(), 0u);
+    EXPECT_TRUE(NodeNamed("tmp:old").isNull());
+}
