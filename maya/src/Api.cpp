@@ -133,6 +133,8 @@ void MarkFaces(const XAttrValue* list, int value, std::vector<int>& faces)
         {
             char* end = nullptr;
             first = std::strtol(inside.c_str(), &end, 10);
+            if (end == inside.c_str())
+                continue;
             last = *end == ':' ? std::strtol(end + 1, nullptr, 10) : first;
         }
         first = std::max(first, 0L);
@@ -725,7 +727,19 @@ MStatus MFnMesh::getConnectedShaders(unsigned int instance, MObjectArray& shader
     if (wholeGroup)
         std::fill(faces.begin(), faces.end(), position(wholeGroup));
     for (const auto& group : groups)
-        MarkFaces(mesh->value(groupPrefix + std::to_string(group.first) + "].gcl"), position(group.second), faces);
+    {
+        const int sg = position(group.second);
+        const XAttrValue* list = mesh->value(groupPrefix + std::to_string(group.first) + "].gcl");
+        auto supplied = MeshOf(mesh).m_GroupFaces.find(static_cast<int>(group.first));
+        if (!list && supplied != MeshOf(mesh).m_GroupFaces.end())
+        {
+            for (int f : supplied->second)
+                if (f >= 0 && f < static_cast<int>(faces.size()))
+                    faces[f] = sg;
+        }
+        else
+            MarkFaces(list, sg, faces);
+    }
     for (int f : faces)
         indices.append(f);
     return MS::kSuccess;

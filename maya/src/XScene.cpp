@@ -4,6 +4,7 @@
 #include "XMeshData.h"
 
 #include <iostream>
+#include <set>
 
 std::unique_ptr<XScene> XScene::ms_Current;
 
@@ -193,7 +194,7 @@ bool XScene::AddParent(XNode* child, XNode* parent, std::string& error)
         }
     // Refuse when the parent is the child or lies below it. Visit each ancestor once.
     std::vector<XNode*> stack = {parent};
-    std::vector<XNode*> seen;
+    std::set<XNode*> seen;
     while (!stack.empty())
     {
         XNode* n = stack.back();
@@ -203,12 +204,8 @@ bool XScene::AddParent(XNode* child, XNode* parent, std::string& error)
             error = "parenting " + child->m_Name + " under " + parent->m_Name + " would make a cycle";
             return false;
         }
-        bool visited = false;
-        for (XNode* s : seen)
-            visited = visited || s == n;
-        if (visited)
+        if (!seen.insert(n).second)
             continue;
-        seen.push_back(n);
         for (XNode* p : n->m_Parents)
             stack.push_back(p);
     }

@@ -254,6 +254,11 @@ const std::vector<XBadCase>& BadCases()
          "no node named ghost", 6},
         {"binary garbage", Garbage() + CubeScene(),
          true, "", 6},
+        {"component lists out of range", CubeScene() +
+                                             "\tsetAttr \".iog[0].og[0].gcl\" -type \"componentList\" 4 \"f[abc]\" \"f[-5:1]\" "
+                                             "\"f[4:2000000000]\" \"f[\";\n"
+                                             "connectAttr \"pCubeShape1.iog.og[0]\" \":initialShadingGroup.dsm\" -na;\n",
+         true, "", 6},
         {"file reference", "file -rdi 1 -ns \"rig\" -rfn \"rigRN\" \"D:/x/rig.ma\";\nfile -r -ns \"rig\" \"D:/x/rig.ma\";\n" +
                                CubeScene(),
          true, "file reference D:/x/rig.ma is not loaded", 6},
