@@ -24,7 +24,7 @@ namespace
 const char* const g_DefaultNodes[][2] = {
     {"time", "time1"},
     {"sequenceManager", "sequenceManager1"},
-    {"renderPartition", "renderPartition"},
+    {"partition", "renderPartition"},
     {"renderGlobalsList", "renderGlobalsList1"},
     {"defaultLightList", "defaultLightList1"},
     {"defaultShaderList", "defaultShaderList1"},
@@ -46,7 +46,7 @@ const char* const g_DefaultNodes[][2] = {
     {"objectSet", "defaultObjectSet"},
     {"hardwareRenderGlobals", "defaultHardwareRenderGlobals"},
     {"hardwareRenderingGlobals", "hardwareRenderingGlobals"},
-    {"characterPartition", "characterPartition"},
+    {"partition", "characterPartition"},
     {"ikSystem", "ikSystem"},
     {"lightLinker", "lightLinker1"},
     {"displayLayerManager", "layerManager"},
