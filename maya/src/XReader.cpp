@@ -400,9 +400,10 @@ void XReader::SetAttr(const XStatement& s)
                     type = t[++i].m_Text;
             }
             else if (f == "-s" || f == "-size" || f == "-k" || f == "-keyable" || f == "-l" || f == "-lock" ||
-                     f == "-cb" || f == "-channelBox" || f == "-ch" || f == "-capacityHint")
+                     f == "-cb" || f == "-channelBox" || f == "-ch" || f == "-capacityHint" || f == "-ca" ||
+                     f == "-caching")
                 ++i; // metadata with one argument
-            // -av, -ca, -c and the rest take none
+            // -av, -c and the rest take none
             continue;
         }
         if (!havePlug && (token.m_Kind == XToken::kString || token.m_Kind == XToken::kWord))

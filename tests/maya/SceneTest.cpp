@@ -312,7 +312,7 @@ TEST(Scene, LightsTheirTypesAndDefaults)
     EXPECT_FALSE(MObject().hasFn(MFn::kLight));
 }
 
-TEST(Scene, TypeCodesAreTheDesignsAndNoOtherCollides)
+TEST(Scene, TypeCodesAreFixedAndNoOtherCollides)
 {
     EXPECT_EQ(MFn::kInvalid, 0);
     EXPECT_EQ(MFn::kMesh, 287);

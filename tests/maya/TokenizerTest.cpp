@@ -117,7 +117,7 @@ const XSetAttrCase g_SetAttrCases[] = {
     {"bool off", "setAttr \".v\" off;", "v", {0}, {}},
     {"bool true", "setAttr \".v\" true;", "v", {1}, {}},
     {"bool false", "setAttr \".v\" false;", "v", {0}, {}},
-    {"flags before and after", "setAttr -k off -l on -cb on \".ro\" 3;", "ro", {3}, {}},
+    {"flags before and after", "setAttr -k off -l on -cb on -ca on -av \".ro\" -c 3;", "ro", {3}, {}},
     {"double3", "setAttr \".s\" -type \"double3\" 1 2 3.5;", "s", {1, 2, 3.5}, {}},
     {"numeric compound without type", "setAttr \".covm[0]\"  0 1 1;", "covm[0]", {0, 1, 1}, {}},
     {"long name", "setAttr \".scale\" -type \"double3\" 4 5 6;", "s", {4, 5, 6}, {}},
