@@ -2,6 +2,9 @@
 // units; and the inconsistent files that must leave a mesh without geometry, never crash.
 #include "MayaTestUtil.h"
 
+#include "XReader.h"
+#include "XScene.h"
+
 #include <maya/MFloatVectorArray.h>
 #include <maya/MFnMesh.h>
 #include <maya/MItMeshPolygon.h>
@@ -311,4 +314,39 @@ TEST(BadInput, FilesThatAreNoMayaASCIIFail)
     // A failed open leaves an empty scene with only the default nodes.
     EXPECT_FALSE(NodeNamed("lambert1").isNull());
     EXPECT_TRUE(NodeNamed("pCubeShape1").isNull());
+}
+
+TEST(BadInput, EveryPrefixAndOneByteChangeOfACubeReadsCleanly)
+{
+    // Cut the scene after every byte, then change each byte to characters that matter to the
+    // tokenizer; each must read without a fault (AddressSanitizer watches the mesh queries).
+    const std::string scene = "//Maya ASCII 2018 scene\n" + CubeScene() + "connectAttr \"pCubeShape1.iog\" \":initialShadingGroup.dsm\" -na;\n";
+    std::vector<std::string> variants;
+    for (size_t n = 0; n <= scene.size(); ++n)
+        variants.push_back(scene.substr(0, n));
+    for (size_t i = 6; i < scene.size(); ++i)
+        for (char c : {'9', '-', '"', ';', ' ', '['})
+        {
+            std::string changed = scene;
+            changed[i] = c;
+            variants.push_back(changed);
+        }
+    testing::internal::CaptureStderr();
+    int opened = 0, whole = 0;
+    for (const std::string& text : variants)
+    {
+        XScene::Reset();
+        std::string error;
+        if (!XReadSceneText(text, "cube.ma", XScene::Current(), error))
+            continue;
+        ++opened;
+        for (MItDependencyNodes it(MFn::kMesh); !it.isDone(); it.next())
+        {
+            Exercise(it.item());
+            whole += &text == &variants[scene.size()] && MFnMesh(it.item()).numPolygons() == 6; // the uncut scene
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened, static_cast<int>(variants.size()) - 6); // all but the prefixes shorter than "//Maya"
+    EXPECT_EQ(whole, 1);
 }

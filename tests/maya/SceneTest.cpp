@@ -255,6 +255,10 @@ TEST(Scene, IterationOrderIsDefaultsThenFileOrder)
     for (MItDependencyNodes it(MFn::kLambert); !it.isDone(); it.next())
         lambertOrder += std::string(MFnDependencyNode(it.item()).name().asChar()) + " ";
     EXPECT_EQ(lambertOrder, "lambert1 p l b e a ");
+    EXPECT_STREQ(NodeNamed("e").apiTypeStr(), "kPhongExplorer");
+    EXPECT_STREQ(NodeNamed("p").apiTypeStr(), "kPhong");
+    EXPECT_TRUE(NodeNamed("b").hasFn(MFn::kLambert));
+    EXPECT_FALSE(NodeNamed("s").hasFn(MFn::kLambert));
 
     std::vector<std::string> all;
     for (MItDependencyNodes it(MFn::kInvalid); !it.isDone(); it.next())
