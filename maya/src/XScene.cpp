@@ -312,6 +312,31 @@ bool XNode::numbers(const std::string& path, std::vector<double>& out) const
         }
     }
     const XAttrValue* own = value(path);
+    const XAttrInfo* info = findAttr(BaseName(path.substr(path.rfind('.') == std::string::npos ? 0 : path.rfind('.') + 1)));
+    // A numeric compound: its own value, with children set later written over it.
+    if (info && !info->m_Children.empty() && path.back() != ']')
+    {
+        const std::string prefix = path.rfind('.') == std::string::npos ? "" : path.substr(0, path.rfind('.') + 1);
+        const bool whole = own && !own->m_Numbers.empty();
+        std::vector<double> result = info->m_Default;
+        result.resize(info->m_Children.size(), 0.0);
+        for (size_t k = 0; whole && k < result.size() && k < own->m_Numbers.size(); ++k)
+            result[k] = own->m_Numbers[k];
+        bool any = whole;
+        for (size_t k = 0; k < info->m_Children.size(); ++k)
+        {
+            const XAttrValue* child = value(prefix + info->m_Children[k]);
+            if (child && !child->m_Numbers.empty() && (!whole || child->m_Serial > own->m_Serial))
+            {
+                result[k] = child->m_Numbers[0];
+                any = true;
+            }
+        }
+        if (!any && info->m_Default.empty())
+            return false;
+        out = result;
+        return true;
+    }
     // A compound child may have been set through its parent, later or earlier.
     const size_t dot = path.rfind('.');
     const std::string prefix = dot == std::string::npos ? "" : path.substr(0, dot + 1);
@@ -335,29 +360,6 @@ bool XNode::numbers(const std::string& path, std::vector<double>& out) const
     {
         out = own->m_Numbers;
         return true;
-    }
-    // A compound set child by child.
-    const XAttrInfo* info = findAttr(BaseName(last));
-    if (info && !info->m_Children.empty() && last.find('[') == std::string::npos)
-    {
-        bool any = false;
-        std::vector<double> result;
-        for (size_t k = 0; k < info->m_Children.size(); ++k)
-        {
-            const XAttrValue* child = value(prefix + info->m_Children[k]);
-            if (child && !child->m_Numbers.empty())
-            {
-                result.push_back(child->m_Numbers[0]);
-                any = true;
-            }
-            else
-                result.push_back(k < info->m_Default.size() ? info->m_Default[k] : 0.0);
-        }
-        if (any)
-        {
-            out = result;
-            return true;
-        }
     }
     if (info && !info->m_Default.empty() && last.find('[') == std::string::npos)
     {

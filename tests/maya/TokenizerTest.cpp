@@ -122,6 +122,8 @@ const XSetAttrCase g_SetAttrCases[] = {
     {"numeric compound without type", "setAttr \".covm[0]\"  0 1 1;", "covm[0]", {0, 1, 1}, {}},
     {"long name", "setAttr \".scale\" -type \"double3\" 4 5 6;", "s", {4, 5, 6}, {}},
     {"child after compound", "setAttr \".s\" -type \"double3\" 1 2 3;\nsetAttr \".sy\" 7;", "sy", {7}, {}},
+    {"whole compound with a later child", "setAttr \".s\" -type \"double3\" 1 2 3;\nsetAttr \".sy\" 7;", "s", {1, 7, 3}, {}},
+    {"short compound filled with defaults", "setAttr \".s\" 4 5;", "s", {4, 5, 1}, {}},
     {"compound after child", "setAttr \".sy\" 7;\nsetAttr \".s\" -type \"double3\" 1 2 3;", "sy", {2}, {}},
     {"matrix", "setAttr \".ix\" -type \"matrix\" 1 0 0 0 0 1 0 0 0 0 1 0 0.25 -0.5 0.75 1;", "ix",
      {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25, -0.5, 0.75, 1}, {}},
