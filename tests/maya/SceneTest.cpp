@@ -60,6 +60,9 @@ const XTransformCase g_TransformCases[] = {
      {10, 2, 0}},
     {"joint orient after rotate", "joint", "setAttr \".r\" -type \"double3\" 90 0 0;\nsetAttr \".jo\" -type \"double3\" 0 0 90;",
      {1, 2, 3}, {3, 1, 2}},
+    {"joint undoes its parent joint's scale", "joint",
+     "createNode joint -n \"p\";\nsetAttr \".s\" -type \"double3\" 2 4 1;\nparent \"x\" \"p\";\nconnectAttr \"p.s\" \"x.is\";",
+     {1, 1, 1}, {0.5, 0.25, 1}},
     {"inches", "transform", "currentUnit -l inch;\nselect -ne x;\nsetAttr \".tx\" 1;", {0, 0, 0}, {2.54, 0, 0}},
 };
 
