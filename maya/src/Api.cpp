@@ -727,19 +727,7 @@ MStatus MFnMesh::getConnectedShaders(unsigned int instance, MObjectArray& shader
     if (wholeGroup)
         std::fill(faces.begin(), faces.end(), position(wholeGroup));
     for (const auto& group : groups)
-    {
-        const int sg = position(group.second);
-        const XAttrValue* list = mesh->value(groupPrefix + std::to_string(group.first) + "].gcl");
-        auto supplied = MeshOf(mesh).m_GroupFaces.find(static_cast<int>(group.first));
-        if (!list && supplied != MeshOf(mesh).m_GroupFaces.end())
-        {
-            for (int f : supplied->second)
-                if (f >= 0 && f < static_cast<int>(faces.size()))
-                    faces[f] = sg;
-        }
-        else
-            MarkFaces(list, sg, faces);
-    }
+        MarkFaces(mesh->value(groupPrefix + std::to_string(group.first) + "].gcl"), position(group.second), faces);
     for (int f : faces)
         indices.append(f);
     return MS::kSuccess;

@@ -1,7 +1,6 @@
 // A mesh's geometry as the API hands it out, and where it comes from: the shape's own data
 // in the file, or (through a pluggable evaluator) the construction history feeding its inMesh.
 #pragma once
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,6 @@ struct XMeshData
     std::vector<XUVSet> m_UVSets;
     int m_CurrentUVSet = -1;          // -1: the mesh has no UV set
     int m_NumEdges = 0;
-    // Faces of object group j (instObjGroups[i].objectGroups[j]) when history supplies them
-    // (groupParts); without an entry the shape's own objectGrpCompList holds them.
-    std::map<int, std::vector<int>> m_GroupFaces;
 
     int numPolygons() const { return m_FaceStart.empty() ? 0 : static_cast<int>(m_FaceStart.size()) - 1; }
     int numVertices() const { return static_cast<int>(m_Points.size() / 3); }

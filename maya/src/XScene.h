@@ -143,9 +143,9 @@ public:
     unsigned long m_Serial = 0;
 
 private:
-    void IndexConnections();
-
     static std::unique_ptr<XScene> ms_Current;
+
+    void IndexConnections();
     // Destination plug -> position in m_Connections; multi plug -> next free element.
     std::map<std::pair<const XNode*, std::string>, size_t> m_ByDestination;
     std::map<std::pair<const XNode*, std::string>, unsigned int> m_NextElement;
