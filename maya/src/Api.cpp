@@ -133,6 +133,8 @@ void MarkFaces(const XAttrValue* list, int value, std::vector<int>& faces)
         {
             char* end = nullptr;
             first = std::strtol(inside.c_str(), &end, 10);
+            if (end == inside.c_str())
+                continue;
             last = *end == ':' ? std::strtol(end + 1, nullptr, 10) : first;
         }
         first = std::max(first, 0L);

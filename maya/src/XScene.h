@@ -126,7 +126,9 @@ public:
     void RemoveParents(XNode* child);
     std::string UniqueName(const std::string& base) const;
 
-    void Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath);
+    // A destination has one source: false (and nothing changed) when dst already has another
+    // one, unless force replaces it.
+    bool Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath, bool force = false);
     void Disconnect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath);
     unsigned int NextAvailable(XNode* dst, const std::string& dstMulti) const;
 
@@ -144,4 +146,9 @@ public:
 
 private:
     static std::unique_ptr<XScene> ms_Current;
+
+    void IndexConnections();
+    // Destination plug -> position in m_Connections; multi plug -> next free element.
+    std::map<std::pair<const XNode*, std::string>, size_t> m_ByDestination;
+    std::map<std::pair<const XNode*, std::string>, unsigned int> m_NextElement;
 };
