@@ -23,7 +23,9 @@ struct XSample
     // does not create again (lambert1; initialShadingGroup and initialParticleSE; the four
     // default camera transforms).
     int m_Meshes, m_Transforms, m_Lamberts, m_Blinns, m_Phongs, m_FileTextures, m_ShadingEngines, m_Lights;
-    int m_VisibleWithGeometry; // createNode mesh without .io yes and with .vt/.fc data, no .i connection
+    // createNode mesh without .io yes, with .vt/.fc data and no .i connection, or whose .i chain holds
+    // only a primitive creator and pass-through nodes
+    int m_VisibleWithGeometry;
     std::vector<const char*> m_Warnings; // pieces of the lines printed while opening, in order
     std::vector<XMeshFigure> m_MeshFigures;
 };
@@ -31,17 +33,14 @@ struct XSample
 const std::vector<XSample>& Samples()
 {
     static const std::vector<XSample> samples = {
-        {"objects.ma", 2, 2 + 4, 0 + 1, 0, 0, 0, 0 + 2, 0, 1,
-         {":13: mesh pCubeShape1: construction history (polyCube1) is not evaluated"},
-         {{"meshShape", 8, 6}, {"pCubeShape1", 0, 0}}},
+        {"objects.ma", 2, 2 + 4, 0 + 1, 0, 0, 0, 0 + 2, 0, 2, {}, {{"meshShape", 8, 6}, {"pCubeShape1", 8, 6}}},
         {"concave-1X1.ma", 3, 9, 1 + 1, 0, 0, 0, 1 + 2, 0, 1, {}, {{"pCubeShape2", 8, 6}, {"pCubeShape3", 98, 104}}},
         {"turtle_model.ma", 10, 21, 0 + 1, 6, 0, 2, 7 + 2, 0, 7, {}, {{"f_legs_geo_Shape", 1881, 1848}, {"shell_geo_Shape", 382, 366}}},
         {"lamp_UV.ma", 2, 9, 0 + 1, 0, 0, 8, 2 + 2, 2, 2, {}, {{"polySurfaceShape1", 34, 32}, {"polySurface3Shape", 42, 50}}},
         {"RobotB.ma", 28, 34, 0 + 1, 3, 1, 0, 4 + 2, 0, 28, {}, {{"Chest_GeoShape", 2159, 1933}, {"Pelvis_GeoShape", 490, 428}}},
-        {"IndustrialFan.ma", 4, 15, 0 + 1, 0, 0, 0, 0 + 2, 0, 0,
-         {":179: mesh pCubeShape1: construction history (ffd1)", ":241: mesh pConeShape1: construction history (polyCut1)",
-          ":262: mesh pCylinderShape1: construction history (polyCylinder1)"},
-         {{"pCubeShape1", 0, 0}}},
+        {"IndustrialFan.ma", 4, 15, 0 + 1, 0, 0, 0, 0 + 2, 0, 1,
+         {":179: mesh pCubeShape1: construction history (ffd1)", ":241: mesh pConeShape1: construction history (polyCut1)"},
+         {{"pCubeShape1", 0, 0}, {"pCylinderShape1", 42, 60}}},
     };
     return samples;
 }
