@@ -1,6 +1,6 @@
 // Primitive creators against Maya's own output (the default cube as Maya saves it, a
-// history-deleted 19 x 20 sphere from a real scene) and against hand-computed counts and
-// shapes; the pass-through steps; refused attributes.
+// history-deleted 19 x 20 sphere from a real scene), against hand-computed counts, bounds and
+// volumes, and refused attributes.
 #include "maya/history/XPrimitives.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +168,8 @@ class PrimitiveShapes : public testing::TestWithParam<Shape>
 
 // Counts by hand: a cube of sx, sy, sz has 2(sy+sz)(sx+1) ring vertices plus 2(sy-1)(sz-1)
 // inside its X caps; a sphere has sa(sh-1)+2 vertices and (sa+1)(sh-1)+2sa UVs; a cylinder
-// sa(sh+1) (+2 centres with sc 1) ... and V - E + F = 2 for every closed one.
+// has sa(sh+1) vertices, plus sa(sc-1) per cap and two centres when sc > 0; a cone has one
+// side ring fewer and an apex; V - E + F = 2 for every closed shape but the torus (0).
 const double kCircle20 = 20 * 0.5 * std::sin(2 * M_PI / 20); // area of the unit 20-gon
 const Shape kShapes[] = {
     {"cube_default", "polyCube", {}, 8, 12, 6, 14, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}, 1},
