@@ -1,0 +1,359 @@
+// Chunked input buffer and number facets that reproduce libstdc++'s default extraction and
+// insertion exactly, only faster.
+#include "common/FastStream.h"
+
+#include <fast_float/fast_float.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <fcntl.h>
+#include <limits>
+#include <type_traits>
+#include <unistd.h>
+
+XInputBuffer::XInputBuffer(std::size_t chunk)
+    : m_Chunk(new char[chunk ? chunk : 1]), m_ChunkSize(chunk ? chunk : 1)
+{
+    setg(m_Chunk, m_Chunk, m_Chunk);
+}
+
+XInputBuffer::~XInputBuffer()
+{
+    Close();
+    delete[] m_Chunk;
+}
+
+bool XInputBuffer::Open(const char* name)
+{
+    Close();
+    m_File = ::open(name, O_RDONLY | O_CLOEXEC);
+    setg(m_Chunk, m_Chunk, m_Chunk);
+    return m_File >= 0;
+}
+
+void XInputBuffer::Close()
+{
+    if (m_File >= 0)
+        ::close(m_File);
+    m_File = -1;
+    setg(m_Chunk, m_Chunk, m_Chunk);
+}
+
+// A read error ends the input like the end of the file does; the stream then sets eofbit.
+XInputBuffer::int_type XInputBuffer::underflow()
+{
+    if (gptr() < egptr())
+        return traits_type::to_int_type(*gptr());
+    if (m_File < 0)
+        return traits_type::eof();
+    ssize_t got;
+    do
+        got = ::read(m_File, m_Chunk, m_ChunkSize);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0)
+        return traits_type::eof();
+    setg(m_Chunk, m_Chunk, m_Chunk + got);
+    return traits_type::to_int_type(*gptr());
+}
+
+namespace
+{
+// Each scan below accepts exactly the characters libstdc++'s stage 2 accepts (classic
+// numpunct: no grouping, '.' as the point) and returns where it stopped, or null when it ran
+// into the end of the array: then the token may go on in the next chunk, and the standard
+// facet, which refills, takes over from the same place.
+
+template <typename T>
+const char* ScanInteger(const char* p, const char* end, T& v, std::ios_base::iostate& err)
+{
+    using U = std::make_unsigned_t<T>;
+    if (p == end)
+        return nullptr;
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    // The same bound and overflow arithmetic as the standard: "-1" into unsigned wraps.
+    const U max = (negative && std::is_signed_v<T>) ? U(0) - U(std::numeric_limits<T>::min())
+                                                    : U(std::numeric_limits<T>::max());
+    const U smax = max / 10;
+    U result = 0;
+    bool digits = false, overflow = false;
+    for (; p != end; ++p)
+    {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9)
+            break;
+        digits = true;
+        if (result > smax)
+            overflow = true;
+        else
+        {
+            result *= 10;
+            overflow |= result > max - digit;
+            result += digit;
+        }
+    }
+    if (p == end)
+        return nullptr;
+    if (!digits)
+    {
+        v = 0;
+        err = std::ios_base::failbit;
+    }
+    else if (overflow)
+    {
+        v = (negative && std::is_signed_v<T>) ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+        err = std::ios_base::failbit;
+    }
+    else
+        v = T(negative ? U(0) - result : result);
+    return p;
+}
+
+template <typename T> struct XExact;
+// Clinger's fast path: a mantissa and a power of ten both exact in T give one correctly
+// rounded operation.
+template <> struct XExact<float>
+{
+    static constexpr std::uint64_t mantissa = std::uint64_t(1) << 24;
+    static constexpr int power = 10;
+    static constexpr float tens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+};
+template <> struct XExact<double>
+{
+    static constexpr std::uint64_t mantissa = std::uint64_t(1) << 53;
+    static constexpr int power = 22;
+    static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+};
+
+// Accepted: [sign] digits [. digits] [e|E [sign] digits], with 'e' only after a mantissa
+// digit. The standard then hands that text to strtod: it fails (0, failbit) unless there was
+// a mantissa digit and, after an 'e', an exponent digit; on overflow it gives ±max, failbit.
+template <typename T>
+const char* ScanReal(const char* p, const char* end, T& v, std::ios_base::iostate& err)
+{
+    if (p == end)
+        return nullptr;
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    const char* text = p;
+    std::uint64_t mantissa = 0;
+    int significant = 0, exponent = 0;
+    bool digits = false, point = false, truncated = false;
+    for (; p != end; ++p)
+    {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (digit <= 9)
+        {
+            digits = true;
+            if (mantissa == 0 && digit == 0)
+                exponent -= point;
+            else if (significant < 19)
+            {
+                mantissa = mantissa * 10 + digit;
+                ++significant;
+                exponent -= point;
+            }
+            else
+                truncated = true; // fast_float below sees the whole text
+        }
+        else if (*p == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (p == end)
+        return nullptr;
+    bool valid = digits;
+    if (digits && (*p == 'e' || *p == 'E'))
+    {
+        if (++p == end)
+            return nullptr;
+        const bool minus = *p == '-';
+        if ((minus || *p == '+') && ++p == end)
+            return nullptr;
+        int power = 0;
+        bool powerDigits = false;
+        for (; p != end; ++p)
+        {
+            const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+            if (digit > 9)
+                break;
+            powerDigits = true;
+            if (power < 100000)
+                power = power * 10 + int(digit);
+        }
+        if (p == end)
+            return nullptr;
+        valid = powerDigits;
+        exponent += minus ? -power : power;
+    }
+    if (!valid)
+    {
+        v = 0;
+        err = std::ios_base::failbit;
+        return p;
+    }
+    T value;
+    if (!truncated && mantissa == 0)
+        value = 0;
+    else if (!truncated && mantissa <= XExact<T>::mantissa && exponent >= -XExact<T>::power &&
+             exponent <= XExact<T>::power)
+        value = exponent < 0 ? T(mantissa) / XExact<T>::tens[-exponent] : T(mantissa) * XExact<T>::tens[exponent];
+    else
+    {
+        const fast_float::from_chars_result r = fast_float::from_chars(text, p, value);
+        if (r.ec != std::errc() || r.ptr != p)
+            return nullptr; // not expected for accepted text; the standard facet decides
+    }
+    if (negative)
+        value = -value;
+    if (value == std::numeric_limits<T>::infinity())
+    {
+        value = std::numeric_limits<T>::max();
+        err = std::ios_base::failbit;
+    }
+    else if (value == -std::numeric_limits<T>::infinity())
+    {
+        value = -std::numeric_limits<T>::max();
+        err = std::ios_base::failbit;
+    }
+    v = value;
+    return p;
+}
+
+// The direct path never sets eofbit: it finishes only on a character that ends the token.
+template <typename T, typename Scan>
+bool GetDirect(XInputBuffer* buffer, std::ios_base::iostate& err, T& v, Scan scan)
+{
+    if (!buffer)
+        return false;
+    const char* start = buffer->Next();
+    std::ios_base::iostate state = std::ios_base::goodbit;
+    T value{};
+    const char* stop = scan(start, buffer->End(), value, state);
+    if (!stop)
+        return false;
+    buffer->Skip(stop - start);
+    err = state;
+    v = value;
+    return true;
+}
+
+bool Decimal(const std::ios_base& io)
+{
+    return (io.flags() & std::ios_base::basefield) == std::ios_base::dec;
+}
+} // namespace
+
+XInputBuffer* XNumberGet::Direct(std::ios_base& io) const
+{
+    // num_get<char> is reached only through a basic_ios<char>, so the cast is sound.
+    if (!m_Direct || static_cast<std::basic_ios<char>&>(io).rdbuf() != m_Direct)
+        return nullptr;
+    return m_Direct;
+}
+
+XNumberGet::iter_type XNumberGet::do_get(iter_type beg, iter_type end, std::ios_base& io,
+                                         std::ios_base::iostate& err, long& v) const
+{
+    if (Decimal(io) && GetDirect(Direct(io), err, v, ScanInteger<long>))
+        return iter_type(m_Direct);
+    return std::num_get<char>::do_get(beg, end, io, err, v);
+}
+
+XNumberGet::iter_type XNumberGet::do_get(iter_type beg, iter_type end, std::ios_base& io,
+                                         std::ios_base::iostate& err, unsigned int& v) const
+{
+    if (Decimal(io) && GetDirect(Direct(io), err, v, ScanInteger<unsigned int>))
+        return iter_type(m_Direct);
+    return std::num_get<char>::do_get(beg, end, io, err, v);
+}
+
+XNumberGet::iter_type XNumberGet::do_get(iter_type beg, iter_type end, std::ios_base& io,
+                                         std::ios_base::iostate& err, float& v) const
+{
+    if (GetDirect(Direct(io), err, v, ScanReal<float>))
+        return iter_type(m_Direct);
+    return std::num_get<char>::do_get(beg, end, io, err, v);
+}
+
+XNumberGet::iter_type XNumberGet::do_get(iter_type beg, iter_type end, std::ios_base& io,
+                                         std::ios_base::iostate& err, double& v) const
+{
+    if (GetDirect(Direct(io), err, v, ScanReal<double>))
+        return iter_type(m_Direct);
+    return std::num_get<char>::do_get(beg, end, io, err, v);
+}
+
+// The standard prints reals with "%.*g" at precision() (6 when negative) and integers with
+// "%ld"/"%lu"; to_chars promises the same text. Anything that pads, shows a sign or a point,
+// fixes the notation or changes the base stays with the standard facet.
+XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fill, double v) const
+{
+    const std::ios_base::fmtflags special = std::ios_base::floatfield | std::ios_base::showpos |
+                                            std::ios_base::showpoint | std::ios_base::uppercase;
+    const std::streamsize precision = io.precision() < 0 ? 6 : io.precision();
+    if (io.width() != 0 || (io.flags() & special) || precision > 100)
+        return std::num_put<char>::do_put(s, io, fill, v);
+    char text[160]; // 100 digits, sign, point and a four-digit exponent fit
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, int(precision));
+    if (r.ec != std::errc())
+        return std::num_put<char>::do_put(s, io, fill, v);
+    return std::copy(text, r.ptr, s);
+}
+
+namespace
+{
+bool PlainInteger(const std::ios_base& io)
+{
+    const std::ios_base::fmtflags base = io.flags() & std::ios_base::basefield;
+    return io.width() == 0 && !(io.flags() & std::ios_base::showpos) && base != std::ios_base::oct &&
+           base != std::ios_base::hex;
+}
+} // namespace
+
+XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fill, long v) const
+{
+    if (!PlainInteger(io))
+        return std::num_put<char>::do_put(s, io, fill, v);
+    char text[24];
+    return std::copy(text, std::to_chars(text, text + sizeof text, v).ptr, s);
+}
+
+XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fill, unsigned long v) const
+{
+    if (!PlainInteger(io))
+        return std::num_put<char>::do_put(s, io, fill, v);
+    char text[24];
+    return std::copy(text, std::to_chars(text, text + sizeof text, v).ptr, s);
+}
+
+std::locale FastNumberLocale(XInputBuffer* direct)
+{
+    return std::locale(std::locale(std::locale::classic(), new XNumberGet(direct)), new XNumberPut);
+}
+
+XFastInput::XFastInput(const char* name, std::size_t chunk) : std::istream(nullptr), m_Buffer(chunk)
+{
+    imbue(FastNumberLocale(&m_Buffer));
+    if (m_Buffer.Open(name))
+        rdbuf(&m_Buffer);
+    else
+        setstate(std::ios_base::failbit);
+}
+
+XFastOutput::XFastOutput(std::size_t buffer) : XOutputStorage(buffer)
+{
+    rdbuf()->pubsetbuf(m_Storage, std::streamsize(m_StorageSize));
+    imbue(FastNumberLocale());
+}
+
+XFastOutput::XFastOutput(const char* name, std::size_t buffer) : XFastOutput(buffer)
+{
+    open(name);
+}
