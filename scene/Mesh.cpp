@@ -1,0 +1,183 @@
+// MESH records: counts checked against the input before allocating, corner indices checked
+// while reading, so that drawing is a tight loop without checks.
+#include "scene/Mesh.h"
+#include <GL/gl.h>
+#include <cassert>
+#include <cstring>
+#include "scene/Tokens.h"
+
+bool ReadingUvs = true;
+
+XFace::~XFace()
+{
+    delete[] m_Points;
+}
+
+XFace::XFace(XFace&& other) noexcept
+    : m_NumPoints(other.m_NumPoints), m_Points(other.m_Points), m_Material(other.m_Material)
+{
+    other.m_NumPoints = 0;
+    other.m_Points = nullptr;
+}
+
+XFace& XFace::operator=(XFace&& other) noexcept
+{
+    if (this != &other)
+    {
+        delete[] m_Points;
+        m_NumPoints = other.m_NumPoints;
+        m_Points = other.m_Points;
+        m_Material = other.m_Material;
+        other.m_NumPoints = 0;
+        other.m_Points = nullptr;
+    }
+    return *this;
+}
+
+void XFace::SetSize(unsigned n)
+{
+    const unsigned k = n < 3 ? 3 : n;
+    XPointIndex* points = new XPointIndex[k]();
+    if (m_Points)
+    {
+        std::memcpy(points, m_Points, sizeof(XPointIndex) * (m_NumPoints < k ? m_NumPoints : k));
+        delete[] m_Points;
+    }
+    m_NumPoints = k;
+    m_Points = points;
+}
+
+std::istream& operator>>(std::istream& in, XTexCoord& uv)
+{
+    return in >> uv.u >> uv.v;
+}
+
+std::istream& operator>>(std::istream& in, XPointIndex& corner)
+{
+    in >> corner.m_Vertex >> corner.m_Normal;
+    if (ReadingUvs)
+        in >> corner.m_TexCoord;
+    return in;
+}
+
+// `left` bounds the corner count: every corner index is a token after a separator.
+static std::istream& ReadFace(std::istream& in, XFace& face, std::streamoff left)
+{
+    int n = 0;
+    SkipToken(in) >> n;
+    if (!in)
+        return in;
+    const long long bytesPerCorner = ReadingUvs ? 6 : 4;
+    if (n < 0 || bytesPerCorner * n > left)
+        return Refuse(in);
+    face.SetSize(unsigned(n));
+    SkipToken(in) >> face.m_Material;
+    for (int i = 0; i < n; ++i)
+        in >> face.m_Points[i];
+    // A face of fewer than three corners repeats its last corner, so every index drawn was read
+    // and checked (or is 0 and checked).
+    for (unsigned i = unsigned(n); i < face.m_NumPoints; ++i)
+        face.m_Points[i] = n > 0 ? face.m_Points[n - 1] : XPointIndex();
+    return in;
+}
+
+std::istream& operator>>(std::istream& in, XFace& face)
+{
+    return ReadFace(in, face, BytesLeft(in));
+}
+
+static std::istream& ReadXYZ(std::istream& in, XVector& v)
+{
+    return in >> v.x >> v.y >> v.z;
+}
+
+std::istream& operator>>(std::istream& in, XMesh& mesh)
+{
+    int vertexCount = 0, normalCount = 0, texCoordCount = 0, faceCount = 0;
+    SkipToken(in); // name
+    SkipToken(in) >> vertexCount;
+    SkipToken(in) >> normalCount;
+    SkipToken(in) >> texCoordCount;
+    SkipToken(in) >> faceCount;
+    if (!in)
+        return in;
+    if (vertexCount < 0 || normalCount < 0 || texCoordCount < 0 || faceCount < 0)
+        return Refuse(in);
+    // Every token still to come needs a separator and a character: a vertex or normal at least
+    // six bytes, a texture coordinate four, a face eight, a section label two.
+    const std::streamoff left = BytesLeft(in);
+    const long long needed = 2 * (2 + 3LL * vertexCount + 3LL * normalCount +
+                                  (texCoordCount > 0 ? 1 + 2LL * texCoordCount : 0) + 4LL * faceCount);
+    if (needed > left)
+        return Refuse(in);
+
+    mesh.m_Vertices.resize(size_t(vertexCount));
+    mesh.m_Normals.resize(size_t(normalCount));
+    mesh.m_TexCoords.resize(size_t(texCoordCount));
+    mesh.m_Faces.resize(size_t(faceCount));
+
+    SkipToken(in);
+    for (XVertex& vertex : mesh.m_Vertices)
+        ReadXYZ(in, vertex.m_Position);
+    SkipToken(in);
+    for (XNormal& normal : mesh.m_Normals)
+        ReadXYZ(in, normal.m_Direction);
+    ReadingUvs = !mesh.m_TexCoords.empty();
+    if (ReadingUvs)
+    {
+        SkipToken(in);
+        for (XTexCoord& uv : mesh.m_TexCoords)
+            in >> uv;
+    }
+    if (!in)
+        return in;
+
+    const unsigned vertices = unsigned(vertexCount), normals = unsigned(normalCount),
+                   texCoords = unsigned(texCoordCount);
+    for (XFace& face : mesh.m_Faces)
+    {
+        if (!ReadFace(in, face, left))
+            return in;
+        for (const XPointIndex* p = face.m_Points; p != face.m_Points + face.m_NumPoints; ++p)
+            if (p->m_Vertex >= vertices || p->m_Normal >= normals ||
+                (ReadingUvs && p->m_TexCoord >= texCoords))
+                return Refuse(in);
+    }
+    return in;
+}
+
+void XMesh::gl(XMaterialList& materials)
+{
+    const XTexCoord* uvs = m_TexCoords.data();
+    const XNormal* normals = m_Normals.data();
+    const XVertex* vertices = m_Vertices.data();
+    const bool textured = !m_TexCoords.empty();
+    for (auto it = m_Faces.begin(); it != m_Faces.end(); ++it)
+    {
+        assert(it->m_Points);
+        if (it->m_Material != 0 && it->m_Material <= materials.size())
+            materials[it->m_Material - 1]->gl();
+        const XPointIndex* p = it->m_Points;
+        const XPointIndex* const end = p + it->m_NumPoints;
+        glBegin(GL_POLYGON);
+        if (textured)
+            for (; p != end; ++p)
+            {
+                const XTexCoord& uv = uvs[p->m_TexCoord];
+                const XVector& n = normals[p->m_Normal].m_Direction;
+                const XVector& v = vertices[p->m_Vertex].m_Position;
+                glTexCoord2f(uv.u, uv.v);
+                glNormal3f(n.x, n.y, n.z);
+                glVertex3f(v.x, v.y, v.z);
+            }
+        else
+            for (; p != end; ++p)
+            {
+                const XVector& n = normals[p->m_Normal].m_Direction;
+                const XVector& v = vertices[p->m_Vertex].m_Position;
+                glNormal3f(n.x, n.y, n.z);
+                glVertex3f(v.x, v.y, v.z);
+            }
+        glEnd();
+    }
+}

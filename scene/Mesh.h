@@ -1,0 +1,71 @@
+// The viewer's polygon meshes: the MESH record's readers and the meshes' immediate-mode drawing.
+#pragma once
+#include <istream>
+#include <vector>
+#include "math/Vector.h"
+#include "scene/Material.h"
+
+struct XTexCoord
+{
+    float u = 0.0f, v = 0.0f;
+};
+
+struct XVertex
+{
+    XVector m_Position; // world space; w stays 1
+};
+
+struct XNormal
+{
+    XVector m_Direction; // world space; w stays 1
+};
+
+// One corner of a face: 0-based indices into its mesh's arrays (the file's order is vertex,
+// normal, texture coordinate).
+struct XPointIndex
+{
+    unsigned m_TexCoord = 0; // meaningful only when the mesh has texture coordinates
+    unsigned m_Normal = 0;
+    unsigned m_Vertex = 0;
+};
+
+class XFace
+{
+public:
+    XFace() = default;
+    ~XFace();
+    XFace(XFace&& other) noexcept;
+    XFace& operator=(XFace&& other) noexcept;
+    XFace(const XFace&) = delete;
+    XFace& operator=(const XFace&) = delete;
+
+    // Room for n corners, at least three; corners already held are kept, new ones are zero.
+    void SetSize(unsigned n);
+
+    unsigned m_NumPoints = 0;
+    XPointIndex* m_Points = nullptr; // m_NumPoints corners in order around the face; owned
+    unsigned m_Material = 0;         // 1-based material number, 0 = none
+};
+
+class XMesh
+{
+public:
+    // Draws each face as one polygon, applying its material first when the number names one.
+    void gl(XMaterialList& materials);
+
+    std::vector<XFace> m_Faces;
+    std::vector<XTexCoord> m_TexCoords; // empty when the mesh has none
+    std::vector<XNormal> m_Normals;
+    std::vector<XVertex> m_Vertices;
+};
+
+// Whether corners carry a third (texture coordinate) index; set by each mesh before its faces.
+extern bool ReadingUvs;
+
+std::istream& operator>>(std::istream& in, XTexCoord& uv);
+std::istream& operator>>(std::istream& in, XPointIndex& corner);
+// A FACE sub-record. Read alone it cannot check its indices; the mesh's reader does.
+std::istream& operator>>(std::istream& in, XFace& face);
+// A MESH record body, everything after the keyword, into an empty mesh. Counts the input cannot
+// hold and corner indices outside the mesh's arrays fail the stream.
+std::istream& operator>>(std::istream& in, XMesh& mesh);

@@ -1,0 +1,153 @@
+// The scene model: the pack uploaded first so that materials can name their textures, then the
+// scene file's record loop, which needs no OpenGL.
+#include "scene/Model.h"
+#include <GL/gl.h>
+#include <cassert>
+#include <fstream>
+#include <iostream>
+#include <locale>
+#include <string>
+#include "common/TexturePackName.h"
+#include "scene/TextureFile.h"
+
+XModel::XModel() = default;
+
+XModel::~XModel()
+{
+    if (m_TextureCount > 0)
+    {
+        std::vector<GLuint> names(static_cast<size_t>(m_TextureCount));
+        for (size_t i = 0; i < names.size(); ++i)
+            names[i] = GLuint(m_TextureStart + i);
+        glDeleteTextures(GLsizei(names.size()), names.data());
+    }
+    for (XLight* light : m_Lights)
+        delete light;
+    for (XMesh* mesh : m_Meshes)
+        delete mesh;
+    for (XMaterial* material : m_Materials)
+        delete material;
+}
+
+bool XModel::Load(const char* name)
+{
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+    {
+        std::cout << "Could not open file " << name << std::endl;
+        return false;
+    }
+    const std::string packName = TexturePackName(name);
+    {
+        XTextureFile pack;
+        if (pack.Load(packName.c_str()))
+        {
+            if (pack.TurnIntoTextures(m_TextureStart))
+                m_TextureCount = int(pack.Count());
+        }
+        else
+            std::cout << "Could not find " << packName << '\n';
+    } // the pixel memory goes here; the textures stay in OpenGL
+    const bool ok = Read(in, std::cout);
+    std::cout.flush();
+    return ok;
+}
+
+// Reads one material through the view of its record kind; a record that fails is dropped.
+template <class View>
+static bool ReadMaterial(std::istream& in, XModel& model)
+{
+    XMaterial* pp = new XMaterial;
+    assert(pp);
+    View view{*pp};
+    if (!(in >> view))
+    {
+        delete pp;
+        return false;
+    }
+    if (model.m_TextureStart != 0)
+        pp->SetTextureStartNum(model.m_TextureStart);
+    model.m_Materials.push_back(pp);
+    return true;
+}
+
+static bool StartsWith(const std::string& token, const char* keyword)
+{
+    return token.compare(0, std::char_traits<char>::length(keyword), keyword) == 0;
+}
+
+bool XModel::Read(std::istream& in, std::ostream& out)
+{
+    in.imbue(std::locale::classic()); // numbers keep "." whatever locale the process runs in
+    std::string token;
+    // A token that ends at the very end of the input is a keyword like any other: a file cut
+    // right after "MESH" is a broken record, not a finished scene.
+    while (in >> token)
+    {
+        out << token << '\n';
+        const char* keyword = nullptr;
+        bool ok = true;
+        if (StartsWith(token, "BLINN"))
+            keyword = "BLINN", ok = ReadMaterial<XBlinn>(in, *this);
+        else if (StartsWith(token, "LIGHT"))
+        {
+            keyword = "LIGHT";
+            XLight* pl = new XLight(unsigned(m_Lights.size()));
+            assert(pl);
+            if ((ok = bool(in >> *pl)))
+                m_Lights.push_back(pl);
+            else
+                delete pl;
+        }
+        else if (StartsWith(token, "LAMBERT"))
+            keyword = "LAMBERT", ok = ReadMaterial<XLambert>(in, *this);
+        else if (StartsWith(token, "MESH"))
+        {
+            keyword = "MESH";
+            XMesh* pm = new XMesh;
+            assert(pm);
+            if ((ok = bool(in >> *pm)))
+                m_Meshes.push_back(pm);
+            else
+                delete pm;
+        }
+        else if (StartsWith(token, "PHONG"))
+            keyword = "PHONG", ok = ReadMaterial<XPhong>(in, *this);
+        else if (token[0] != 'L')
+            return false;
+        if (!ok)
+        {
+            out << "Could not read " << keyword << " record\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+void XModel::gl()
+{
+    glPushMatrix();
+    EnableLights();
+    for (XMesh* mesh : m_Meshes)
+        mesh->gl(m_Materials);
+    DisableLights();
+    glPopMatrix();
+}
+
+void XModel::EnableLights()
+{
+    if (m_Lights.empty())
+        return;
+    glEnable(GL_LIGHTING);
+    for (XLight* light : m_Lights)
+        light->Enable();
+}
+
+void XModel::DisableLights()
+{
+    if (m_Lights.empty())
+        return;
+    glDisable(GL_LIGHTING);
+    for (XLight* light : m_Lights)
+        light->Disable();
+}

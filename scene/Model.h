@@ -1,0 +1,36 @@
+// The viewer's whole scene: the textures made from the pack and the materials, lights and meshes
+// read from a scene file, drawn with the scene's own lights around them.
+#pragma once
+#include <istream>
+#include <ostream>
+#include <vector>
+#include "scene/Light.h"
+#include "scene/Material.h"
+#include "scene/Mesh.h"
+
+class XModel
+{
+public:
+    XModel();
+    ~XModel();
+    XModel(const XModel&) = delete;
+    XModel& operator=(const XModel&) = delete;
+
+    // Reads the texture pack beside `name` and uploads it (needs a current OpenGL context when
+    // the pack holds images), then the scene file. Messages go to standard output.
+    bool Load(const char* name);
+    // The record loop alone: no OpenGL. Echoes every top-level token and writes at most one
+    // message line to `out`. False on an unrecognised keyword or a record that fails to read;
+    // the half-read record is dropped, everything before it stays.
+    bool Read(std::istream& in, std::ostream& out);
+
+    void gl(); // leaves the model-view matrix as found
+    void EnableLights();
+    void DisableLights();
+
+    unsigned m_TextureStart = 0; // OpenGL name of texture number 1; 0 = no textures
+    int m_TextureCount = 0;
+    XMaterialList m_Materials;      // owned
+    std::vector<XLight*> m_Lights;  // owned; element i has index i
+    std::vector<XMesh*> m_Meshes;   // owned
+};

@@ -1,0 +1,27 @@
+// The texture pack: reading it whole into memory and turning its images into OpenGL textures.
+#pragma once
+#include <cstddef>
+#include <vector>
+#include "scene/Texture.h"
+
+class XTextureFile
+{
+public:
+    XTextureFile() = default;
+    ~XTextureFile();
+    XTextureFile(const XTextureFile&) = delete;
+    XTextureFile& operator=(const XTextureFile&) = delete;
+
+    // True when the count and every image were read. Needs no OpenGL.
+    bool Load(const char* packName);
+    // Uploads image i under first + i; false, with no OpenGL call, when the pack holds no image.
+    bool TurnIntoTextures(unsigned& first);
+    size_t Count() const { return m_Textures.size(); }
+
+    std::vector<XTexture*> m_Textures; // file order; owned; a slot is null only after a failed load
+};
+
+// Uploads one image as texture object `name`, level 0 only, repeating, linear filters; the
+// texture stays bound.
+void MakeGlTexture(unsigned name, unsigned format, const unsigned char* pixels, unsigned width,
+                   unsigned height);
