@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
 #include <type_traits>
 #include <unistd.h>
@@ -29,6 +30,7 @@ bool XInputBuffer::Open(const char* name)
 {
     Close();
     m_File = ::open(name, O_RDONLY | O_CLOEXEC);
+    m_Offset = 0;
     setg(m_Chunk, m_Chunk, m_Chunk);
     return m_File >= 0;
 }
@@ -52,10 +54,50 @@ XInputBuffer::int_type XInputBuffer::underflow()
     do
         got = ::read(m_File, m_Chunk, m_ChunkSize);
     while (got < 0 && errno == EINTR);
+    m_Offset += egptr() - eback();
     if (got <= 0)
+    {
+        setg(m_Chunk, m_Chunk, m_Chunk);
         return traits_type::eof();
+    }
     setg(m_Chunk, m_Chunk, m_Chunk + got);
     return traits_type::to_int_type(*gptr());
+}
+
+XInputBuffer::pos_type XInputBuffer::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which)
+{
+    if (m_File < 0 || !(which & std::ios_base::in))
+        return pos_type(off_type(-1));
+    off_type base = 0;
+    if (dir == std::ios_base::cur)
+        base = m_Offset + (gptr() - eback());
+    else if (dir == std::ios_base::end)
+    {
+        struct stat info;
+        if (::fstat(m_File, &info) != 0)
+            return pos_type(off_type(-1));
+        base = info.st_size;
+    }
+    if (dir == std::ios_base::cur && off == 0)
+        return pos_type(base); // a query, the common case: keep the chunk
+    return seekpos(pos_type(base + off), which);
+}
+
+XInputBuffer::pos_type XInputBuffer::seekpos(pos_type pos, std::ios_base::openmode which)
+{
+    const off_type to = off_type(pos);
+    if (m_File < 0 || !(which & std::ios_base::in) || to < 0)
+        return pos_type(off_type(-1));
+    if (to >= m_Offset && to <= m_Offset + (egptr() - eback()))
+    {
+        setg(eback(), eback() + (to - m_Offset), egptr());
+        return pos;
+    }
+    if (::lseek(m_File, to, SEEK_SET) != to)
+        return pos_type(off_type(-1));
+    m_Offset = to;
+    setg(m_Chunk, m_Chunk, m_Chunk);
+    return pos;
 }
 
 namespace

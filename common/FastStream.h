@@ -8,6 +8,7 @@
 #include <locale>
 #include <ostream>
 #include <streambuf>
+#include <sys/types.h>
 
 // Reads a file with read(2) in chunks; keeps no more than one chunk in memory.
 class XInputBuffer : public std::streambuf
@@ -29,9 +30,13 @@ public:
 
 protected:
     int_type underflow() override;
+    // Positions are file offsets; a seek outside the chunk drops it and reads on from there.
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
 
 private:
     int m_File = -1;
+    off_t m_Offset = 0; // file offset of the chunk's first byte
     char* m_Chunk;
     std::size_t m_ChunkSize;
 };

@@ -3,10 +3,10 @@
 #include "scene/Model.h"
 #include <GL/gl.h>
 #include <cassert>
-#include <fstream>
 #include <iostream>
 #include <locale>
 #include <string>
+#include "common/FastStream.h"
 #include "common/TexturePackName.h"
 #include "scene/TextureFile.h"
 
@@ -31,7 +31,7 @@ XModel::~XModel()
 
 bool XModel::Load(const char* name)
 {
-    std::ifstream in(name, std::ios::binary);
+    XFastInput in(name); // a chunked buffer the number facet reads in place
     if (!in)
     {
         std::cout << "Could not open file " << name << std::endl;
@@ -78,7 +78,10 @@ static bool StartsWith(const std::string& token, const char* keyword)
 
 bool XModel::Read(std::istream& in, std::ostream& out)
 {
-    in.imbue(std::locale::classic()); // numbers keep "." whatever locale the process runs in
+    // Numbers keep "." whatever locale the process runs in; the fast stream's locale is
+    // classic already.
+    if (!std::has_facet<XNumberGet>(in.getloc()))
+        in.imbue(std::locale::classic());
     std::string token;
     // A token that ends at the very end of the input is a keyword like any other: a file cut
     // right after "MESH" is a broken record, not a finished scene.
