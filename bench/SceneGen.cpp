@@ -31,7 +31,7 @@ int XGridScene::Rows(int mesh) const
 
 bool XGridScene::HasUvs(int mesh) const
 {
-    return mesh % 8 != 7;
+    return mesh % 8 != 1;
 }
 
 // A wavy sheet, each mesh shifted along x; the values mix plain and exponent forms.

@@ -5,7 +5,7 @@
 #include <ostream>
 
 // Meshes of 100 x h quads (h <= 100) until `faces` quads are made; faces is a multiple of 100.
-// Every eighth mesh has no texture coordinates.
+// Meshes 1, 9, 17... have no texture coordinates.
 struct XGridScene
 {
     explicit XGridScene(long faces);
