@@ -30,9 +30,18 @@ static int RunFileDialog(char* name)
     g_FileName[0] = 0;
 
     // GTK+ would otherwise switch the process to the user's locale, and the scene files
-    // read and written afterwards must keep "." as the decimal point.
-    gtk_disable_setlocale();
-    gtk_init(&g_argc, &g_argv);
+    // read and written afterwards must keep "." as the decimal point. It may only be said
+    // before the first gtk_init; a later call warns (the exporter asks twice).
+    static bool started = false;
+    if (!started)
+        gtk_disable_setlocale();
+    started = true;
+    // gtk_init would end the process when there is no display.
+    if (!gtk_init_check(&g_argc, &g_argv))
+    {
+        std::fprintf(stderr, "Could not open the file selection dialog: no display\n");
+        return 0;
+    }
 
     GtkWidget* dialog = gtk_file_selection_new("File selection");
     GtkFileSelection* selection = GTK_FILE_SELECTION(dialog);
@@ -46,6 +55,9 @@ static int RunFileDialog(char* name)
 
     gtk_widget_show(dialog);
     gtk_main();
+    // Let the dialog's unmapping reach the server before anything else opens a window.
+    while (gtk_events_pending())
+        gtk_main_iteration();
 
     if (g_FileName[0] == 0)
         return 0;

@@ -4,7 +4,7 @@
 
 class XLight
 {
-public:
+  public:
     explicit XLight(unsigned index);
     ~XLight() = default;
 
@@ -13,12 +13,12 @@ public:
     void Enable();
     void Disable();
 
-    unsigned m_Index;           // 0-based position among the file's LIGHT records
-    float m_Intensity = 0.0f;   // kept, never applied
-    float m_Color[4];           // red, green, blue; alpha 0
-    float m_Position[4];        // x, y, z; w 1, so every light is positional
+    unsigned m_Index;         // 0-based position among the file's LIGHT records
+    float m_Intensity = 0.0f; // kept, never applied
+    float m_Color[4];         // red, green, blue; alpha 0
+    float m_Position[4];      // x, y, z; w 1, so every light is positional
 
-private:
+  private:
     bool HasSource() const;
     static bool ms_Warned;
 };

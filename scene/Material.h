@@ -6,13 +6,13 @@
 
 struct XMaterialChannel
 {
-    unsigned m_Texture = 0;                   // texture number (1-based, 0 = none); an OpenGL name after SetTextureStartNum
+    unsigned m_Texture = 0; // texture number (1-based, 0 = none); an OpenGL name after SetTextureStartNum
     float m_Color[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // red, green, blue, alpha
 };
 
 class XMaterial
 {
-public:
+  public:
     XMaterial() = default;
     ~XMaterial();
     XMaterial(const XMaterial&) = delete;
@@ -24,7 +24,7 @@ public:
     void gl();
 
     XMaterialChannel m_Ambient;
-    XMaterialChannel m_Diffuse;      // its texture is the only one ever bound
+    XMaterialChannel m_Diffuse; // its texture is the only one ever bound
     XMaterialChannel m_Specular;
     XMaterialChannel m_Emission;
     XMaterialChannel m_Transparency; // read and kept, never applied

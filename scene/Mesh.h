@@ -31,7 +31,7 @@ struct XPointIndex
 
 class XFace
 {
-public:
+  public:
     XFace() = default;
     ~XFace();
     XFace(XFace&& other) noexcept;
@@ -49,7 +49,7 @@ public:
 
 class XMesh
 {
-public:
+  public:
     // Draws each face as one polygon, applying its material first when the number names one.
     void gl(XMaterialList& materials);
 

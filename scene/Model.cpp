@@ -53,9 +53,8 @@ bool XModel::Load(const char* name)
     return ok;
 }
 
-// Reads one material through the view of its record kind; a record that fails is dropped.
-template <class View>
-static bool ReadMaterial(std::istream& in, XModel& model)
+// Each reader makes one object, reads its record and appends it; a record that fails is dropped.
+template <class View> static bool ReadMaterial(std::istream& in, XModel& model)
 {
     XMaterial* pp = new XMaterial;
     assert(pp);
@@ -71,10 +70,43 @@ static bool ReadMaterial(std::istream& in, XModel& model)
     return true;
 }
 
-static bool StartsWith(const std::string& token, const char* keyword)
+static bool ReadLight(std::istream& in, XModel& model)
 {
-    return token.compare(0, std::char_traits<char>::length(keyword), keyword) == 0;
+    XLight* pl = new XLight(unsigned(model.m_Lights.size()));
+    assert(pl);
+    if (!(in >> *pl))
+    {
+        delete pl;
+        return false;
+    }
+    model.m_Lights.push_back(pl);
+    return true;
 }
+
+static bool ReadMesh(std::istream& in, XModel& model)
+{
+    XMesh* pm = new XMesh;
+    assert(pm);
+    if (!(in >> *pm))
+    {
+        delete pm;
+        return false;
+    }
+    model.m_Meshes.push_back(pm);
+    return true;
+}
+
+struct XRecordKind
+{
+    const char* m_Keyword; // a token counts as this keyword when it begins with it
+    bool (*m_Read)(std::istream&, XModel&);
+};
+
+static const XRecordKind kRecordKinds[] = {
+    {"BLINN", ReadMaterial<XBlinn>},     {"LIGHT", ReadLight},
+    {"LAMBERT", ReadMaterial<XLambert>}, {"MESH", ReadMesh},
+    {"PHONG", ReadMaterial<XPhong>},
+};
 
 bool XModel::Read(std::istream& in, std::ostream& out)
 {
@@ -88,39 +120,22 @@ bool XModel::Read(std::istream& in, std::ostream& out)
     while (in >> token)
     {
         out << token << '\n';
-        const char* keyword = nullptr;
-        bool ok = true;
-        if (StartsWith(token, "BLINN"))
-            keyword = "BLINN", ok = ReadMaterial<XBlinn>(in, *this);
-        else if (StartsWith(token, "LIGHT"))
+        const XRecordKind* kind = nullptr;
+        for (const XRecordKind& k : kRecordKinds)
+            if (token.compare(0, std::char_traits<char>::length(k.m_Keyword), k.m_Keyword) == 0)
+            {
+                kind = &k;
+                break;
+            }
+        if (!kind)
         {
-            keyword = "LIGHT";
-            XLight* pl = new XLight(unsigned(m_Lights.size()));
-            assert(pl);
-            if ((ok = bool(in >> *pl)))
-                m_Lights.push_back(pl);
-            else
-                delete pl;
-        }
-        else if (StartsWith(token, "LAMBERT"))
-            keyword = "LAMBERT", ok = ReadMaterial<XLambert>(in, *this);
-        else if (StartsWith(token, "MESH"))
-        {
-            keyword = "MESH";
-            XMesh* pm = new XMesh;
-            assert(pm);
-            if ((ok = bool(in >> *pm)))
-                m_Meshes.push_back(pm);
-            else
-                delete pm;
-        }
-        else if (StartsWith(token, "PHONG"))
-            keyword = "PHONG", ok = ReadMaterial<XPhong>(in, *this);
-        else if (token[0] != 'L')
+            if (token[0] == 'L') // another "L" token is skipped
+                continue;
             return false;
-        if (!ok)
+        }
+        if (!kind->m_Read(in, *this))
         {
-            out << "Could not read " << keyword << " record\n";
+            out << "Could not read " << kind->m_Keyword << " record\n";
             return false;
         }
     }

@@ -10,7 +10,7 @@
 
 class XModel
 {
-public:
+  public:
     XModel();
     ~XModel();
     XModel(const XModel&) = delete;
@@ -30,7 +30,7 @@ public:
 
     unsigned m_TextureStart = 0; // OpenGL name of texture number 1; 0 = no textures
     int m_TextureCount = 0;
-    XMaterialList m_Materials;      // owned
-    std::vector<XLight*> m_Lights;  // owned; element i has index i
-    std::vector<XMesh*> m_Meshes;   // owned
+    XMaterialList m_Materials;     // owned
+    std::vector<XLight*> m_Lights; // owned; element i has index i
+    std::vector<XMesh*> m_Meshes;  // owned
 };

@@ -7,8 +7,7 @@ XTexture::~XTexture()
     delete[] m_Pixels;
 }
 
-// Bytes from the read position to the end of the file; -1 when the file cannot seek.
-static long BytesLeft(FILE* file)
+long FileBytesLeft(FILE* file)
 {
     const long here = std::ftell(file);
     if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
@@ -24,7 +23,7 @@ bool XTexture::Read(FILE* file)
     if (std::fread(&m_Header, sizeof m_Header, 1, file) != 1)
         return false;
     const size_t bytes = m_Header.PixelBytes();
-    const long left = BytesLeft(file);
+    const long left = FileBytesLeft(file);
     if (left < 0 || bytes > size_t(left))
         return false;
     m_Pixels = new (std::nothrow) unsigned char[bytes];

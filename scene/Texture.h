@@ -5,7 +5,7 @@
 
 class XTexture
 {
-public:
+  public:
     XTexture() = default;
     ~XTexture();
     XTexture(const XTexture&) = delete;
@@ -18,3 +18,6 @@ public:
     ImageHeader m_Header;
     unsigned char* m_Pixels = nullptr; // exactly as stored; owned
 };
+
+// Bytes from the read position to the end of the file; -1 when the file cannot seek.
+long FileBytesLeft(FILE* file);

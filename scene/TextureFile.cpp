@@ -11,17 +11,6 @@ XTextureFile::~XTextureFile()
         delete texture;
 }
 
-static long FileBytesLeft(FILE* file)
-{
-    const long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    const long end = std::ftell(file);
-    if (std::fseek(file, here, SEEK_SET) != 0 || end < here)
-        return -1;
-    return end - here;
-}
-
 bool XTextureFile::Load(const char* packName)
 {
     FILE* file = std::fopen(packName, "rb");
@@ -70,8 +59,8 @@ bool XTextureFile::TurnIntoTextures(unsigned& first)
     for (size_t i = 0; i < n; ++i)
     {
         const XTexture& t = *m_Textures[i];
-        MakeGlTexture(unsigned(first + i), FormatOf(t.m_Header), t.m_Pixels,
-                      unsigned(t.m_Header.Width()), unsigned(t.m_Header.Height()));
+        MakeGlTexture(unsigned(first + i), FormatOf(t.m_Header), t.m_Pixels, unsigned(t.m_Header.Width()),
+                      unsigned(t.m_Header.Height()));
     }
     return true;
 }

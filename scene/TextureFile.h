@@ -6,7 +6,7 @@
 
 class XTextureFile
 {
-public:
+  public:
     XTextureFile() = default;
     ~XTextureFile();
     XTextureFile(const XTextureFile&) = delete;

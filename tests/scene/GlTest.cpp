@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <GL/osmesa.h>
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -11,36 +12,36 @@
 #include "scene/TextureFile.h"
 #include "TestFiles.h"
 
-namespace {
+namespace
+{
 
-constexpr int kSize = 64;
+constexpr int kWidth = 160, kHeight = 120; // the viewer window's 4:3
 
 // One context for the whole program.
 class OffscreenEnvironment : public testing::Environment
 {
-public:
+  public:
     void SetUp() override
     {
         m_Context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
         ASSERT_NE(m_Context, nullptr);
-        m_Buffer.assign(size_t(kSize) * kSize * 4, 0);
-        ASSERT_TRUE(OSMesaMakeCurrent(m_Context, m_Buffer.data(), GL_UNSIGNED_BYTE, kSize, kSize));
+        m_Buffer.assign(size_t(kWidth) * kHeight * 4, 0);
+        ASSERT_TRUE(OSMesaMakeCurrent(m_Context, m_Buffer.data(), GL_UNSIGNED_BYTE, kWidth, kHeight));
         ASSERT_NE(glGetString(GL_RENDERER), nullptr); // null when libGL won the link order
     }
     void TearDown() override { OSMesaDestroyContext(m_Context); }
 
-private:
+  private:
     OSMesaContext m_Context = nullptr;
     std::vector<unsigned char> m_Buffer;
 };
 
-const testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new OffscreenEnvironment);
+const testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new OffscreenEnvironment);
 
 // Each test starts from the state the viewer sets at start, with identity matrices.
 class Gl : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         XMaterial::ms_CurrentMaterial = nullptr;
@@ -84,7 +85,7 @@ std::vector<std::vector<FedVertex>> Feedback(XModel& model)
     glRenderMode(GL_FEEDBACK);
     model.gl();
     const GLint used = glRenderMode(GL_RENDER);
-    glViewport(0, 0, kSize, kSize);
+    glViewport(0, 0, kWidth, kHeight);
     std::vector<std::vector<FedVertex>> polygons;
     for (GLint i = 0; i < used;)
     {
@@ -93,8 +94,8 @@ std::vector<std::vector<FedVertex>> Feedback(XModel& model)
         i += 2;
         polygons.emplace_back();
         for (int k = 0; k < n; ++k, i += 11) // x y z, r g b a, s t r q
-            polygons.back().push_back({buffer[i] - 1, buffer[i + 1] - 1, buffer[i + 2] * 2 - 1,
-                                       buffer[i + 7], buffer[i + 8]});
+            polygons.back().push_back(
+                {buffer[i] - 1, buffer[i + 1] - 1, buffer[i + 2] * 2 - 1, buffer[i + 7], buffer[i + 8]});
     }
     return polygons;
 }
@@ -135,12 +136,15 @@ TEST_F(Gl, MeshSendsItsCornersExactly)
                                 "FACE 4 Mat= 0 3 0 2 0 1 0 0 0 FACE 2 Mat= 0 0 0 1 0\n"));
     glTexCoord2f(0.125f, 0.375f);
     sent = Feedback(quad);
-    const std::vector<FedVertex> corners = {{-1, -0.5f, 0, 0.125f, 0.375f}, {-0.5f, -0.5f, 0, 0.125f, 0.375f},
-                                            {-0.5f, -1, 0, 0.125f, 0.375f}, {-1, -1, 0, 0.125f, 0.375f}};
+    const std::vector<FedVertex> corners = {{-1, -0.5f, 0, 0.125f, 0.375f},
+                                            {-0.5f, -0.5f, 0, 0.125f, 0.375f},
+                                            {-0.5f, -1, 0, 0.125f, 0.375f},
+                                            {-1, -1, 0, 0.125f, 0.375f}};
     ASSERT_EQ(sent.size(), 3u); // the quad's two triangles, the short face's degenerate one
     EXPECT_TRUE(SameCycle(sent[2], {corners[3], corners[2], corners[2]}));
     for (const FedVertex& c : corners) // the quad's triangles cover its four corners
-        EXPECT_TRUE(std::count(sent[0].begin(), sent[0].end(), c) + std::count(sent[1].begin(), sent[1].end(), c));
+        EXPECT_TRUE(std::count(sent[0].begin(), sent[0].end(), c) +
+                    std::count(sent[1].begin(), sent[1].end(), c));
     for (const auto& polygon : sent)
         for (const FedVertex& v : polygon)
             EXPECT_NE(std::find(corners.begin(), corners.end(), v), corners.end()) << v.x << " " << v.y;
@@ -212,6 +216,339 @@ TEST_F(Gl, ModelLeavesMatrixAndLightsAsItFoundThem)
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
     EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
     EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+}
+
+} // namespace
+
+namespace
+{
+
+std::vector<GLfloat> MaterialValue(GLenum what)
+{
+    std::vector<GLfloat> c(4, -1);
+    glGetMaterialfv(GL_FRONT, what, c.data());
+    return what == GL_SHININESS ? std::vector<GLfloat>(1, c[0]) : c;
+}
+
+GLint TextureBinding()
+{
+    GLint name = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return name;
+}
+
+TEST_F(Gl, MaterialAppliesItsColoursAndOnlyItsDiffuseTexture)
+{
+    GLuint names[2];
+    glGenTextures(2, names);
+    XMaterial m;
+    const float ambient[4] = {0.1f, 0.2f, 0.3f, 0.4f}, specular[4] = {0.5f, 0.6f, 0.7f, 0.8f},
+                emission[4] = {2, -1, 0, 1};
+    std::copy(ambient, ambient + 4, m.m_Ambient.m_Color);
+    std::copy(specular, specular + 4, m.m_Specular.m_Color);
+    std::copy(emission, emission + 4, m.m_Emission.m_Color);
+    m.m_Diffuse.m_Color[1] = 0.9f;
+    m.m_Shininess = 20;
+    m.m_Diffuse.m_Texture = names[0];
+    m.m_Ambient.m_Texture = names[1];
+    m.m_Specular.m_Texture = names[1];
+    glDisable(GL_TEXTURE_2D);
+    m.gl();
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(TextureBinding(), GLint(names[0]));
+    EXPECT_EQ(MaterialValue(GL_AMBIENT), std::vector<GLfloat>(ambient, ambient + 4));
+    EXPECT_EQ(MaterialValue(GL_DIFFUSE), (std::vector<GLfloat>{0, 0.9f, 0, 0}));
+    EXPECT_EQ(MaterialValue(GL_SPECULAR), std::vector<GLfloat>(specular, specular + 4));
+    EXPECT_EQ(MaterialValue(GL_EMISSION), std::vector<GLfloat>(emission, emission + 4)); // unclamped
+    EXPECT_EQ(MaterialValue(GL_SHININESS), std::vector<GLfloat>{20});
+
+    // Textures on other channels never switch texturing on.
+    XMaterial other;
+    other.m_Ambient.m_Texture = names[1];
+    other.m_Emission.m_Texture = names[1];
+    other.m_Transparency.m_Texture = names[1];
+    other.gl();
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(TextureBinding(), GLint(names[0]));
+    glDeleteTextures(2, names);
+}
+
+TEST_F(Gl, MaterialInForceMakesNoCallsAndASwitchReappliesAll)
+{
+    XMaterial* a = Coloured(0.25f);
+    XMaterial* b = Coloured(0.5f);
+    a->gl();
+    // Change the state behind the material's back: applying it again must not restore it.
+    glEnable(GL_TEXTURE_2D);
+    glMaterialf(GL_FRONT, GL_SHININESS, 99);
+    const GLfloat red[4] = {1, 0, 0, 1};
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, red);
+    a->gl();
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FLOAT_EQ(DiffuseRed(), 1);
+    EXPECT_EQ(MaterialValue(GL_SHININESS), std::vector<GLfloat>{99});
+    for (int round = 0; round < 2; ++round)
+    {
+        b->gl();
+        EXPECT_FLOAT_EQ(DiffuseRed(), 0.5f);
+        glEnable(GL_TEXTURE_2D);
+        glMaterialf(GL_FRONT, GL_SHININESS, 99);
+        a->gl();
+        EXPECT_FLOAT_EQ(DiffuseRed(), 0.25f);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_EQ(MaterialValue(GL_SHININESS), std::vector<GLfloat>{0});
+    }
+    // A material created where a destroyed current one lived is applied, not skipped.
+    delete a;
+    EXPECT_EQ(XMaterial::ms_CurrentMaterial, nullptr);
+    delete b;
+}
+
+std::vector<GLfloat> LightValue(GLenum light, GLenum what)
+{
+    std::vector<GLfloat> v(4, -1);
+    glGetLightfv(light, what, v.data());
+    return v;
+}
+
+TEST_F(Gl, LightsDriveTheirSourcesInTheSceneSpace)
+{
+    XModel model;
+    ASSERT_TRUE(ReadScene(model, "LIGHT a Type= pointLight Color= 1 0.5 0 Intensity= 3 Position= 1 2 3\n"
+                                 "LIGHT b Type= directionalLight Color= 0 1 0 Intensity= 1 Position= 0 0 0\n"
+                                 "LIGHT c Type= spotLight Color= 0 0 1 Intensity= 1 Position= 4 5 6\n"));
+    glTranslatef(0, 0, -10); // light positions are taken under the model-view matrix
+    model.EnableLights();
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0) && glIsEnabled(GL_LIGHT1) && glIsEnabled(GL_LIGHT2));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT3));
+    EXPECT_EQ(LightValue(GL_LIGHT0, GL_DIFFUSE), (std::vector<GLfloat>{1, 0.5f, 0, 0}));
+    EXPECT_EQ(LightValue(GL_LIGHT0, GL_POSITION), (std::vector<GLfloat>{1, 2, -7, 1}));
+    EXPECT_EQ(LightValue(GL_LIGHT2, GL_DIFFUSE), (std::vector<GLfloat>{0, 0, 1, 0}));
+    EXPECT_EQ(LightValue(GL_LIGHT2, GL_POSITION), (std::vector<GLfloat>{4, 5, -4, 1}));
+    model.DisableLights();
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT0) || glIsEnabled(GL_LIGHT1) || glIsEnabled(GL_LIGHT2));
+}
+
+TEST_F(Gl, LightsBeyondTheSourcesAreLeftAlone)
+{
+    GLint maxLights = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
+    std::string text;
+    for (int i = 0; i <= maxLights; ++i)
+        text += "LIGHT l Type= pointLight Color= 1 1 1 Intensity= 1 Position= 0 0 0\n";
+    XModel model;
+    ASSERT_TRUE(ReadScene(model, text));
+    testing::internal::CaptureStdout();
+    model.EnableLights();
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0 + maxLights - 1));
+    model.DisableLights();
+    model.gl();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Lights beyond the first " + std::to_string(maxLights) + " are not used\n");
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT0 + maxLights - 1));
+    // the fixture's TearDown sees no GL_INVALID_ENUM from a source that does not exist
+}
+
+std::string Image(unsigned char first, unsigned char second, const std::string& pixels)
+{
+    return std::string{char(first), char(second)} + pixels;
+}
+
+std::string Pack(unsigned count, const std::string& images)
+{
+    return std::string{char(count & 0xff), char(count >> 8)} + images;
+}
+
+TEST_F(Gl, EveryPixelFormatUploadsAsStored)
+{
+    struct Row
+    {
+        unsigned char first, second;
+        GLint width, height;
+        GLenum format;
+        std::string pixels;
+    };
+    const Row rows[] = {
+        {0x01, 0x00, 2, 1, GL_ALPHA, "\x10\x20"},
+        {0x01, 0x01, 2, 1, GL_LUMINANCE_ALPHA, "\x10\x20\x30\x40"},
+        {0x11, 0x02, 2, 2, GL_RGB, "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c"}, // rows of 6 bytes
+        {0x00, 0x03, 1, 1, GL_RGBA, "\xff\x80\x40\x20"},
+    };
+    std::string images;
+    for (const Row& row : rows)
+        images += Image(row.first, row.second, row.pixels);
+    TempDir dir;
+    WriteFile(dir.File("p.tex"), Pack(4, images));
+    XTextureFile pack;
+    ASSERT_TRUE(pack.Load(dir.File("p.tex").c_str()));
+    unsigned first = 0;
+    ASSERT_TRUE(pack.TurnIntoTextures(first));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        const Row& row = rows[i];
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(glIsTexture(first + i));
+        glBindTexture(GL_TEXTURE_2D, first + i);
+        GLint width = 0, height = 0, format = 0, wrap = 0, minFilter = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        EXPECT_EQ(width, row.width);
+        EXPECT_EQ(height, row.height);
+        EXPECT_EQ(format, GLint(row.format));
+        EXPECT_EQ(wrap, GL_REPEAT);
+        EXPECT_EQ(minFilter, GL_LINEAR);
+        std::string texels(row.pixels.size() + 8, '\0');
+        glGetTexImage(GL_TEXTURE_2D, 0, row.format, GL_UNSIGNED_BYTE, &texels[0]);
+        EXPECT_EQ(texels.substr(0, row.pixels.size()), row.pixels);
+    }
+    std::vector<GLuint> names = {first, first + 1, first + 2, first + 3};
+    glDeleteTextures(4, names.data());
+
+    XTextureFile empty;
+    unsigned untouched = 77;
+    EXPECT_FALSE(empty.TurnIntoTextures(untouched));
+    EXPECT_EQ(untouched, 77u);
+}
+
+const char* const kTexturedScene =
+    "PHONG p a 0 0 0 1 tex= 0 c 1 1 1 1 tex= 2 s 0 0 0 1 tex= 0 i 0 0 0 1 tex= 0 t 0 0 0 1 tex= 0 sh 1\n"
+    "LAMBERT l a 0 0 0 1 tex= 3 c 1 1 1 1 tex= 0 i 0 0 0 1 tex= 0 t 0 0 0 1 tex= 0\n";
+
+TEST_F(Gl, LoadUploadsThePackAndRenumbersTextures)
+{
+    TempDir dir;
+    const std::string scene = dir.File("room.scn");
+    WriteFile(scene, kTexturedScene);
+    WriteFile(dir.File("room.tex"),
+              Pack(3, Image(0x00, 0x02, "abc") + Image(0x10, 0x02, "abcdef") + Image(0x01, 0x02, "abcdef")));
+    unsigned first = 0;
+    {
+        XModel model;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(model.Load(scene.c_str()));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "PHONG\nLAMBERT\n");
+        first = model.m_TextureStart;
+        ASSERT_NE(first, 0u);
+        EXPECT_EQ(model.m_TextureCount, 3);
+        for (unsigned i = 0; i < 3; ++i)
+        {
+            glBindTexture(GL_TEXTURE_2D, first + i);
+            GLint height = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+            EXPECT_EQ(height, i == 1 ? 2 : 1) << "image " << i << " under name first + " << i;
+        }
+        EXPECT_EQ(model.m_Materials[0]->m_Diffuse.m_Texture, first + 1);
+        EXPECT_EQ(model.m_Materials[1]->m_Ambient.m_Texture, first + 2);
+    }
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_FALSE(glIsTexture(first + i)) << "the model deletes its textures";
+}
+
+TEST_F(Gl, LoadGoesOnWithoutADamagedOrEmptyPack)
+{
+    struct Row
+    {
+        const char* name;
+        std::string pack;
+        std::string out;
+    };
+    const Row rows[] = {
+        {"LastImageCut", Pack(2, Image(0x00, 0x02, "abc") + Image(0x10, 0x02, "abcde")), "Could not find "},
+        {"HugeHeader", Pack(1, Image(0xff, 0x03, "abcd")), "Could not find "},
+        {"Empty", Pack(0, ""), ""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const std::string scene = dir.File("room.scn");
+        WriteFile(scene, kTexturedScene);
+        WriteFile(dir.File("room.tex"), row.pack);
+        XModel model;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(model.Load(scene.c_str()));
+        const std::string packLine = row.out.empty() ? "" : row.out + dir.File("room.tex") + "\n";
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), packLine + "PHONG\nLAMBERT\n");
+        EXPECT_EQ(model.m_TextureStart, 0u);
+        EXPECT_EQ(model.m_TextureCount, 0);
+        EXPECT_EQ(model.m_Materials[0]->m_Diffuse.m_Texture, 2u); // kept as read
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+struct Pixel
+{
+    int r, g, b;
+};
+
+// Draws `model` as the viewer's display does with its start-up camera and returns the colour at
+// the scene point p.
+Pixel RenderAt(XModel& model, float x, float y, float z)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, double(kWidth) / kHeight, 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glTranslatef(0, 0, -15);
+    glRotatef(0.001f, 0, 1, 0);
+    GLdouble modelView[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPushMatrix();
+    model.gl();
+    glPopMatrix();
+    glFinish();
+    GLdouble wx, wy, wz;
+    gluProject(x, y, z, modelView, projection, viewport, &wx, &wy, &wz);
+    unsigned char rgba[4];
+    glReadPixels(GLint(wx), GLint(wy), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+}
+
+TEST_F(Gl, ExampleShowsTexturesMaterialsAndLights)
+{
+    XModel model;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(model.Load(EXAMPLES_DIR "/room.scn"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("Could"), std::string::npos);
+    ASSERT_EQ(model.m_TextureCount, 2);
+
+    // The checkerboard's lower left cell is red, the one beside it white.
+    const Pixel red = RenderAt(model, -6, -1, 0), white = RenderAt(model, -4, -1, 0);
+    EXPECT_GT(red.r, 150);
+    EXPECT_LT(red.g, 80);
+    EXPECT_LT(red.b, 80);
+    EXPECT_GT(white.g, 150);
+    EXPECT_GT(white.b, 150);
+    // The untextured quad shows its material's green.
+    const Pixel green = RenderAt(model, 5, 0, 0);
+    EXPECT_GT(green.g, 100);
+    EXPECT_GT(green.g, 2 * green.r);
+    EXPECT_GT(green.g, 2 * green.b);
+    // The cube's front: yellow and white stripes times light blue, so no stripe is blue-free
+    // and none is as blue as the white ones.
+    const Pixel stripeA = RenderAt(model, -0.1875f, 0, 1.5f), stripeB = RenderAt(model, 0.1875f, 0, 1.5f);
+    EXPECT_NE(stripeA.b < 60, stripeB.b < 60) << stripeA.b << " " << stripeB.b;
+
+    // A red key light leaves the green quad much darker.
+    model.m_Lights[0]->m_Color[1] = 0;
+    model.m_Lights[0]->m_Color[2] = 0;
+    const Pixel underRed = RenderAt(model, 5, 0, 0);
+    EXPECT_LT(underRed.g, green.g / 2);
 }
 
 } // namespace

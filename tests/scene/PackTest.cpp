@@ -5,7 +5,8 @@
 #include "scene/TextureFile.h"
 #include "TestFiles.h"
 
-namespace {
+namespace
+{
 
 std::string Image(unsigned char first, unsigned char second, size_t pixelBytes, char fill = 'p')
 {
@@ -69,8 +70,8 @@ TEST(PackRead, CountZeroAndTrailingBytes)
 TEST(PackRead, ImagesFollowEachOtherInOrder)
 {
     XTextureFile pack;
-    ASSERT_TRUE(LoadPack(pack, Pack(3, Image(0x00, 0x00, 1, 'a') + Image(0x12, 0x02, 24, 'b') +
-                                           Image(0x11, 0x03, 16, 'c'))));
+    ASSERT_TRUE(LoadPack(
+        pack, Pack(3, Image(0x00, 0x00, 1, 'a') + Image(0x12, 0x02, 24, 'b') + Image(0x11, 0x03, 16, 'c'))));
     ASSERT_EQ(pack.Count(), 3u);
     EXPECT_EQ(pack.m_Textures[1]->m_Header.Width(), 4u); // texture number 2
     EXPECT_EQ(pack.m_Textures[1]->m_Pixels[23], 'b');
@@ -81,8 +82,7 @@ TEST(PackRead, ImagesFollowEachOtherInOrder)
 // pack (trailing bytes are ignored) but fails here.
 TEST(PackRead, EveryTruncationIsRejected)
 {
-    const std::string whole =
-        Pack(3, Image(0x12, 0x02, 24) + Image(0x00, 0x00, 1) + Image(0x11, 0x03, 16));
+    const std::string whole = Pack(3, Image(0x12, 0x02, 24) + Image(0x00, 0x00, 1) + Image(0x11, 0x03, 16));
     for (size_t n = 0; n < whole.size(); ++n)
     {
         XTextureFile pack;

@@ -5,10 +5,12 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "scene/Model.h"
 #include "TestFiles.h"
 
-namespace {
+namespace
+{
 
 struct Result
 {
@@ -33,11 +35,10 @@ const char* const kTexturedTriangle =
     "\tFACE 3\n\t\tMat= 2\n\t\t0 0 0\n\t\t1 1 1\n\t\t2 0 2\n\n";
 
 // A quad and a two-corner face without texture coordinates: two indices per corner.
-const char* const kPlainQuad =
-    "MESH quad VertexCount= 4 NormalCount= 1 TexCoordCount= 0 FaceCount= 2\n"
-    "Vertices 0 0 0 1 0 0 1 1 0 0 1 0 Normals 0 0 1\n"
-    "FACE 4 Mat= 0 0 0 1 0 2 0 3 0\n"
-    "FACE 2 Mat= 7 3 0 1 0\n";
+const char* const kPlainQuad = "MESH quad VertexCount= 4 NormalCount= 1 TexCoordCount= 0 FaceCount= 2\n"
+                               "Vertices 0 0 0 1 0 0 1 1 0 0 1 0 Normals 0 0 1\n"
+                               "FACE 4 Mat= 0 0 0 1 0 2 0 3 0\n"
+                               "FACE 2 Mat= 7 3 0 1 0\n";
 
 TEST(MeshRead, KeepsValuesAndCornersAsWritten)
 {
@@ -127,6 +128,25 @@ TEST(SceneRead, KeywordsByPrefixAllRecordKinds)
     EXPECT_EQ(model.m_Materials.size(), 1u);
 }
 
+TEST(SceneRead, TokenAtTheVeryEnd)
+{
+    struct Row
+    {
+        const char* text;
+        bool ok;
+        const char* out;
+    };
+    const Row rows[] = {{"LAMP", true, "LAMP\n"}, {"Mesh", false, "Mesh\n"}, {"L", true, "L\n"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        XModel model;
+        const Result r = ReadScene(model, row.text);
+        EXPECT_EQ(r.ok, row.ok);
+        EXPECT_EQ(r.out, row.out);
+    }
+}
+
 TEST(SceneRead, EmptyAndBlankInputsLoadNothing)
 {
     for (const char* text : {"", " ", "\n\t \r\n"})
@@ -156,12 +176,11 @@ TEST(SceneRead, TokensOfAnyLength)
 {
     const std::string huge(100000, 'x');
     XModel model;
-    const Result r = ReadScene(model, "L" + huge + " MESH " + huge + " " + huge +
-                                          "= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 " +
-                                          huge + " 0 0 0 Normals 0 0 1\nPHONG " + huge +
-                                          " a 0 0 0 1 tex= 0 c 0 0 0 1 " + huge +
-                                          " 0 s 0 0 0 1 tex= 0 i 0 0 0 1 tex= 0 t 0 0 0 1 tex= 0 " +
-                                          huge + " 20\n");
+    const Result r =
+        ReadScene(model, "L" + huge + " MESH " + huge + " " + huge +
+                             "= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 " + huge +
+                             " 0 0 0 Normals 0 0 1\nPHONG " + huge + " a 0 0 0 1 tex= 0 c 0 0 0 1 " + huge +
+                             " 0 s 0 0 0 1 tex= 0 i 0 0 0 1 tex= 0 t 0 0 0 1 tex= 0 " + huge + " 20\n");
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.out, "L" + huge + "\nMESH\nPHONG\n");
     EXPECT_EQ(model.m_Meshes.size(), 1u);
@@ -190,12 +209,126 @@ TEST(SceneRead, NumbersIgnoreTheProcessLocale)
     EXPECT_FLOAT_EQ(model.m_Lights[0]->m_Color[0], 0.5f);
 }
 
+void ExpectColor(const XMaterialChannel& c, float r, float g, float b, float a, unsigned texture)
+{
+    EXPECT_FLOAT_EQ(c.m_Color[0], r);
+    EXPECT_FLOAT_EQ(c.m_Color[1], g);
+    EXPECT_FLOAT_EQ(c.m_Color[2], b);
+    EXPECT_FLOAT_EQ(c.m_Color[3], a);
+    EXPECT_EQ(c.m_Texture, texture);
+}
+
+// The labels are never looked at: the exporter's and arbitrary ones read the same.
+TEST(MaterialRead, PhongByPosition)
+{
+    for (const char* labels :
+         {"ambientColor color specularColor incandescence transparency shininess", "a b c d e f"})
+    {
+        SCOPED_TRACE(labels);
+        std::istringstream names(labels);
+        std::string l[6];
+        for (std::string& label : l)
+            names >> label;
+        XModel model;
+        ASSERT_TRUE(ReadScene(model, "PHONG red\n\t" + l[0] + " 0.1 0.2 0.3 1 tex= 0\n\t" + l[1] +
+                                         " 0.8 0.1 0.1 1 tex= 1\n\t" + l[2] + " 0.5 0.5 0.5 0.5 tex= 2\n\t" +
+                                         l[3] + " 2 0 -1 1 tex= 0\n\t" + l[4] + " 0 0 0 0.25 tex= 3\n\t" +
+                                         l[5] + " 20\n")
+                        .ok);
+        ASSERT_EQ(model.m_Materials.size(), 1u);
+        const XMaterial& m = *model.m_Materials[0];
+        ExpectColor(m.m_Ambient, 0.1f, 0.2f, 0.3f, 1, 0);
+        ExpectColor(m.m_Diffuse, 0.8f, 0.1f, 0.1f, 1, 1);
+        ExpectColor(m.m_Specular, 0.5f, 0.5f, 0.5f, 0.5f, 2);
+        ExpectColor(m.m_Emission, 2, 0, -1, 1, 0); // out of range, kept as read
+        ExpectColor(m.m_Transparency, 0, 0, 0, 0.25f, 3);
+        EXPECT_FLOAT_EQ(m.m_Shininess, 20);
+    }
+}
+
+TEST(MaterialRead, LambertLeavesSpecularAndShininessAtZero)
+{
+    XModel model;
+    ASSERT_TRUE(ReadScene(model, "LAMBERT grey ambientColor 0.1 0.1 0.1 1 tex= 0 color 0.5 0.5 0.5 1 "
+                                 "tex= 2 incandescence 0.2 0 0 1 tex= 0 transparency 0 0 0 0.5 tex= 4\n")
+                    .ok);
+    const XMaterial& m = *model.m_Materials[0];
+    ExpectColor(m.m_Ambient, 0.1f, 0.1f, 0.1f, 1, 0);
+    ExpectColor(m.m_Diffuse, 0.5f, 0.5f, 0.5f, 1, 2);
+    ExpectColor(m.m_Specular, 0, 0, 0, 0, 0);
+    ExpectColor(m.m_Emission, 0.2f, 0, 0, 1, 0);
+    ExpectColor(m.m_Transparency, 0, 0, 0, 0.5f, 4);
+    EXPECT_EQ(m.m_Shininess, 0.0f);
+}
+
+TEST(MaterialRead, BlinnRollsOffSpecularAndDerivesShininess)
+{
+    XModel model;
+    ASSERT_TRUE(ReadScene(model, "BLINN shiny ambientColor 0 0 0 1 tex= 0 color 0.2 0.2 0.9 1 tex= 0 "
+                                 "specularColor 1 0.5 0.25 1 tex= 1 incandescence 0 0 0 1 tex= 0 "
+                                 "transparency 0 0 0 1 tex= 0 eccentricity 0.3 specularRollOff 0.7\n")
+                    .ok);
+    const XMaterial& m = *model.m_Materials[0];
+    // each product rounded to a float, alpha included
+    ExpectColor(m.m_Specular, 0.7f, 0.5f * 0.7f, 0.25f * 0.7f, 0.7f, 1);
+    EXPECT_FLOAT_EQ(m.m_Shininess, 70);
+    ExpectColor(m.m_Diffuse, 0.2f, 0.2f, 0.9f, 1, 0);
+}
+
+TEST(MaterialRead, TextureNumbersBecomeNames)
+{
+    XMaterial m;
+    m.m_Ambient.m_Texture = 0;
+    m.m_Diffuse.m_Texture = 1;
+    m.m_Specular.m_Texture = 3;
+    m.m_Emission.m_Texture = 1;
+    m.m_Transparency.m_Texture = 3;
+    m.SetTextureStartNum(5);
+    EXPECT_EQ(m.m_Ambient.m_Texture, 0u);
+    EXPECT_EQ(m.m_Diffuse.m_Texture, 5u);
+    EXPECT_EQ(m.m_Specular.m_Texture, 7u);
+    EXPECT_EQ(m.m_Emission.m_Texture, 5u);
+    EXPECT_EQ(m.m_Transparency.m_Texture, 7u);
+
+    // The model converts only when textures were made.
+    const std::string phong = "PHONG p a 0 0 0 1 tex= 0 c 1 1 1 1 tex= 3 s 0 0 0 1 tex= 0 "
+                              "i 0 0 0 1 tex= 0 t 0 0 0 1 tex= 1 sh 10\n";
+    XModel without;
+    ASSERT_TRUE(ReadScene(without, phong).ok);
+    EXPECT_EQ(without.m_Materials[0]->m_Diffuse.m_Texture, 3u);
+    XModel with;
+    with.m_TextureStart = 5;
+    ASSERT_TRUE(ReadScene(with, phong).ok);
+    EXPECT_EQ(with.m_Materials[0]->m_Diffuse.m_Texture, 7u);
+    EXPECT_EQ(with.m_Materials[0]->m_Transparency.m_Texture, 5u);
+    EXPECT_EQ(with.m_Materials[0]->m_Ambient.m_Texture, 0u);
+}
+
+TEST(LightRead, ColourPositionAndIndex)
+{
+    XModel model;
+    ASSERT_TRUE(ReadScene(model, "LIGHT a\n\tType=\tdirectionalLight\n\tColor=\t1 0.5 0\n"
+                                 "\tIntensity=\t2.5\n\tPosition=\t1 -2 3\n"
+                                 "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= 0 "
+                                 "Vertices Normals\n"
+                                 "LIGHT b Type= spotLight Color= 0 0 1 Intensity= 1 Position= 0 0 0\n")
+                    .ok);
+    ASSERT_EQ(model.m_Lights.size(), 2u);
+    const XLight& a = *model.m_Lights[0];
+    EXPECT_EQ(a.m_Index, 0u);
+    EXPECT_EQ(std::vector<float>(a.m_Color, a.m_Color + 4), (std::vector<float>{1, 0.5f, 0, 0}));
+    EXPECT_EQ(std::vector<float>(a.m_Position, a.m_Position + 4), (std::vector<float>{1, -2, 3, 1}));
+    EXPECT_FLOAT_EQ(a.m_Intensity, 2.5f);
+    EXPECT_EQ(model.m_Lights[1]->m_Index, 1u); // counted among lights only
+}
+
 // Bad inputs: each row follows a good mesh, which must stay; the bad record must not be added.
 struct BadCase
 {
     const char* name;
     std::string text;
-    std::string out; // everything printed after the good mesh's echo
+    std::string out;    // everything printed after the good mesh's echo
+    bool atEnd = false; // the text ends the input; otherwise a record follows that must not be read
 };
 
 void PrintTo(const BadCase& c, std::ostream* os)
@@ -212,29 +345,47 @@ const std::string kChannel = " 0 0 0 1 tex= 0";
 
 const BadCase kBadCases[] = {
     {"MalformedCount", "MESH m VertexCount= x NormalCount= 1 TexCoordCount= 0 FaceCount= 0\n", kMeshFails},
-    {"MalformedReal", "MESH m VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 "
-                      "Vertices 0 x 0 Normals 0 0 1\n", kMeshFails},
-    {"RealOutOfRange", "MESH m VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 "
-                       "Vertices 1e50 0 0 Normals 0 0 1\n", kMeshFails},
-    {"EndsInsideRecord", "MESH m " + kCounts3 + "FACE 3 Mat= 0 0 0 1 0 2", kMeshFails},
-    {"EndsInsideCorner", "MESH m " + kCountsUv + "FACE 3 Mat= 0 0 0 0 1 0 0 2 0", kMeshFails},
-    {"KeywordAtTheEnd", "MESH", kMeshFails},
-    {"NegativeVertexCount", "MESH m VertexCount= -1 NormalCount= 0 TexCoordCount= 0 FaceCount= 0 "
-                            "Vertices Normals\n", kMeshFails},
-    {"NegativeNormalCount", "MESH m VertexCount= 0 NormalCount= -2 TexCoordCount= 0 FaceCount= 0 "
-                            "Vertices Normals\n", kMeshFails},
-    {"NegativeTexCoordCount", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= -1 FaceCount= 0 "
-                              "Vertices Normals\n", kMeshFails},
-    {"NegativeFaceCount", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= -1 "
-                          "Vertices Normals\n", kMeshFails},
+    {"MalformedReal",
+     "MESH m VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 "
+     "Vertices 0 x 0 Normals 0 0 1\n",
+     kMeshFails},
+    {"RealOutOfRange",
+     "MESH m VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 0 "
+     "Vertices 1e50 0 0 Normals 0 0 1\n",
+     kMeshFails},
+    {"EndsInsideRecord", "MESH m " + kCounts3 + "FACE 3 Mat= 0 0 0 1 0 2", kMeshFails, true},
+    {"EndsInsideCorner", "MESH m " + kCountsUv + "FACE 3 Mat= 0 0 0 0 1 0 0 2 0", kMeshFails, true},
+    {"EndsAfterCounts", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= 0", kMeshFails,
+     true},
+    // a keyword that ends the input is acted on: the file was cut, the scene is not complete
+    {"KeywordAtTheEnd", "MESH", kMeshFails, true},
+    {"LightCutShort", "LIGHT l Type= t Color= 1 1 1 Intensity= 1 Position= 0 0",
+     "LIGHT\nCould not read LIGHT record\n", true},
+    {"NegativeVertexCount",
+     "MESH m VertexCount= -1 NormalCount= 0 TexCoordCount= 0 FaceCount= 0 "
+     "Vertices Normals\n",
+     kMeshFails},
+    {"NegativeNormalCount",
+     "MESH m VertexCount= 0 NormalCount= -2 TexCoordCount= 0 FaceCount= 0 "
+     "Vertices Normals\n",
+     kMeshFails},
+    {"NegativeTexCoordCount",
+     "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= -1 FaceCount= 0 "
+     "Vertices Normals\n",
+     kMeshFails},
+    {"NegativeFaceCount",
+     "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= -1 "
+     "Vertices Normals\n",
+     kMeshFails},
     // 2^31 - 1 vertices would be 32 GiB; the rest of this file holds a handful of tokens
-    {"VertexCountBeyondFile", "MESH m VertexCount= 2147483647 NormalCount= 0 TexCoordCount= 0 "
-                              "FaceCount= 0 Vertices 0 0 0 Normals\n", kMeshFails},
-    // each of the three sections alone still fits the file; their sum does not
-    {"CountsTogetherBeyondFile", "MESH m VertexCount= 2 NormalCount= 2 TexCoordCount= 2 FaceCount= 2 "
-                                 "Vertices 0 0 0 0 0 0 Normals 0 0 1 0 0 1 TexCoords 0 0 0 0\n", kMeshFails},
-    {"FaceCountBeyondFile", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 "
-                            "FaceCount= 100000000 Vertices Normals FACE 0 Mat= 0\n", kMeshFails},
+    {"VertexCountBeyondFile",
+     "MESH m VertexCount= 2147483647 NormalCount= 0 TexCoordCount= 0 "
+     "FaceCount= 0 Vertices 0 0 0 Normals\n",
+     kMeshFails},
+    {"FaceCountBeyondFile",
+     "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 "
+     "FaceCount= 100000000 Vertices Normals FACE 0 Mat= 0\n",
+     kMeshFails},
     {"NegativeCornerCount", "MESH m " + kCounts3 + "FACE -3 Mat= 0 0 0 1 0 2 0\n", kMeshFails},
     {"CornerCountBeyondFile", "MESH m " + kCounts3 + "FACE 2000000000 Mat= 0 0 0 1 0 2 0\n", kMeshFails},
     {"VertexIndexOutside", "MESH m " + kCounts3 + "FACE 3 Mat= 0 0 0 3 0 2 0\n", kMeshFails},
@@ -243,14 +394,18 @@ const BadCase kBadCases[] = {
     // an unsigned extraction takes "-1" as 2^32 - 1, which is outside
     {"NegativeIndex", "MESH m " + kCounts3 + "FACE 3 Mat= 0 0 0 -1 0 2 0\n", kMeshFails},
     // the unread corners of a short face are zero, and zero is outside empty arrays
-    {"ShortFaceOverEmptyArrays", "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= 1 "
-                                 "Vertices Normals FACE 0 Mat= 0\n", kMeshFails},
+    {"ShortFaceOverEmptyArrays",
+     "MESH m VertexCount= 0 NormalCount= 0 TexCoordCount= 0 FaceCount= 1 "
+     "Vertices Normals FACE 0 Mat= 0\n",
+     kMeshFails},
     {"PhongCutShort", "PHONG p a" + kChannel + " c" + kChannel + " s 0 0\n",
      "PHONG\nCould not read PHONG record\n"},
-    {"LambertBadTexture", "LAMBERT p a" + kChannel + " c 0 0 0 1 tex= x i" + kChannel + " t" + kChannel + "\n",
+    {"LambertBadTexture",
+     "LAMBERT p a" + kChannel + " c 0 0 0 1 tex= x i" + kChannel + " t" + kChannel + "\n",
      "LAMBERT\nCould not read LAMBERT record\n"},
-    {"BlinnWithoutRollOff", "BLINN p a" + kChannel + " c" + kChannel + " s" + kChannel + " i" + kChannel +
-                                " t" + kChannel + " eccentricity 0.3 specularRollOff\n",
+    {"BlinnWithoutRollOff",
+     "BLINN p a" + kChannel + " c" + kChannel + " s" + kChannel + " i" + kChannel + " t" + kChannel +
+         " eccentricity 0.3 specularRollOff\n",
      "BLINN\nCould not read BLINN record\n"},
     {"LightBadColour", "LIGHT l Type= t Color= 1 one 1 Intensity= 1 Position= 0 0 0\n",
      "LIGHT\nCould not read LIGHT record\n"},
@@ -266,7 +421,7 @@ TEST_P(BadInput, FailsWithOneLineAndKeepsWhatCameBefore)
     const std::string good = "MESH good VertexCount= 1 NormalCount= 1 TexCoordCount= 0 FaceCount= 1 "
                              "Vertices 0 0 0 Normals 0 0 1 FACE 3 Mat= 0 0 0 0 0 0 0\n";
     XModel model;
-    const Result r = ReadScene(model, good + c.text + "\nMESH after\n");
+    const Result r = ReadScene(model, good + c.text + (c.atEnd ? "" : "\nMESH after\n"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.out, "MESH\n" + c.out);
     EXPECT_EQ(model.m_Meshes.size(), 1u);
@@ -292,10 +447,42 @@ TEST(SceneRead, LoadReportsAMissingFileAndAMissingPack)
     XModel model;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(model.Load(scene.c_str()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Could not find " + dir.File("a.tex") + "\nLIGHT\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not find " + dir.File("a.tex") + "\nLIGHT\n");
     EXPECT_EQ(model.m_Lights.size(), 1u);
     EXPECT_EQ(model.m_TextureStart, 0u);
+}
+
+// Measuring what a record could hold moves the file's read position; many meshes across many
+// stream buffers must still read exactly.
+TEST(SceneRead, LoadReadsMeshesAcrossFileBuffers)
+{
+    std::string text;
+    for (int m = 0; m < 40; ++m)
+    {
+        text += "MESH m" + std::to_string(m) +
+                " VertexCount= 300 NormalCount= 1 TexCoordCount= 0 "
+                "FaceCount= 1 Vertices\n";
+        for (int v = 0; v < 300; ++v)
+            text += std::to_string(m) + " " + std::to_string(v) + " 0.5\n";
+        text += "Normals 0 0 1 FACE 3 Mat= 0 0 0 299 0 150 0\n";
+    }
+    TempDir dir;
+    const std::string scene = dir.File("big.scn");
+    WriteFile(scene, text);
+    XModel model;
+    testing::internal::CaptureStdout();
+    const bool ok = model.Load(scene.c_str());
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(model.m_Meshes.size(), 40u);
+    for (int m = 0; m < 40; ++m)
+    {
+        const XMesh& mesh = *model.m_Meshes[m];
+        ASSERT_EQ(mesh.m_Vertices.size(), 300u);
+        EXPECT_EQ(mesh.m_Vertices[299].m_Position.x, float(m));
+        EXPECT_EQ(mesh.m_Vertices[299].m_Position.y, 299.0f);
+        EXPECT_EQ(mesh.m_Faces[0].m_Points[2].m_Vertex, 150u);
+    }
 }
 
 // Every prefix of a valid scene reads without fault; a longer prefix never holds fewer

@@ -9,7 +9,7 @@
 // A fresh directory under TMPDIR, removed with everything in it when the object goes.
 class TempDir
 {
-public:
+  public:
     TempDir()
     {
         const char* base = std::getenv("TMPDIR");
@@ -24,7 +24,7 @@ public:
     std::string File(const std::string& name) const { return m_Path + "/" + name; }
     const std::string& Path() const { return m_Path; }
 
-private:
+  private:
     std::string m_Path;
 };
 

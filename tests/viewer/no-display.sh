@@ -1,0 +1,10 @@
+#!/bin/bash
+# sceneview with no X server to talk to: one line, exit status 1, no crash, with or without
+# an argument (the dialog needs the display as much as the window does).
+set -uo pipefail
+for args in scene.txt ""; do
+  out=$(env -u DISPLAY "$1" $args 2>&1); rc=$?
+  [ "$rc" = 1 ] || { echo "FAIL: exit status $rc for '$args': $out"; exit 1; }
+  [ "$out" = 'Could not open display ""' ] || { echo "FAIL: printed: $out"; exit 1; }
+done
+echo ok

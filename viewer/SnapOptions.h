@@ -1,0 +1,25 @@
+// scenesnap's command line: the scene, the PNG to write, the picture size, the camera with the
+// viewer's defaults, and an optional reference picture to compare with.
+#pragma once
+#include <string>
+
+struct XSnapOptions
+{
+    std::string m_Scene;
+    std::string m_Output;
+    int m_Width = 640;
+    int m_Height = 480;
+    float m_Zoom = 15.0f;
+    float m_RotX = 0.0f;   // degrees
+    float m_RotY = 0.001f; // degrees
+    float m_PanX = 0.0f;
+    float m_PanY = 0.0f;
+    std::string m_Reference;  // empty = no comparison
+    double m_Threshold = 1.0; // mean absolute difference per channel, 0-255
+    bool m_Help = false;
+};
+
+// False with a one-line reason in `error` for anything it cannot take.
+bool ParseSnapOptions(int argc, const char* const* argv, XSnapOptions& options, std::string& error);
+
+extern const char* const g_SnapUsage; // the --help text, several lines
