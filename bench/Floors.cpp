@@ -17,12 +17,15 @@ bool Space(char c)
     return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Whole tokens out of a file read in chunks: a token cut by a chunk's end is moved to the
-// front and completed by the next read.
+// Tokens out of a file read in 1 MiB chunks. The unread rest moves to the front and is topped
+// up whenever less than Ahead bytes are left, so a token (far shorter) never straddles a read.
 class XTokens
 {
 public:
-    explicit XTokens(const char* name) : m_File(::open(name, O_RDONLY | O_CLOEXEC)), m_Buffer(1 << 20) {}
+    explicit XTokens(const char* name)
+        : m_File(::open(name, O_RDONLY | O_CLOEXEC)), m_Buffer(1 << 20), m_Pos(m_Buffer.data()), m_End(m_Pos)
+    {
+    }
     ~XTokens()
     {
         if (m_File >= 0)
@@ -32,28 +35,21 @@ public:
 
     bool Next(const char*& begin, const char*& end)
     {
-        for (;;)
-        {
-            while (m_Pos < m_End && Space(m_Buffer[m_Pos]))
-                ++m_Pos;
-            size_t q = m_Pos;
-            while (q < m_End && !Space(m_Buffer[q]))
-                ++q;
-            if (q < m_End || (m_Eof && q > m_Pos))
-            {
-                begin = m_Buffer.data() + m_Pos;
-                end = m_Buffer.data() + q;
-                m_Pos = q;
-                return true;
-            }
-            if (m_Eof || !Fill())
-                return false;
-        }
+        if (!SkipSpace())
+            return false;
+        begin = m_Pos;
+        while (m_Pos < m_End && !Space(*m_Pos))
+            ++m_Pos;
+        end = m_Pos;
+        return true;
     }
     template <typename T> bool Number(T& v)
     {
-        const char *b, *e;
-        return Next(b, e) && std::from_chars(b, e, v).ptr == e;
+        if (!SkipSpace())
+            return false;
+        const std::from_chars_result r = std::from_chars(m_Pos, m_End, v);
+        m_Pos = r.ptr;
+        return r.ec == std::errc();
     }
     bool Skip()
     {
@@ -62,24 +58,35 @@ public:
     }
 
 private:
+    static constexpr size_t Ahead = 4096;
+
+    bool SkipSpace()
+    {
+        for (;;)
+        {
+            while (m_Pos < m_End && Space(*m_Pos))
+                ++m_Pos;
+            if (size_t(m_End - m_Pos) >= Ahead || m_Eof)
+                return m_Pos < m_End;
+            if (!Fill())
+                return false;
+        }
+    }
     bool Fill()
     {
-        std::memmove(m_Buffer.data(), m_Buffer.data() + m_Pos, m_End - m_Pos);
-        m_End -= m_Pos;
-        m_Pos = 0;
-        if (m_End == m_Buffer.size())
-            m_Buffer.resize(m_Buffer.size() * 2);
-        const ssize_t got = ::read(m_File, m_Buffer.data() + m_End, m_Buffer.size() - m_End);
-        if (got < 0)
-            return false;
-        m_Eof = got == 0;
-        m_End += size_t(got);
-        return true;
+        const size_t rest = size_t(m_End - m_Pos);
+        std::memmove(m_Buffer.data(), m_Pos, rest);
+        const ssize_t got = ::read(m_File, m_Buffer.data() + rest, m_Buffer.size() - rest);
+        m_Pos = m_Buffer.data();
+        m_End = m_Pos + rest + (got > 0 ? got : 0);
+        m_Eof = got <= 0;
+        return got >= 0;
     }
 
     int m_File;
     std::vector<char> m_Buffer;
-    size_t m_Pos = 0, m_End = 0;
+    const char* m_Pos;
+    const char* m_End;
     bool m_Eof = false;
 };
 

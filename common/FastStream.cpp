@@ -1,6 +1,7 @@
 // Chunked input buffer and number facets that reproduce libstdc++'s default extraction and
 // insertion exactly, only faster.
 #include "common/FastStream.h"
+#include "common/FastScan.h"
 
 #include <fast_float/fast_float.h>
 
@@ -102,171 +103,8 @@ XInputBuffer::pos_type XInputBuffer::seekpos(pos_type pos, std::ios_base::openmo
 
 namespace
 {
-// Each scan below accepts exactly the characters libstdc++'s stage 2 accepts (classic
-// numpunct: no grouping, '.' as the point) and returns where it stopped, or null when it ran
-// into the end of the array: then the token may go on in the next chunk, and the standard
-// facet, which refills, takes over from the same place.
-
-template <typename T>
-const char* ScanInteger(const char* p, const char* end, T& v, std::ios_base::iostate& err)
-{
-    using U = std::make_unsigned_t<T>;
-    if (p == end)
-        return nullptr;
-    const bool negative = *p == '-';
-    if (negative || *p == '+')
-        ++p;
-    // The same bound and overflow arithmetic as the standard: "-1" into unsigned wraps.
-    const U max = (negative && std::is_signed_v<T>) ? U(0) - U(std::numeric_limits<T>::min())
-                                                    : U(std::numeric_limits<T>::max());
-    const U smax = max / 10;
-    U result = 0;
-    bool digits = false, overflow = false;
-    for (; p != end; ++p)
-    {
-        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
-        if (digit > 9)
-            break;
-        digits = true;
-        if (result > smax)
-            overflow = true;
-        else
-        {
-            result *= 10;
-            overflow |= result > max - digit;
-            result += digit;
-        }
-    }
-    if (p == end)
-        return nullptr;
-    if (!digits)
-    {
-        v = 0;
-        err = std::ios_base::failbit;
-    }
-    else if (overflow)
-    {
-        v = (negative && std::is_signed_v<T>) ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
-        err = std::ios_base::failbit;
-    }
-    else
-        v = T(negative ? U(0) - result : result);
-    return p;
-}
-
-template <typename T> struct XExact;
-// Clinger's fast path: a mantissa and a power of ten both exact in T give one correctly
-// rounded operation.
-template <> struct XExact<float>
-{
-    static constexpr std::uint64_t mantissa = std::uint64_t(1) << 24;
-    static constexpr int power = 10;
-    static constexpr float tens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-};
-template <> struct XExact<double>
-{
-    static constexpr std::uint64_t mantissa = std::uint64_t(1) << 53;
-    static constexpr int power = 22;
-    static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-};
-
-// Accepted: [sign] digits [. digits] [e|E [sign] digits], with 'e' only after a mantissa
-// digit. The standard then hands that text to strtod: it fails (0, failbit) unless there was
-// a mantissa digit and, after an 'e', an exponent digit; on overflow it gives ±max, failbit.
-template <typename T>
-const char* ScanReal(const char* p, const char* end, T& v, std::ios_base::iostate& err)
-{
-    if (p == end)
-        return nullptr;
-    const bool negative = *p == '-';
-    if (negative || *p == '+')
-        ++p;
-    const char* text = p;
-    std::uint64_t mantissa = 0;
-    int significant = 0, exponent = 0;
-    bool digits = false, point = false, truncated = false;
-    for (; p != end; ++p)
-    {
-        const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
-        if (digit <= 9)
-        {
-            digits = true;
-            if (mantissa == 0 && digit == 0)
-                exponent -= point;
-            else if (significant < 19)
-            {
-                mantissa = mantissa * 10 + digit;
-                ++significant;
-                exponent -= point;
-            }
-            else
-                truncated = true; // fast_float below sees the whole text
-        }
-        else if (*p == '.' && !point)
-            point = true;
-        else
-            break;
-    }
-    if (p == end)
-        return nullptr;
-    bool valid = digits;
-    if (digits && (*p == 'e' || *p == 'E'))
-    {
-        if (++p == end)
-            return nullptr;
-        const bool minus = *p == '-';
-        if ((minus || *p == '+') && ++p == end)
-            return nullptr;
-        int power = 0;
-        bool powerDigits = false;
-        for (; p != end; ++p)
-        {
-            const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
-            if (digit > 9)
-                break;
-            powerDigits = true;
-            if (power < 100000)
-                power = power * 10 + int(digit);
-        }
-        if (p == end)
-            return nullptr;
-        valid = powerDigits;
-        exponent += minus ? -power : power;
-    }
-    if (!valid)
-    {
-        v = 0;
-        err = std::ios_base::failbit;
-        return p;
-    }
-    T value;
-    if (!truncated && mantissa == 0)
-        value = 0;
-    else if (!truncated && mantissa <= XExact<T>::mantissa && exponent >= -XExact<T>::power &&
-             exponent <= XExact<T>::power)
-        value = exponent < 0 ? T(mantissa) / XExact<T>::tens[-exponent] : T(mantissa) * XExact<T>::tens[exponent];
-    else
-    {
-        const fast_float::from_chars_result r = fast_float::from_chars(text, p, value);
-        if (r.ec != std::errc() || r.ptr != p)
-            return nullptr; // not expected for accepted text; the standard facet decides
-    }
-    if (negative)
-        value = -value;
-    if (value == std::numeric_limits<T>::infinity())
-    {
-        value = std::numeric_limits<T>::max();
-        err = std::ios_base::failbit;
-    }
-    else if (value == -std::numeric_limits<T>::infinity())
-    {
-        value = -std::numeric_limits<T>::max();
-        err = std::ios_base::failbit;
-    }
-    v = value;
-    return p;
-}
+using FastScan::ScanInteger;
+using FastScan::ScanReal;
 
 // The direct path never sets eofbit: it finishes only on a character that ends the token.
 template <typename T, typename Scan>
@@ -291,6 +129,18 @@ bool Decimal(const std::ios_base& io)
     return (io.flags() & std::ios_base::basefield) == std::ios_base::dec;
 }
 } // namespace
+
+bool FastScan::ParseReal(const char* first, const char* last, float& v)
+{
+    const fast_float::from_chars_result r = fast_float::from_chars(first, last, v);
+    return r.ec == std::errc() && r.ptr == last;
+}
+
+bool FastScan::ParseReal(const char* first, const char* last, double& v)
+{
+    const fast_float::from_chars_result r = fast_float::from_chars(first, last, v);
+    return r.ec == std::errc() && r.ptr == last;
+}
 
 XInputBuffer* XNumberGet::Direct(std::ios_base& io) const
 {
@@ -387,6 +237,16 @@ XFastInput::XFastInput(const char* name, std::size_t chunk) : std::istream(nullp
         rdbuf(&m_Buffer);
     else
         setstate(std::ios_base::failbit);
+    pword(ms_Slot) = &m_Buffer;
+    register_callback(Forget, 0);
+}
+
+// Another locale may read numbers differently, and a copy of the format may land on a stream
+// over another buffer: either ends reading in place.
+void XFastInput::Forget(std::ios_base::event event, std::ios_base& io, int)
+{
+    if (event == std::ios_base::imbue_event || event == std::ios_base::copyfmt_event)
+        io.pword(ms_Slot) = nullptr;
 }
 
 XFastOutput::XFastOutput(std::size_t buffer) : XOutputStorage(buffer)

@@ -10,6 +10,8 @@
 #include <streambuf>
 #include <sys/types.h>
 
+#include "common/FastScan.h"
+
 // Reads a file with read(2) in chunks; keeps no more than one chunk in memory.
 class XInputBuffer : public std::streambuf
 {
@@ -88,9 +90,28 @@ public:
     explicit XFastInput(const char* name, std::size_t chunk = 1 << 16);
     bool is_open() const { return m_Buffer.IsOpen(); }
 
+    // The buffer `in` may be read in place through, as `in >> v` would read it: a good
+    // XFastInput, skipping white space, untied, throwing nothing, never re-imbued. Else null.
+    static XInputBuffer* Direct(std::istream& in)
+    {
+        if (in.rdstate() != std::ios_base::goodbit || in.exceptions() != std::ios_base::goodbit || in.tie() ||
+            !(in.flags() & std::ios_base::skipws))
+            return nullptr;
+        void* const buffer = in.pword(ms_Slot);
+        return buffer && buffer == in.rdbuf() ? static_cast<XInputBuffer*>(buffer) : nullptr;
+    }
+
 private:
+    static void Forget(std::ios_base::event event, std::ios_base& io, int);
+
+    static inline const int ms_Slot = std::ios_base::xalloc(); // pword: the buffer read in place
     XInputBuffer m_Buffer;
 };
+
+// Exactly `in >> v` for float, double, int and unsigned: the same value, state and position.
+// On an XFastInput it reads a number that lies whole in the buffer in place, without the
+// sentry, the locale and the facet's virtual call.
+template <typename T> std::istream& Extract(std::istream& in, T& v);
 
 // Holds the output buffer; a base ahead of std::ofstream so that it outlives the final flush.
 struct XOutputStorage
@@ -111,3 +132,70 @@ public:
     explicit XFastOutput(std::size_t buffer = 1 << 20);
     explicit XFastOutput(const char* name, std::size_t buffer = 1 << 20);
 };
+
+namespace FastScan
+{
+template <typename T> struct XRead
+{
+    static const char* Scan(const char* p, const char* end, T& v, std::ios_base::iostate& err)
+    {
+        return ScanReal(p, end, v, err);
+    }
+};
+template <> struct XRead<unsigned>
+{
+    static const char* Scan(const char* p, const char* end, unsigned& v, std::ios_base::iostate& err)
+    {
+        return ScanInteger(p, end, v, err);
+    }
+};
+// istream reads an int as a long and then clamps it into range with failbit.
+template <> struct XRead<int>
+{
+    static const char* Scan(const char* p, const char* end, int& v, std::ios_base::iostate& err)
+    {
+        long l = 0;
+        const char* stop = ScanInteger(p, end, l, err);
+        if (l < std::numeric_limits<int>::min())
+        {
+            err |= std::ios_base::failbit;
+            v = std::numeric_limits<int>::min();
+        }
+        else if (l > std::numeric_limits<int>::max())
+        {
+            err |= std::ios_base::failbit;
+            v = std::numeric_limits<int>::max();
+        }
+        else
+            v = int(l);
+        return stop;
+    }
+};
+} // namespace FastScan
+
+template <typename T> inline std::istream& Extract(std::istream& in, T& v)
+{
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int> ||
+                  std::is_same_v<T, unsigned>);
+    XInputBuffer* const buffer = XFastInput::Direct(in);
+    if (buffer && (std::is_floating_point_v<T> || (in.flags() & std::ios_base::basefield) == std::ios_base::dec))
+    {
+        const char* p = buffer->Next();
+        const char* const end = buffer->End();
+        while (p != end && FastScan::Space(*p))
+            ++p;
+        buffer->Skip(p - buffer->Next()); // the sentry would skip it too
+        std::ios_base::iostate err = std::ios_base::goodbit;
+        T value{};
+        // A number that may go on past the buffer's end is left to the stream, which refills.
+        if (const char* stop = p != end ? FastScan::XRead<T>::Scan(p, end, value, err) : nullptr)
+        {
+            buffer->Skip(stop - p);
+            v = value;
+            if (err != std::ios_base::goodbit)
+                in.setstate(err);
+            return in;
+        }
+    }
+    return in >> v;
+}

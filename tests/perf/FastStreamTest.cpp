@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -59,13 +60,22 @@ template <typename T> std::uint64_t Bits(T v)
 
 // Reads T after T until the text is used up; a failed read is cleared and one character
 // skipped, so that every position of a malformed text is tried the same way on both streams.
-template <typename T> std::vector<XRead> ReadAll(std::istream& in)
+struct XShift
+{
+    template <typename T> void operator()(std::istream& in, T& v) const { in >> v; }
+};
+struct XExtract
+{
+    template <typename T> void operator()(std::istream& in, T& v) const { Extract(in, v); }
+};
+
+template <typename T, typename Read = XShift> std::vector<XRead> ReadAll(std::istream& in, Read read = {})
 {
     std::vector<XRead> reads;
     for (int guard = 0; guard < 100000; ++guard)
     {
         T v{};
-        in >> v;
+        read(in, v);
         const std::ios_base::iostate state = in.rdstate();
         in.clear();
         reads.push_back({Bits(v), state, in.peek()});
@@ -78,13 +88,20 @@ template <typename T> std::vector<XRead> ReadAll(std::istream& in)
     return reads;
 }
 
+// The facet under `>>`, and Extract, which reads in place without it.
 template <typename T> void ExpectSameReads(const std::string& text, const std::string& path, std::size_t chunk)
 {
     std::istringstream reference(text);
     reference.imbue(std::locale::classic());
+    const std::vector<XRead> expected = ReadAll<T>(reference);
     XFastInput fast(path.c_str(), chunk);
     ASSERT_TRUE(fast.is_open());
-    EXPECT_EQ(ReadAll<T>(fast), ReadAll<T>(reference)) << "text \"" << text << "\", chunk " << chunk;
+    EXPECT_EQ(ReadAll<T>(fast), expected) << "text \"" << text << "\", chunk " << chunk;
+    if constexpr (!std::is_same_v<T, long>)
+    {
+        XFastInput extract(path.c_str(), chunk);
+        EXPECT_EQ(ReadAll<T>(extract, XExtract()), expected) << "Extract, text \"" << text << "\", chunk " << chunk;
+    }
 }
 
 void ExpectSameReadsAllTypes(const XTempDir& dir, const std::string& text)
@@ -357,6 +374,34 @@ TEST(FastStreams, CommaDecimalLocaleChangesNothing)
     std::ostringstream reference;
     WriteScene(reference, XGridScene(1000));
     EXPECT_TRUE(ReadFile(scene) == reference.str());
+}
+
+// Extract must stop reading in place once the stream reads numbers another way.
+TEST(FastInput, ExtractFollowsTheStreamsSettings)
+{
+    XTempDir dir;
+    const std::string text = "7 1,5 12 ff 7"; // the first read fills the buffer
+    const std::string path = dir.File(text);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8"))
+    {
+        std::setlocale(LC_ALL, "C");
+        const std::locale german("de_DE.UTF-8");
+        XFastInput fast(path.c_str());
+        fast.imbue(german);
+        std::istringstream reference(text);
+        reference.imbue(german);
+        EXPECT_EQ(ReadAll<float>(fast, XExtract()), ReadAll<float>(reference));
+    }
+    XFastInput hex(path.c_str());
+    std::istringstream reference(text);
+    hex >> std::hex;
+    reference >> std::hex;
+    EXPECT_EQ(ReadAll<unsigned>(hex, XExtract()), ReadAll<unsigned>(reference));
+    XFastInput noskip(path.c_str());
+    std::istringstream reference2(text);
+    noskip >> std::noskipws;
+    reference2 >> std::noskipws;
+    EXPECT_EQ(ReadAll<int>(noskip, XExtract()), ReadAll<int>(reference2));
 }
 
 TEST(FastInput, MissingFileFails)
