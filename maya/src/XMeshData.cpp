@@ -1,0 +1,395 @@
+// Mesh data from a shape's own attributes (vt, pt, ed, fc, uvst, n), normals computed from
+// edge smoothness, and the hook through which construction history can supply data.
+#include "XMeshData.h"
+
+#include "XScene.h"
+
+#include <cmath>
+#include <numeric>
+#include <set>
+
+const XUVSet* XMeshData::uvSet(const std::string* name) const
+{
+    if (!name)
+        return m_CurrentUVSet >= 0 ? &m_UVSets[m_CurrentUVSet] : nullptr;
+    for (const XUVSet& set : m_UVSets)
+        if (set.m_Name == *name)
+            return &set;
+    return nullptr;
+}
+
+namespace
+{
+bool DefaultHistory(const XScene&, const XNode& source, const std::string&, XMeshData&, std::string& reason)
+{
+    reason = "construction history (" + source.m_Name + ") is not evaluated";
+    return false;
+}
+
+XHistoryEvaluator g_History = DefaultHistory;
+
+// An integral value in [0, limit), or -1.
+int Index(double value, size_t limit)
+{
+    if (!(value >= 0.0) || value >= static_cast<double>(limit) || value != std::floor(value))
+        return -1;
+    return static_cast<int>(value);
+}
+
+int Find(std::vector<int>& parent, int i)
+{
+    while (parent[i] != i)
+    {
+        parent[i] = parent[parent[i]];
+        i = parent[i];
+    }
+    return i;
+}
+
+void Union(std::vector<int>& parent, int a, int b)
+{
+    a = Find(parent, a);
+    b = Find(parent, b);
+    if (a != b)
+        parent[std::max(a, b)] = std::min(a, b);
+}
+
+// The UV set indices the file mentions: uvst[k].uvsn names and uvst[k].uvsp arrays.
+std::set<int> UVSetIndices(const XNode& mesh)
+{
+    std::set<int> indices;
+    auto add = [&](const std::string& key) {
+        if (key.compare(0, 5, "uvst[") != 0)
+            return;
+        const long k = std::strtol(key.c_str() + 5, nullptr, 10);
+        if (k >= 0 && k < 1000)
+            indices.insert(static_cast<int>(k));
+    };
+    for (const auto& attr : mesh.m_Attrs)
+        add(attr.first);
+    for (const auto& array : mesh.m_Arrays)
+        add(array.first);
+    return indices;
+}
+} // namespace
+
+void XSetHistoryEvaluator(XHistoryEvaluator evaluator) { g_History = evaluator ? evaluator : DefaultHistory; }
+
+void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge, const std::vector<int>& cornerEdge,
+                     const std::vector<float>& locked)
+{
+    const int corners = static_cast<int>(data.m_CornerVertex.size());
+    const int faces = data.numPolygons();
+    std::vector<int> cornerFace(corners);
+    for (int f = 0; f < faces; ++f)
+        for (int c = data.m_FaceStart[f]; c < data.m_FaceStart[f + 1]; ++c)
+            cornerFace[c] = f;
+    auto isLocked = [&](int c) { return !locked.empty() && locked[3 * c] < 1e19f; };
+
+    // Face normals by Newell's method: their length is twice the area, so sums weigh by area.
+    std::vector<double> faceNormal(3 * faces, 0.0);
+    for (int f = 0; f < faces; ++f)
+    {
+        const int begin = data.m_FaceStart[f], end = data.m_FaceStart[f + 1];
+        for (int c = begin; c < end; ++c)
+        {
+            const int next = c + 1 < end ? c + 1 : begin;
+            const double* a = &data.m_Points[3 * data.m_CornerVertex[c]];
+            const double* b = &data.m_Points[3 * data.m_CornerVertex[next]];
+            faceNormal[3 * f] += (a[1] - b[1]) * (a[2] + b[2]);
+            faceNormal[3 * f + 1] += (a[2] - b[2]) * (a[0] + b[0]);
+            faceNormal[3 * f + 2] += (a[0] - b[0]) * (a[1] + b[1]);
+        }
+    }
+
+    // Corners of one vertex on either side of a soft edge fall in one group.
+    std::vector<int> parent(corners);
+    std::iota(parent.begin(), parent.end(), 0);
+    std::vector<int> firstUse(softEdge.size(), -1);
+    for (int c = 0; c < corners; ++c)
+    {
+        const int e = cornerEdge[c];
+        if (e < 0 || !softEdge[e])
+            continue;
+        if (firstUse[e] < 0)
+        {
+            firstUse[e] = c;
+            continue;
+        }
+        auto nextCorner = [&](int k) {
+            const int f = cornerFace[k];
+            return k + 1 < data.m_FaceStart[f + 1] ? k + 1 : data.m_FaceStart[f];
+        };
+        const int a0 = firstUse[e], a1 = nextCorner(a0);
+        const int b0 = c, b1 = nextCorner(c);
+        const bool same = data.m_CornerVertex[a0] == data.m_CornerVertex[b0];
+        const int pairs[2][2] = {{a0, same ? b0 : b1}, {a1, same ? b1 : b0}};
+        for (const auto& pair : pairs)
+            if (!isLocked(pair[0]) && !isLocked(pair[1]) &&
+                data.m_CornerVertex[pair[0]] == data.m_CornerVertex[pair[1]])
+                Union(parent, pair[0], pair[1]);
+    }
+
+    // Number the groups by their first corner; sum the face normals of each group.
+    data.m_CornerNormal.assign(corners, -1);
+    std::vector<int> groupId(corners, -1);
+    std::vector<double> sums;
+    for (int c = 0; c < corners; ++c)
+    {
+        const int root = Find(parent, c);
+        if (groupId[root] < 0)
+        {
+            groupId[root] = static_cast<int>(sums.size() / 3);
+            sums.insert(sums.end(), {0.0, 0.0, 0.0});
+        }
+        const int id = groupId[root];
+        data.m_CornerNormal[c] = id;
+        if (isLocked(c))
+        {
+            sums[3 * id] = locked[3 * c];
+            sums[3 * id + 1] = locked[3 * c + 1];
+            sums[3 * id + 2] = locked[3 * c + 2];
+        }
+        else
+            for (int k = 0; k < 3; ++k)
+                sums[3 * id + k] += faceNormal[3 * cornerFace[c] + k];
+    }
+    data.m_Normals.resize(sums.size());
+    for (size_t n = 0; n < sums.size(); n += 3)
+    {
+        const double len = std::sqrt(sums[n] * sums[n] + sums[n + 1] * sums[n + 1] + sums[n + 2] * sums[n + 2]);
+        const double scale = len > 0.0 ? 1.0 / len : 0.0;
+        for (int k = 0; k < 3; ++k)
+            data.m_Normals[n + k] = static_cast<float>(sums[n + k] * scale);
+    }
+}
+
+bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason, std::vector<std::string>& notes)
+{
+    data = XMeshData();
+    auto arrayOf = [&](const std::string& name) -> const XNumberArray* {
+        auto it = mesh.m_Arrays.find(name);
+        return it == mesh.m_Arrays.end() ? nullptr : &it->second;
+    };
+    const XNumberArray* vt = arrayOf("vt");
+    const XNumberArray* ed = arrayOf("ed");
+    if (!vt && !ed && mesh.m_Faces.empty())
+    {
+        reason = "no geometry in the file";
+        return false;
+    }
+
+    // vertices: vt plus the tweaks pt
+    if (!vt || vt->m_Width != 3)
+    {
+        reason = vt ? "vertex elements do not hold 3 numbers" : "faces without vertices";
+        return false;
+    }
+    const size_t vertices = vt->size();
+    data.m_Points.assign(vt->m_Values.begin(), vt->m_Values.end());
+    if (const XNumberArray* pt = arrayOf("pt"))
+    {
+        if (pt->m_Width != 3)
+        {
+            reason = "tweak elements do not hold 3 numbers";
+            return false;
+        }
+        for (size_t i = 0; i < pt->size() && i < vertices; ++i)
+            if (pt->m_Set[i])
+                for (int k = 0; k < 3; ++k)
+                    data.m_Points[3 * i + k] += pt->element(i)[k];
+    }
+
+    // edges: start, end, smooth
+    if (!ed || (ed->m_Width != 3 && ed->m_Width != 2))
+    {
+        reason = ed ? "edge elements do not hold 3 numbers" : "vertices without edges";
+        return false;
+    }
+    const size_t edges = ed->size();
+    std::vector<int> edgeStart(edges), edgeEnd(edges);
+    std::vector<unsigned char> soft(edges, 0);
+    for (size_t e = 0; e < edges; ++e)
+    {
+        if (!ed->m_Set[e])
+        {
+            reason = "edge " + std::to_string(e) + " is missing";
+            return false;
+        }
+        const double* v = ed->element(e);
+        edgeStart[e] = Index(v[0], vertices);
+        edgeEnd[e] = Index(v[1], vertices);
+        if (edgeStart[e] < 0 || edgeEnd[e] < 0)
+        {
+            reason = "edge " + std::to_string(e) + " uses a vertex out of range (" + std::to_string(vertices) +
+                     " vertices)";
+            return false;
+        }
+        soft[e] = ed->m_Width == 3 && v[2] != 0.0;
+    }
+    data.m_NumEdges = static_cast<int>(edges);
+
+    // UV sets: the current one from cuvs, else the first
+    const std::set<int> setIndices = UVSetIndices(mesh);
+    std::map<int, int> setPosition;
+    for (int k : setIndices)
+    {
+        XUVSet set;
+        const XAttrValue* name = mesh.value("uvst[" + std::to_string(k) + "].uvsn");
+        set.m_Name = name && !name->m_Strings.empty() ? name->m_Strings[0] : k == 0 ? "map1" : "uvSet" + std::to_string(k);
+        if (const XNumberArray* uv = arrayOf("uvst[" + std::to_string(k) + "].uvsp"))
+        {
+            if (uv->m_Width != 2)
+            {
+                reason = "UV elements of set " + set.m_Name + " do not hold 2 numbers";
+                return false;
+            }
+            for (size_t i = 0; i < uv->size(); ++i)
+            {
+                set.m_U.push_back(static_cast<float>(uv->element(i)[0]));
+                set.m_V.push_back(static_cast<float>(uv->element(i)[1]));
+            }
+        }
+        setPosition[k] = static_cast<int>(data.m_UVSets.size());
+        data.m_UVSets.push_back(std::move(set));
+    }
+    if (!data.m_UVSets.empty())
+    {
+        data.m_CurrentUVSet = 0;
+        const XAttrValue* current = mesh.value("cuvs");
+        if (current && !current->m_Strings.empty())
+            for (size_t s = 0; s < data.m_UVSets.size(); ++s)
+                if (data.m_UVSets[s].m_Name == current->m_Strings[0])
+                    data.m_CurrentUVSet = static_cast<int>(s);
+    }
+
+    // faces: vertex loops from signed edges
+    std::vector<int> cornerEdge;
+    int holes = 0;
+    data.m_FaceStart.push_back(0);
+    for (size_t f = 0; f < mesh.m_Faces.size(); ++f)
+    {
+        const XFaceRecord& face = mesh.m_Faces[f];
+        const std::string where = "face " + std::to_string(f);
+        if (!face.m_Set)
+        {
+            reason = where + " is missing";
+            return false;
+        }
+        const size_t n = face.m_Edges.size();
+        if (n < 3)
+        {
+            reason = where + " has " + std::to_string(n) + " edges";
+            return false;
+        }
+        const int first = static_cast<int>(data.m_CornerVertex.size());
+        for (size_t i = 0; i < n; ++i)
+        {
+            const long signedEdge = face.m_Edges[i];
+            const long e = signedEdge >= 0 ? signedEdge : -signedEdge - 1;
+            if (e >= static_cast<long>(edges))
+            {
+                reason = where + " uses edge " + std::to_string(e) + " of " + std::to_string(edges);
+                return false;
+            }
+            data.m_CornerVertex.push_back(signedEdge >= 0 ? edgeStart[e] : edgeEnd[e]);
+            cornerEdge.push_back(static_cast<int>(e));
+        }
+        // Each edge must end where the next one starts.
+        for (size_t i = 0; i < n; ++i)
+        {
+            const long signedEdge = face.m_Edges[i];
+            const long e = signedEdge >= 0 ? signedEdge : -signedEdge - 1;
+            const int end = signedEdge >= 0 ? edgeEnd[e] : edgeStart[e];
+            if (end != data.m_CornerVertex[first + (i + 1) % n])
+            {
+                reason = where + ": its edges do not close a loop";
+                return false;
+            }
+        }
+        data.m_FaceStart.push_back(static_cast<int>(data.m_CornerVertex.size()));
+        holes += face.m_Holes;
+        for (auto& set : data.m_UVSets)
+            set.m_CornerUV.resize(data.m_CornerVertex.size(), -1);
+        for (const auto& uvs : face.m_UVs)
+        {
+            auto position = setPosition.find(uvs.first);
+            if (position == setPosition.end())
+            {
+                reason = where + " names UV set " + std::to_string(uvs.first) + ", which has no UVs";
+                return false;
+            }
+            XUVSet& set = data.m_UVSets[position->second];
+            if (uvs.second.size() != n)
+            {
+                reason = where + " has " + std::to_string(uvs.second.size()) + " UVs for " + std::to_string(n) +
+                         " corners";
+                return false;
+            }
+            for (size_t i = 0; i < n; ++i)
+            {
+                if (uvs.second[i] < 0 || uvs.second[i] >= static_cast<int>(set.m_U.size()))
+                {
+                    reason = where + " uses UV " + std::to_string(uvs.second[i]) + " of " +
+                             std::to_string(set.m_U.size()) + " in set " + set.m_Name;
+                    return false;
+                }
+                set.m_CornerUV[first + i] = uvs.second[i];
+            }
+        }
+    }
+    if (holes > 0)
+        notes.push_back(std::to_string(holes) + (holes == 1 ? " hole" : " holes") +
+                        " dropped from the face outlines");
+
+    // locked normals, one per corner in face order; 1e+20 marks "not set"
+    std::vector<float> locked;
+    if (const XNumberArray* n = arrayOf("n"))
+    {
+        if (n->m_Width != 3)
+        {
+            reason = "normal elements do not hold 3 numbers";
+            return false;
+        }
+        locked.assign(3 * data.m_CornerVertex.size(), 1e20f);
+        for (size_t c = 0; c < n->size() && c < data.m_CornerVertex.size(); ++c)
+            if (n->m_Set[c] && std::fabs(n->element(c)[0]) < 1e19)
+                for (int k = 0; k < 3; ++k)
+                    locked[3 * c + k] = static_cast<float>(n->element(c)[k]);
+    }
+    XComputeNormals(data, soft, cornerEdge, locked);
+    return true;
+}
+
+void XBuildMeshes(XScene& scene)
+{
+    for (auto& owned : scene.m_Nodes)
+    {
+        XNode& node = *owned;
+        if (!node.hasFn(MFn::kMesh))
+            continue;
+        node.m_Mesh = std::make_unique<XMeshData>();
+        std::string reason;
+        std::vector<std::string> notes;
+        bool ok = false;
+        const XConnection* input = nullptr;
+        for (const XConnection& c : scene.m_Connections)
+            if (c.m_Dst == &node && c.m_DstPath == "i")
+                input = &c;
+        if (input)
+            ok = g_History(scene, *input->m_Src, input->m_SrcPath, *node.m_Mesh, reason);
+        else
+            ok = XReadMeshAttributes(node, *node.m_Mesh, reason, notes);
+        const std::string where = scene.m_FileName + ":" + std::to_string(node.m_Line) + ": mesh " + node.m_Name + ": ";
+        if (!ok)
+        {
+            *node.m_Mesh = XMeshData();
+            // Hidden input shapes are never exported; their emptiness is not worth a line.
+            if (!node.intermediate())
+                scene.Warn(where + reason + "; the mesh has no geometry");
+        }
+        else
+            for (const std::string& note : notes)
+                scene.Warn(where + note);
+    }
+}

@@ -1,0 +1,52 @@
+// A mesh's geometry as the API hands it out, and where it comes from: the shape's own data
+// in the file, or (through a pluggable evaluator) the construction history feeding its inMesh.
+#pragma once
+#include <string>
+#include <vector>
+
+class XNode;
+class XScene;
+
+struct XUVSet
+{
+    std::string m_Name;
+    std::vector<float> m_U, m_V;
+    std::vector<int> m_CornerUV; // per corner, -1 for none
+};
+
+struct XMeshData
+{
+    std::vector<double> m_Points;     // x y z per vertex, centimetres
+    std::vector<int> m_FaceStart;     // polygon f has corners m_FaceStart[f] .. m_FaceStart[f + 1] - 1
+    std::vector<int> m_CornerVertex;
+    std::vector<int> m_CornerNormal;
+    std::vector<float> m_Normals;     // x y z per normal
+    std::vector<XUVSet> m_UVSets;
+    int m_CurrentUVSet = -1;          // -1: the mesh has no UV set
+    int m_NumEdges = 0;
+
+    int numPolygons() const { return m_FaceStart.empty() ? 0 : static_cast<int>(m_FaceStart.size()) - 1; }
+    int numVertices() const { return static_cast<int>(m_Points.size() / 3); }
+    int numNormals() const { return static_cast<int>(m_Normals.size() / 3); }
+    const XUVSet* uvSet(const std::string* name) const; // the current set for null
+};
+
+// Reads the mesh data that the file stores on the shape itself. False with a reason
+// ("face 3 uses edge 40 of 12") when it is inconsistent; warnings that do not stop it go to
+// notes ("2 holes dropped from face outlines").
+bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason, std::vector<std::string>& notes);
+
+// Computes the normals of data from its faces: corners of one vertex share a normal across
+// soft edges. softEdge[e] tells whether edge e is soft; cornerEdge[c] is the edge leaving
+// corner c; locked[c] (may be empty) holds a user normal per corner, or a value >= 1e19.
+void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge, const std::vector<int>& cornerEdge,
+                     const std::vector<float>& locked);
+
+// Turns the node feeding a mesh's inMesh into mesh data, or says why it cannot (reason names
+// the first node not evaluated). The default one evaluates nothing.
+using XHistoryEvaluator = bool (*)(const XScene& scene, const XNode& source, const std::string& sourcePlug,
+                                   XMeshData& data, std::string& reason);
+void XSetHistoryEvaluator(XHistoryEvaluator evaluator);
+
+// Fills every mesh of the scene with its data, warning once for each mesh that gets none.
+void XBuildMeshes(XScene& scene);

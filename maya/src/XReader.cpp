@@ -1,0 +1,797 @@
+// The statements of a Maya ASCII file: createNode, setAttr in all its forms, connectAttr,
+// parent, select -ne and the rest; unknown commands are skipped to their ';'.
+#include "XReader.h"
+
+#include "XMeshData.h"
+#include "XScene.h"
+#include "XTokenizer.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace
+{
+const double kPi = 3.14159265358979323846;
+
+struct XPlugRef
+{
+    XNode* m_Node = nullptr;
+    std::string m_Path;  // canonical, short names
+    std::string m_Base;  // without a trailing [index] or [a:b]
+    long m_First = -1;   // trailing index or range; -1 when there is none
+    long m_Last = -1;
+};
+
+class XReader
+{
+public:
+    XReader(XScene& scene, const std::string& name) : m_Scene(scene), m_Name(name) {}
+    void Run(const std::string& text);
+
+private:
+    void Warn(int line, const std::string& message)
+    {
+        m_Scene.Warn(m_Name + ":" + std::to_string(line) + ": " + message);
+    }
+    void CreateNode(const XStatement& s);
+    void SetAttr(const XStatement& s);
+    void ConnectAttr(const XStatement& s, bool connect);
+    void Parent(const XStatement& s);
+    void Select(const XStatement& s);
+    void Rename(const XStatement& s);
+    void AddAttr(const XStatement& s);
+    void CurrentUnit(const XStatement& s);
+    void File(const XStatement& s);
+
+    XNode* FindNode(const std::string& name, int line, int* instance = nullptr);
+    bool ResolvePlug(const std::string& text, int line, XPlugRef& plug, bool allowRange);
+    bool StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<const XToken*>& values, int line);
+    bool StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>& numbers, int line);
+
+    XScene& m_Scene;
+    std::string m_Name;
+    XNode* m_Current = nullptr;
+    double m_Linear = 1.0; // file unit to centimetres
+    double m_Angle = kPi / 180.0;
+    std::set<std::string> m_UnknownCommands;
+    std::set<std::string> m_MissingNodes;
+};
+
+bool IsValueToken(const XToken& t)
+{
+    return t.m_Kind == XToken::kNumber || t.m_Kind == XToken::kString || t.m_Kind == XToken::kWord;
+}
+
+// yes/no/on/off/true/false, 1/0 and any number.
+bool NumberOf(const XToken& t, double& value)
+{
+    if (t.m_Kind == XToken::kNumber)
+    {
+        value = t.m_Number;
+        return true;
+    }
+    if (t.m_Kind != XToken::kWord)
+        return false;
+    static const char* const yes[] = {"yes", "on", "true"};
+    static const char* const no[] = {"no", "off", "false"};
+    for (const char* w : yes)
+        if (t.m_Text == w)
+            return value = 1.0, true;
+    for (const char* w : no)
+        if (t.m_Text == w)
+            return value = 0.0, true;
+    return false;
+}
+
+// "name[3]" -> name, 3; "name[0:7]" -> name, 0, 7; "name" -> name, -1. False for a broken index.
+bool SplitIndex(const std::string& component, std::string& name, long& first, long& last, std::string& index)
+{
+    first = last = -1;
+    index.clear();
+    const size_t open = component.find('[');
+    if (open == std::string::npos)
+    {
+        name = component;
+        return !name.empty();
+    }
+    if (component.back() != ']' || open == 0)
+        return false;
+    name = component.substr(0, open);
+    const std::string inside = component.substr(open + 1, component.size() - open - 2);
+    const size_t colon = inside.find(':');
+    double a = 0.0, b = 0.0;
+    if (colon == std::string::npos)
+    {
+        if (!XParseNumber(inside, a))
+            return false;
+        b = a;
+    }
+    else if (!XParseNumber(inside.substr(0, colon), a) || !XParseNumber(inside.substr(colon + 1), b))
+        return false;
+    // Indices are 32-bit in Maya; anything else is a broken file.
+    if (a < 0 || b < a || b > 2147483647.0 || a != std::floor(a) || b != std::floor(b))
+        return false;
+    first = static_cast<long>(a);
+    last = static_cast<long>(b);
+    index = "[" + std::to_string(first) + (first == last ? "" : ":" + std::to_string(last)) + "]";
+    return true;
+}
+} // namespace
+
+XNode* XReader::FindNode(const std::string& name, int line, int* instance)
+{
+    if (XNode* node = m_Scene.Find(name, instance))
+        return node;
+    // Default nodes the library does not make are made on first use, untyped.
+    if (!name.empty() && name[0] == ':' && name.find('|') == std::string::npos && name.size() > 1)
+        return m_Scene.Create("unknown", name.substr(1), line, true);
+    if (m_MissingNodes.insert(name).second)
+        Warn(line, "no node named " + name);
+    return nullptr;
+}
+
+bool XReader::ResolvePlug(const std::string& text, int line, XPlugRef& plug, bool allowRange)
+{
+    plug = XPlugRef();
+    // The node part ends at the first '.'; DAG paths and namespaces hold none.
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos)
+        return false;
+    int instance = 0;
+    if (dot == 0)
+    {
+        if (!m_Current)
+        {
+            Warn(line, "no current node for " + text);
+            return false;
+        }
+        plug.m_Node = m_Current;
+    }
+    else if (!(plug.m_Node = FindNode(text.substr(0, dot), line, &instance)))
+        return false;
+    std::string rest = text.substr(dot + 1);
+    std::vector<std::string> components;
+    size_t start = 0;
+    while (start <= rest.size())
+    {
+        size_t next = rest.find('.', start);
+        if (next == std::string::npos)
+            next = rest.size();
+        components.push_back(rest.substr(start, next - start));
+        start = next + 1;
+    }
+    for (size_t i = 0; i < components.size(); ++i)
+    {
+        std::string name, index;
+        long first, last;
+        if (!SplitIndex(components[i], name, first, last, index))
+        {
+            Warn(line, "bad attribute " + text);
+            return false;
+        }
+        if (first != last && (!allowRange || i + 1 != components.size()))
+        {
+            Warn(line, "a range is not allowed in " + text);
+            return false;
+        }
+        name = plug.m_Node->shortName(name);
+        // "shape.iog" means the instance that the node's path names, instance 0 by default.
+        if (i == 0 && name == "iog" && index.empty() && plug.m_Node->m_Type->m_Dag)
+            index = "[" + std::to_string(instance) + "]";
+        if (i)
+            plug.m_Path += ".";
+        if (i + 1 == components.size())
+        {
+            plug.m_Base = plug.m_Path + name;
+            plug.m_First = first;
+            plug.m_Last = last;
+        }
+        plug.m_Path += name + index;
+    }
+    return true;
+}
+
+void XReader::CreateNode(const XStatement& s)
+{
+    const auto& t = s.m_Tokens;
+    if (t.size() < 2)
+    {
+        Warn(s.m_Line, "createNode without a type");
+        return;
+    }
+    const std::string type = t[1].m_Text;
+    std::string name, parentName;
+    bool shared = false;
+    for (size_t i = 2; i < t.size(); ++i)
+    {
+        if (t[i].m_Kind != XToken::kFlag)
+            continue;
+        const std::string& flag = t[i].m_Text;
+        if ((flag == "-n" || flag == "-name") && i + 1 < t.size())
+            name = t[++i].m_Text;
+        else if ((flag == "-p" || flag == "-parent") && i + 1 < t.size())
+            parentName = t[++i].m_Text;
+        else if (flag == "-s" || flag == "-shared")
+            shared = true;
+    }
+    if (shared && !name.empty())
+        if (XNode* existing = m_Scene.Find(name))
+        {
+            m_Current = existing;
+            return;
+        }
+    if (name.empty())
+        name = m_Scene.UniqueName(type);
+    XNode* node = m_Scene.Create(type, name, s.m_Line);
+    node->m_Type = &XFindNodeType(type, !parentName.empty());
+    m_Current = node;
+    if (!parentName.empty())
+    {
+        XNode* parent = FindNode(parentName, s.m_Line);
+        std::string error;
+        if (parent && !m_Scene.AddParent(node, parent, error))
+            Warn(s.m_Line, "createNode " + name + ": " + error);
+    }
+}
+
+bool XReader::StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>& numbers, int line)
+{
+    const long count = plug.m_Last - plug.m_First + 1;
+    if (numbers.empty() || numbers.size() % count != 0)
+    {
+        Warn(line, "setAttr ." + plug.m_Path + ": " + std::to_string(numbers.size()) + " values for " +
+                       std::to_string(count) + " elements; ignored");
+        return false;
+    }
+    const unsigned int width = static_cast<unsigned int>(numbers.size() / count);
+    XNumberArray& array = node->m_Arrays[plug.m_Base];
+    if (array.m_Width == 0)
+        array.m_Width = width;
+    if (array.m_Width != width)
+    {
+        Warn(line, "setAttr ." + plug.m_Path + ": elements of " + std::to_string(width) + " values, earlier ones had " +
+                       std::to_string(array.m_Width) + "; ignored");
+        return false;
+    }
+    // Grow only from what is present: an index far beyond the elements set is refused, so a
+    // stray index cannot make a huge allocation.
+    const size_t limit = 2 * (array.m_Present + static_cast<size_t>(count)) + 65536;
+    if (static_cast<size_t>(plug.m_Last) >= limit)
+    {
+        Warn(line, "setAttr ." + plug.m_Path + ": index " + std::to_string(plug.m_Last) +
+                       " lies far beyond the elements present; ignored");
+        return false;
+    }
+    const size_t end = static_cast<size_t>(plug.m_Last) + 1;
+    if (array.size() < end)
+    {
+        array.m_Values.resize(end * width, 0.0);
+        array.m_Set.resize(end, 0);
+    }
+    for (long i = 0; i < count; ++i)
+    {
+        const size_t index = static_cast<size_t>(plug.m_First + i);
+        for (unsigned int k = 0; k < width; ++k)
+            array.m_Values[index * width + k] = numbers[i * width + k];
+        if (!array.m_Set[index])
+        {
+            array.m_Set[index] = 1;
+            ++array.m_Present;
+        }
+    }
+    return true;
+}
+
+bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<const XToken*>& values, int line)
+{
+    const std::string where = "setAttr ." + plug.m_Path + ": ";
+    std::vector<XFaceRecord> records;
+    size_t i = 0;
+    // Reads n integers after position i.
+    auto ints = [&](long n, std::vector<int>* out) -> bool {
+        if (n < 0 || static_cast<size_t>(n) > values.size() - i)
+            return false;
+        for (long k = 0; k < n; ++k, ++i)
+        {
+            const XToken& t = *values[i];
+            if (t.m_Kind != XToken::kNumber || t.m_Number != std::floor(t.m_Number) || std::fabs(t.m_Number) > 2e9)
+                return false;
+            if (out)
+                out->push_back(static_cast<int>(t.m_Number));
+        }
+        return true;
+    };
+    auto count = [&](long& n) -> bool {
+        if (i >= values.size() || values[i]->m_Kind != XToken::kNumber)
+            return false;
+        const double v = values[i++]->m_Number;
+        if (v < 0 || v > 2e9 || v != std::floor(v))
+            return false;
+        n = static_cast<long>(v);
+        return true;
+    };
+    bool inHole = false;
+    while (i < values.size())
+    {
+        const std::string key = values[i++]->m_Text;
+        long n = 0, set = 0;
+        bool ok = true;
+        if (key == "f")
+        {
+            records.emplace_back();
+            records.back().m_Set = true;
+            inHole = false;
+            ok = count(n) && ints(n, &records.back().m_Edges);
+        }
+        else if (records.empty())
+            ok = false;
+        else if (key == "h")
+        {
+            ++records.back().m_Holes;
+            inHole = true;
+            ok = count(n) && ints(n, nullptr);
+        }
+        else if (key == "mu" || key == "mc")
+        {
+            ok = count(set) && count(n);
+            std::vector<int> ids;
+            ok = ok && ints(n, &ids);
+            if (ok && key == "mu" && !inHole)
+                records.back().m_UVs[static_cast<int>(set)] = ids;
+        }
+        else if (key == "mf" || key == "mh" || key == "fc")
+        {
+            std::vector<int> ids;
+            ok = count(n) && ints(n, &ids);
+            if (ok && key == "mf" && !inHole)
+                records.back().m_UVs[0] = ids;
+        }
+        else
+            ok = false;
+        if (!ok)
+        {
+            Warn(line, where + "broken face record near '" + key + "'; ignored");
+            return false;
+        }
+    }
+    const long first = plug.m_First < 0 ? 0 : plug.m_First;
+    const long expected = plug.m_First < 0 ? static_cast<long>(records.size()) : plug.m_Last - plug.m_First + 1;
+    if (static_cast<long>(records.size()) != expected)
+    {
+        Warn(line, where + std::to_string(records.size()) + " faces for " + std::to_string(expected) +
+                       " elements; ignored");
+        return false;
+    }
+    size_t present = 0;
+    for (const XFaceRecord& r : node->m_Faces)
+        present += r.m_Set;
+    if (static_cast<size_t>(first) + records.size() > 2 * (present + records.size()) + 65536)
+    {
+        Warn(line, where + "index lies far beyond the faces present; ignored");
+        return false;
+    }
+    if (node->m_Faces.size() < first + records.size())
+        node->m_Faces.resize(first + records.size());
+    for (size_t k = 0; k < records.size(); ++k)
+        node->m_Faces[first + k] = std::move(records[k]);
+    return true;
+}
+
+void XReader::SetAttr(const XStatement& s)
+{
+    const auto& t = s.m_Tokens;
+    std::string type, plugText;
+    bool havePlug = false;
+    std::vector<const XToken*> values;
+    for (size_t i = 1; i < t.size(); ++i)
+    {
+        const XToken& token = t[i];
+        if (token.m_Kind == XToken::kFlag)
+        {
+            const std::string& f = token.m_Text;
+            if (f == "-type" || f == "-typ")
+            {
+                if (i + 1 < t.size())
+                    type = t[++i].m_Text;
+            }
+            else if (f == "-s" || f == "-size" || f == "-k" || f == "-keyable" || f == "-l" || f == "-lock" ||
+                     f == "-cb" || f == "-channelBox" || f == "-ch" || f == "-capacityHint")
+                ++i; // metadata with one argument
+            // -av, -ca, -c and the rest take none
+            continue;
+        }
+        if (!havePlug && (token.m_Kind == XToken::kString || token.m_Kind == XToken::kWord))
+        {
+            plugText = token.m_Text;
+            havePlug = true;
+            continue;
+        }
+        if (havePlug && IsValueToken(token))
+            values.push_back(&token);
+    }
+    if (!havePlug)
+    {
+        Warn(s.m_Line, "setAttr without an attribute");
+        return;
+    }
+    if (values.empty())
+        return; // only flags: size hints, locks, keyable state
+    XPlugRef plug;
+    if (!ResolvePlug(plugText, s.m_Line, plug, true))
+        return;
+    XNode* node = plug.m_Node;
+
+    // Chunks after the first .fc statement do not repeat -type "polyFaces".
+    if (type == "polyFaces" || (type.empty() && plug.m_Base == "fc" && node->hasFn(MFn::kMesh)))
+    {
+        StoreFaces(node, plug, values, s.m_Line);
+        return;
+    }
+    XAttrValue value;
+    value.m_Type = type;
+    auto numbersFrom = [&](size_t from) -> bool {
+        for (size_t k = from; k < values.size(); ++k)
+        {
+            double v = 0.0;
+            if (!NumberOf(*values[k], v))
+                return false;
+            value.m_Numbers.push_back(v);
+        }
+        return true;
+    };
+    static const std::set<std::string> numeric = {"",       "short2", "short3",  "long2",   "long3",  "float2",
+                                                  "float3", "double2", "double3", "double4", "matrix", "bool",
+                                                  "short",  "long",   "float",   "double",  "byte",   "enum"};
+    static const std::set<std::string> counted = {"Int32Array", "int32Array", "doubleArray", "floatArray",
+                                                  "pointArray", "vectorArray"};
+    if (numeric.count(type))
+    {
+        if (type.empty() && values.size() == 1 && values[0]->m_Kind == XToken::kString)
+        {
+            value.m_IsString = true;
+            value.m_Strings.push_back(values[0]->m_Text);
+        }
+        else if (!numbersFrom(0))
+        {
+            if (type == "matrix")
+                return; // the decomposed "xform" form is not read
+            Warn(s.m_Line, "setAttr " + plugText + ": a value that is not a number; ignored");
+            return;
+        }
+        if (type == "matrix" && value.m_Numbers.size() != 16)
+        {
+            Warn(s.m_Line, "setAttr " + plugText + ": a matrix needs 16 numbers; ignored");
+            return;
+        }
+    }
+    else if (type == "string")
+    {
+        value.m_IsString = true;
+        value.m_Strings.push_back(values[0]->m_Text);
+    }
+    else if (type == "stringArray" || type == "componentList")
+    {
+        value.m_IsString = true;
+        for (size_t k = 1; k < values.size(); ++k)
+            value.m_Strings.push_back(values[k]->m_Text);
+    }
+    else if (counted.count(type))
+    {
+        if (!numbersFrom(1))
+        {
+            Warn(s.m_Line, "setAttr " + plugText + ": a value that is not a number; ignored");
+            return;
+        }
+    }
+    else
+        return; // structured data the library does not read (nurbsCurve, dataPolyComponent, ...)
+
+    // To centimetres and radians.
+    if (!value.m_Numbers.empty())
+    {
+        const size_t dot = plug.m_Base.rfind('.');
+        const std::string last = dot == std::string::npos ? plug.m_Base : plug.m_Base.substr(dot + 1);
+        const XAttrInfo* info = node->findAttr(last);
+        const double factor = !info                               ? 1.0
+                              : info->m_Unit == XUnitKind::kLinear ? m_Linear
+                              : info->m_Unit == XUnitKind::kAngle  ? m_Angle
+                                                                   : 1.0;
+        if (factor != 1.0)
+            for (double& v : value.m_Numbers)
+                v *= factor;
+    }
+    if (plug.m_First >= 0 && !value.m_IsString && (type.empty() || numeric.count(type)))
+    {
+        StoreArray(node, plug, value.m_Numbers, s.m_Line);
+        return;
+    }
+    if (plug.m_First != plug.m_Last)
+    {
+        Warn(s.m_Line, "setAttr " + plugText + ": a range of " + (type.empty() ? "values" : type) + " is not read");
+        return;
+    }
+    value.m_Serial = ++m_Scene.m_Serial;
+    node->m_Attrs[plug.m_Path] = std::move(value);
+}
+
+void XReader::ConnectAttr(const XStatement& s, bool connect)
+{
+    const auto& t = s.m_Tokens;
+    std::vector<std::string> plugs;
+    bool nextAvailable = false;
+    for (size_t i = 1; i < t.size(); ++i)
+    {
+        if (t[i].m_Kind == XToken::kFlag)
+        {
+            const std::string& f = t[i].m_Text;
+            if (f == "-na" || f == "-nextAvailable")
+                nextAvailable = true;
+            else if (f == "-l" || f == "-lock" || f == "-rd" || f == "-referenceDest")
+                ++i;
+            continue;
+        }
+        if (t[i].m_Kind == XToken::kString || t[i].m_Kind == XToken::kWord)
+            plugs.push_back(t[i].m_Text);
+    }
+    const char* command = connect ? "connectAttr" : "disconnectAttr";
+    if (plugs.size() != 2)
+    {
+        Warn(s.m_Line, std::string(command) + " needs two plugs");
+        return;
+    }
+    XPlugRef src, dst;
+    if (!ResolvePlug(plugs[0], s.m_Line, src, false) || !ResolvePlug(plugs[1], s.m_Line, dst, false))
+        return;
+    if (!connect)
+    {
+        m_Scene.Disconnect(src.m_Node, src.m_Path, dst.m_Node, dst.m_Path);
+        return;
+    }
+    if (nextAvailable && dst.m_First < 0)
+        dst.m_Path += "[" + std::to_string(m_Scene.NextAvailable(dst.m_Node, dst.m_Path)) + "]";
+    m_Scene.Connect(src.m_Node, src.m_Path, dst.m_Node, dst.m_Path);
+}
+
+void XReader::Parent(const XStatement& s)
+{
+    const auto& t = s.m_Tokens;
+    bool add = false, world = false;
+    std::vector<std::string> names;
+    for (size_t i = 1; i < t.size(); ++i)
+    {
+        if (t[i].m_Kind == XToken::kFlag)
+        {
+            add = add || t[i].m_Text == "-add" || t[i].m_Text == "-addObject";
+            world = world || t[i].m_Text == "-w" || t[i].m_Text == "-world";
+            continue;
+        }
+        if (t[i].m_Kind == XToken::kString || t[i].m_Kind == XToken::kWord)
+            names.push_back(t[i].m_Text);
+    }
+    if (names.empty() || (!world && names.size() < 2))
+    {
+        Warn(s.m_Line, "parent needs a child and a parent");
+        return;
+    }
+    XNode* parent = world ? nullptr : FindNode(names.back(), s.m_Line);
+    if (!world)
+        names.pop_back();
+    if (!world && !parent)
+        return;
+    for (const std::string& name : names)
+    {
+        XNode* child = FindNode(name, s.m_Line);
+        if (!child)
+            continue;
+        if (world)
+        {
+            m_Scene.RemoveParents(child);
+            continue;
+        }
+        std::string error;
+        if (add)
+        {
+            if (!m_Scene.AddParent(child, parent, error))
+                Warn(s.m_Line, "parent: " + error + "; ignored");
+            continue;
+        }
+        // Reparenting: keep the old parents when the new one is refused.
+        std::vector<XNode*> old = child->m_Parents;
+        m_Scene.RemoveParents(child);
+        if (!m_Scene.AddParent(child, parent, error))
+        {
+            Warn(s.m_Line, "parent: " + error + "; ignored");
+            for (XNode* p : old)
+                m_Scene.AddParent(child, p, error);
+        }
+    }
+}
+
+void XReader::Select(const XStatement& s)
+{
+    bool noExpand = false;
+    for (const XToken& token : s.m_Tokens)
+        noExpand = noExpand || (token.m_Kind == XToken::kFlag && (token.m_Text == "-ne" || token.m_Text == "-noExpand"));
+    if (!noExpand)
+        return;
+    for (size_t i = 1; i < s.m_Tokens.size(); ++i)
+        if (s.m_Tokens[i].m_Kind == XToken::kString || s.m_Tokens[i].m_Kind == XToken::kWord)
+        {
+            if (XNode* node = FindNode(s.m_Tokens[i].m_Text, s.m_Line))
+                m_Current = node;
+            return;
+        }
+}
+
+void XReader::Rename(const XStatement& s)
+{
+    std::vector<std::string> names;
+    for (size_t i = 1; i < s.m_Tokens.size(); ++i)
+    {
+        if (s.m_Tokens[i].m_Kind == XToken::kFlag)
+            return; // rename -uid: node identities are not kept
+        names.push_back(s.m_Tokens[i].m_Text);
+    }
+    XNode* node = names.size() == 2 ? FindNode(names[0], s.m_Line) : names.size() == 1 ? m_Current : nullptr;
+    if (!node)
+        return;
+    const std::string& newName = names.back();
+    for (auto it = m_Scene.m_ByName.begin(); it != m_Scene.m_ByName.end(); ++it)
+        if (it->second == node)
+        {
+            m_Scene.m_ByName.erase(it);
+            break;
+        }
+    node->m_Name = newName;
+    m_Scene.m_ByName.emplace(newName, node);
+}
+
+void XReader::AddAttr(const XStatement& s)
+{
+    std::string longName, shortName;
+    for (size_t i = 1; i + 1 < s.m_Tokens.size(); ++i)
+    {
+        const std::string& f = s.m_Tokens[i].m_Text;
+        if (s.m_Tokens[i].m_Kind != XToken::kFlag)
+            continue;
+        if (f == "-ln" || f == "-longName")
+            longName = s.m_Tokens[++i].m_Text;
+        else if (f == "-sn" || f == "-shortName")
+            shortName = s.m_Tokens[++i].m_Text;
+    }
+    if (m_Current && !longName.empty())
+        m_Current->m_Dynamic[longName] = shortName.empty() ? longName : shortName;
+}
+
+void XReader::CurrentUnit(const XStatement& s)
+{
+    static const std::pair<const char*, double> linear[] = {
+        {"mm", 0.1},         {"millimeter", 0.1}, {"cm", 1.0},        {"centimeter", 1.0}, {"m", 100.0},
+        {"meter", 100.0},    {"km", 100000.0},    {"kilometer", 1e5}, {"in", 2.54},        {"inch", 2.54},
+        {"ft", 30.48},       {"foot", 30.48},     {"yd", 91.44},      {"yard", 91.44},     {"mi", 160934.4},
+        {"mile", 160934.4}};
+    const auto& t = s.m_Tokens;
+    for (size_t i = 1; i + 1 < t.size(); ++i)
+    {
+        const std::string& f = t[i].m_Text;
+        const std::string& unit = t[i + 1].m_Text;
+        if (f == "-l" || f == "-linear")
+        {
+            bool found = false;
+            for (const auto& entry : linear)
+                if (unit == entry.first)
+                {
+                    m_Linear = entry.second;
+                    found = true;
+                }
+            if (!found)
+                Warn(s.m_Line, "unknown linear unit " + unit + "; centimetres assumed");
+            ++i;
+        }
+        else if (f == "-a" || f == "-angle")
+        {
+            if (unit == "deg" || unit == "degree")
+                m_Angle = kPi / 180.0;
+            else if (unit == "rad" || unit == "radian")
+                m_Angle = 1.0;
+            else
+                Warn(s.m_Line, "unknown angle unit " + unit + "; degrees assumed");
+            ++i;
+        }
+    }
+}
+
+void XReader::File(const XStatement& s)
+{
+    bool reference = false;
+    std::string path;
+    for (size_t i = 1; i < s.m_Tokens.size(); ++i)
+    {
+        const XToken& token = s.m_Tokens[i];
+        if (token.m_Kind == XToken::kFlag)
+            reference = reference || token.m_Text == "-r" || token.m_Text == "-reference";
+        else if (token.m_Kind == XToken::kString)
+            path = token.m_Text;
+    }
+    if (reference)
+        Warn(s.m_Line, "file reference " + path + " is not loaded; its nodes are missing");
+}
+
+void XReader::Run(const std::string& text)
+{
+    XTokenizer tokenizer(text);
+    XStatement s;
+    while (tokenizer.Next(s))
+    {
+        if (s.m_Tokens[0].m_Kind != XToken::kWord)
+            continue;
+        const std::string& command = s.m_Tokens[0].m_Text;
+        if (command == "createNode")
+            CreateNode(s);
+        else if (command == "setAttr")
+            SetAttr(s);
+        else if (command == "connectAttr")
+            ConnectAttr(s, true);
+        else if (command == "disconnectAttr")
+            ConnectAttr(s, false);
+        else if (command == "parent")
+            Parent(s);
+        else if (command == "select")
+            Select(s);
+        else if (command == "rename")
+            Rename(s);
+        else if (command == "addAttr")
+            AddAttr(s);
+        else if (command == "currentUnit")
+            CurrentUnit(s);
+        else if (command == "file")
+            File(s);
+        else if (command == "requires" || command == "fileInfo" || command == "lockNode" ||
+                 command == "relationship" || command == "dataStructure" || command == "workspace")
+            continue;
+        else if (m_UnknownCommands.insert(command).second)
+            Warn(s.m_Line, "unknown command " + command.substr(0, 40) + " skipped");
+    }
+    if (!tokenizer.error().empty())
+        Warn(tokenizer.errorLine(), tokenizer.error() + "; the rest of the file is not read");
+}
+bool XReadSceneText(const std::string& text, const std::string& name, XScene& scene, std::string& error)
+{
+    if (text.compare(0, 4, "FOR4") == 0 || text.compare(0, 4, "FOR8") == 0)
+    {
+        error = name + ": a Maya binary file; only Maya ASCII (.ma) files are read";
+        return false;
+    }
+    if (text.compare(0, 6, "//Maya") != 0)
+    {
+        error = name + ": not a Maya ASCII file (it does not start with //Maya)";
+        return false;
+    }
+    scene.m_FileName = name;
+    XReader reader(scene, name);
+    reader.Run(text);
+    XBuildMeshes(scene);
+    return true;
+}
+
+bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+    {
+        error = path + ": cannot be read";
+        return false;
+    }
+    const size_t slash = path.find_last_of('/');
+    scene.m_Folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    return XReadSceneText(buffer.str(), path, scene, error);
+}

@@ -1,0 +1,364 @@
+// The node store: default nodes, lookup by name and DAG path, parents, connections.
+#include "XScene.h"
+
+#include "XMeshData.h"
+
+#include <iostream>
+
+std::unique_ptr<XScene> XScene::ms_Current;
+
+XScene& XScene::Current()
+{
+    if (!ms_Current)
+        ms_Current = std::make_unique<XScene>();
+    return *ms_Current;
+}
+
+void XScene::Reset() { ms_Current = std::make_unique<XScene>(); }
+void XScene::Release() { ms_Current.reset(); }
+
+namespace
+{
+// The nodes every Maya scene has before its file is read, in this creation order.
+const char* const g_DefaultNodes[][2] = {
+    {"time", "time1"},
+    {"sequenceManager", "sequenceManager1"},
+    {"renderPartition", "renderPartition"},
+    {"renderGlobalsList", "renderGlobalsList1"},
+    {"defaultLightList", "defaultLightList1"},
+    {"defaultShaderList", "defaultShaderList1"},
+    {"postProcessList", "postProcessList1"},
+    {"defaultRenderUtilityList", "defaultRenderUtilityList1"},
+    {"defaultRenderingList", "defaultRenderingList1"},
+    {"lightList", "lightList1"},
+    {"defaultTextureList", "defaultTextureList1"},
+    {"lambert", "lambert1"},
+    {"particleCloud", "particleCloud1"},
+    {"shadingEngine", "initialShadingGroup"},
+    {"shadingEngine", "initialParticleSE"},
+    {"materialInfo", "initialMaterialInfo"},
+    {"shaderGlow", "shaderGlow1"},
+    {"renderGlobals", "defaultRenderGlobals"},
+    {"renderQuality", "defaultRenderQuality"},
+    {"resolution", "defaultResolution"},
+    {"objectSet", "defaultLightSet"},
+    {"objectSet", "defaultObjectSet"},
+    {"hardwareRenderGlobals", "defaultHardwareRenderGlobals"},
+    {"hardwareRenderingGlobals", "hardwareRenderingGlobals"},
+    {"characterPartition", "characterPartition"},
+    {"ikSystem", "ikSystem"},
+    {"lightLinker", "lightLinker1"},
+    {"displayLayerManager", "layerManager"},
+    {"displayLayer", "defaultLayer"},
+    {"renderLayerManager", "renderLayerManager"},
+    {"renderLayer", "defaultRenderLayer"},
+    {"transform", "persp"},
+    {"camera", "perspShape"},
+    {"transform", "top"},
+    {"camera", "topShape"},
+    {"transform", "front"},
+    {"camera", "frontShape"},
+    {"transform", "side"},
+    {"camera", "sideShape"},
+};
+
+// Splits "a[3]" into the name and whether an index follows.
+std::string BaseName(const std::string& component)
+{
+    const size_t bracket = component.find('[');
+    return bracket == std::string::npos ? component : component.substr(0, bracket);
+}
+} // namespace
+
+XScene::XScene()
+{
+    for (const auto& entry : g_DefaultNodes)
+        Create(entry[0], entry[1], 0, true);
+    // The default cameras sit under their transforms.
+    for (const char* camera : {"persp", "top", "front", "side"})
+    {
+        std::string error;
+        AddParent(Find(std::string(camera) + "Shape"), Find(camera), error);
+    }
+    XNode* lambert = Find("lambert1");
+    XNode* sg = Find("initialShadingGroup");
+    Connect(lambert, "oc", sg, "ss");
+    Connect(Find("particleCloud1"), "oc", Find("initialParticleSE"), "vs");
+}
+
+XNode* XScene::Create(const std::string& type, const std::string& name, int line, bool isDefault)
+{
+    auto node = std::make_unique<XNode>();
+    node->m_Name = name;
+    node->m_TypeName = type;
+    node->m_Type = &XFindNodeType(type, false);
+    node->m_Line = line;
+    node->m_Default = isDefault;
+    XNode* raw = node.get();
+    m_Nodes.push_back(std::move(node));
+    m_ByName.emplace(name, raw);
+    return raw;
+}
+
+std::string XScene::UniqueName(const std::string& base) const
+{
+    for (unsigned int i = 1;; ++i)
+    {
+        std::string name = base + std::to_string(i);
+        if (m_ByName.find(name) == m_ByName.end())
+            return name;
+    }
+}
+
+XNode* XScene::Find(const std::string& text, int* instance) const
+{
+    if (instance)
+        *instance = 0;
+    std::string name = text;
+    // A leading ':' names the root namespace.
+    if (!name.empty() && name[0] == ':')
+        name.erase(0, 1);
+    if (name.find('|') == std::string::npos)
+    {
+        auto it = m_ByName.find(name);
+        return it == m_ByName.end() ? nullptr : it->second;
+    }
+    std::vector<std::string> parts;
+    size_t start = 0;
+    const bool absolute = name[0] == '|';
+    if (absolute)
+        start = 1;
+    while (start <= name.size())
+    {
+        size_t bar = name.find('|', start);
+        if (bar == std::string::npos)
+            bar = name.size();
+        std::string part = name.substr(start, bar - start);
+        if (!part.empty() && part[0] == ':')
+            part.erase(0, 1);
+        if (part.empty())
+            return nullptr;
+        parts.push_back(part);
+        start = bar + 1;
+    }
+    // Every node of the first name is a candidate; under the world only for an absolute path.
+    auto range = m_ByName.equal_range(parts[0]);
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        XNode* node = it->second;
+        if (absolute && !node->m_Parents.empty())
+            continue;
+        XNode* parent = nullptr;
+        size_t i = 1;
+        for (; i < parts.size(); ++i)
+        {
+            XNode* next = nullptr;
+            for (XNode* child : node->m_Children)
+                if (child->m_Name == parts[i])
+                {
+                    next = child;
+                    break;
+                }
+            if (!next)
+                break;
+            parent = node;
+            node = next;
+        }
+        if (i < parts.size())
+            continue;
+        if (instance && parent)
+            for (size_t k = 0; k < node->m_Parents.size(); ++k)
+                if (node->m_Parents[k] == parent)
+                {
+                    *instance = static_cast<int>(k);
+                    break;
+                }
+        return node;
+    }
+    return nullptr;
+}
+
+bool XScene::AddParent(XNode* child, XNode* parent, std::string& error)
+{
+    if (!child || !parent)
+    {
+        error = "missing node";
+        return false;
+    }
+    for (XNode* p : child->m_Parents)
+        if (p == parent)
+        {
+            error = child->m_Name + " is already under " + parent->m_Name;
+            return false;
+        }
+    // Refuse when the parent is the child or lies below it. Visit each ancestor once.
+    std::vector<XNode*> stack = {parent};
+    std::vector<XNode*> seen;
+    while (!stack.empty())
+    {
+        XNode* n = stack.back();
+        stack.pop_back();
+        if (n == child)
+        {
+            error = "parenting " + child->m_Name + " under " + parent->m_Name + " would make a cycle";
+            return false;
+        }
+        bool visited = false;
+        for (XNode* s : seen)
+            visited = visited || s == n;
+        if (visited)
+            continue;
+        seen.push_back(n);
+        for (XNode* p : n->m_Parents)
+            stack.push_back(p);
+    }
+    child->m_Parents.push_back(parent);
+    parent->m_Children.push_back(child);
+    return true;
+}
+
+void XScene::RemoveParents(XNode* child)
+{
+    for (XNode* parent : child->m_Parents)
+        for (size_t i = 0; i < parent->m_Children.size(); ++i)
+            if (parent->m_Children[i] == child)
+            {
+                parent->m_Children.erase(parent->m_Children.begin() + i);
+                break;
+            }
+    child->m_Parents.clear();
+}
+
+void XScene::Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath)
+{
+    if (!src || !dst)
+        return;
+    // A destination has one source: a new connection replaces the old one.
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+        if (m_Connections[i].m_Dst == dst && m_Connections[i].m_DstPath == dstPath)
+        {
+            m_Connections.erase(m_Connections.begin() + i);
+            break;
+        }
+    m_Connections.push_back({src, srcPath, dst, dstPath});
+}
+
+void XScene::Disconnect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath)
+{
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        const XConnection& c = m_Connections[i];
+        if (c.m_Src == src && c.m_SrcPath == srcPath && c.m_Dst == dst && c.m_DstPath == dstPath)
+        {
+            m_Connections.erase(m_Connections.begin() + i);
+            return;
+        }
+    }
+}
+
+unsigned int XScene::NextAvailable(XNode* dst, const std::string& dstMulti) const
+{
+    unsigned int next = 0;
+    const std::string prefix = dstMulti + "[";
+    for (const XConnection& c : m_Connections)
+        if (c.m_Dst == dst && c.m_DstPath.compare(0, prefix.size(), prefix) == 0)
+        {
+            const unsigned long index = std::strtoul(c.m_DstPath.c_str() + prefix.size(), nullptr, 10);
+            if (index + 1 > next && index < 0xFFFFFFFFul)
+                next = static_cast<unsigned int>(index + 1);
+        }
+    return next;
+}
+
+void XScene::Warn(const std::string& message)
+{
+    std::cerr << message << std::endl;
+    m_Warnings.push_back(message);
+}
+
+const XAttrValue* XNode::value(const std::string& path) const
+{
+    auto it = m_Attrs.find(path);
+    return it == m_Attrs.end() ? nullptr : &it->second;
+}
+
+bool XNode::numbers(const std::string& path, std::vector<double>& out) const
+{
+    out.clear();
+    // An element of a numeric multi: "covm[0]".
+    if (!path.empty() && path.back() == ']')
+    {
+        const size_t bracket = path.rfind('[');
+        auto array = m_Arrays.find(path.substr(0, bracket));
+        if (array != m_Arrays.end())
+        {
+            const unsigned long index = std::strtoul(path.c_str() + bracket + 1, nullptr, 10);
+            if (index < array->second.size() && array->second.m_Set[index])
+            {
+                const double* e = array->second.element(index);
+                out.assign(e, e + array->second.m_Width);
+                return true;
+            }
+        }
+    }
+    const XAttrValue* own = value(path);
+    // A compound child may have been set through its parent, later or earlier.
+    const size_t dot = path.rfind('.');
+    const std::string prefix = dot == std::string::npos ? "" : path.substr(0, dot + 1);
+    const std::string last = dot == std::string::npos ? path : path.substr(dot + 1);
+    size_t childIndex = 0;
+    const XAttrInfo* parentInfo = findCompoundOf(BaseName(last), childIndex);
+    const XAttrValue* parentValue = parentInfo ? value(prefix + parentInfo->m_Short) : nullptr;
+    if (parentValue && parentValue->m_Numbers.size() <= childIndex)
+        parentValue = nullptr;
+    if (own && !own->m_Numbers.empty() && (!parentValue || own->m_Serial > parentValue->m_Serial))
+    {
+        out = own->m_Numbers;
+        return true;
+    }
+    if (parentValue)
+    {
+        out.assign(1, parentValue->m_Numbers[childIndex]);
+        return true;
+    }
+    if (own && !own->m_Numbers.empty())
+    {
+        out = own->m_Numbers;
+        return true;
+    }
+    // A compound set child by child.
+    const XAttrInfo* info = findAttr(BaseName(last));
+    if (info && !info->m_Children.empty() && last.find('[') == std::string::npos)
+    {
+        bool any = false;
+        std::vector<double> result;
+        for (size_t k = 0; k < info->m_Children.size(); ++k)
+        {
+            const XAttrValue* child = value(prefix + info->m_Children[k]);
+            if (child && !child->m_Numbers.empty())
+            {
+                result.push_back(child->m_Numbers[0]);
+                any = true;
+            }
+            else
+                result.push_back(k < info->m_Default.size() ? info->m_Default[k] : 0.0);
+        }
+        if (any)
+        {
+            out = result;
+            return true;
+        }
+    }
+    if (info && !info->m_Default.empty() && last.find('[') == std::string::npos)
+    {
+        out = info->m_Default;
+        return true;
+    }
+    return false;
+}
+
+bool XNode::intermediate() const
+{
+    std::vector<double> v;
+    return numbers("io", v) && !v.empty() && v[0] != 0.0;
+}

@@ -1,0 +1,145 @@
+// The library's scene: nodes with their types, attributes and DAG parents, and the
+// connections between their plugs.
+#pragma once
+#include <maya/MFn.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct XMeshData;
+
+// A node type the library knows: its API code and name, and the type it derives from.
+struct XNodeType
+{
+    const char* m_Name;    // as the file writes it ("mesh", "blinn")
+    MFn::Type m_Api;
+    const char* m_ApiName; // "kMesh"
+    const char* m_Parent;  // the type it derives from, nullptr for the root
+    bool m_Dag;
+};
+
+// Looks a file type name up; unknown names give the generic unknown type (DAG or not).
+const XNodeType& XFindNodeType(const std::string& name, bool dag);
+const XNodeType* XFindNodeTypeByApi(MFn::Type api);
+const std::vector<XNodeType>& XNodeTypes();
+
+enum class XUnitKind
+{
+    kNone,
+    kLinear, // file unit to centimetres
+    kAngle   // file unit to radians
+};
+
+// What the library knows of one attribute of a node type family.
+struct XAttrInfo
+{
+    const char* m_Short;
+    const char* m_Long;
+    XUnitKind m_Unit;
+    std::vector<double> m_Default;     // empty: no numeric default
+    std::vector<const char*> m_Children; // short names of a numeric compound's children
+};
+
+// One attribute value as the file set it.
+struct XAttrValue
+{
+    std::vector<double> m_Numbers;      // numbers and bools (1/0)
+    std::vector<std::string> m_Strings; // string, stringArray and componentList items
+    std::string m_Type;                 // the -type given, empty for plain numbers
+    bool m_IsString = false;
+    unsigned long m_Serial = 0;         // later values win over earlier ones of a compound
+};
+
+// Elements of a numeric multi (vt, ed, uvst[0].uvsp, pt), dense by index.
+struct XNumberArray
+{
+    unsigned int m_Width = 0;       // numbers per element, fixed by the first element set
+    std::vector<double> m_Values;   // m_Width per element
+    std::vector<unsigned char> m_Set;
+    size_t m_Present = 0;           // elements actually set
+    size_t size() const { return m_Set.size(); }
+    const double* element(size_t i) const { return &m_Values[i * m_Width]; }
+};
+
+// One polygon record of a mesh's face list.
+struct XFaceRecord
+{
+    std::vector<int> m_Edges;                  // signed: -k is edge k-1 reversed
+    std::map<int, std::vector<int>> m_UVs;     // UV set index -> UV id per corner
+    int m_Holes = 0;                           // hole loops met (and dropped)
+    bool m_Set = false;
+};
+
+class XNode
+{
+public:
+    std::string m_Name;       // with namespace, without DAG path
+    std::string m_TypeName;   // as the file wrote it
+    const XNodeType* m_Type = nullptr;
+    int m_Line = 0;           // of its createNode, 0 for default nodes
+    bool m_Default = false;
+    std::vector<XNode*> m_Parents; // instance i's parent is m_Parents[i]
+    std::vector<XNode*> m_Children;
+
+    std::map<std::string, XAttrValue> m_Attrs;   // by short-name path ("c", "iog[0].og[1].gcl")
+    std::map<std::string, XNumberArray> m_Arrays; // by path without the last index ("vt")
+    std::vector<XFaceRecord> m_Faces;             // .fc elements
+    std::map<std::string, std::string> m_Dynamic; // addAttr long -> short names
+    std::unique_ptr<XMeshData> m_Mesh;            // built when the scene has been read
+
+    bool hasFn(MFn::Type type) const;
+    // The attribute known for this node's type by long or short name, or null.
+    const XAttrInfo* findAttr(const std::string& name) const;
+    // The numeric compound that has this child (short name), with the child's position.
+    const XAttrInfo* findCompoundOf(const std::string& child, size_t& index) const;
+    // The short form of one path component name ("translate" -> "t"); unknown names as given.
+    std::string shortName(const std::string& name) const;
+    // Numeric value of a plug path: as set, else through its compound parent, else the
+    // default. False when the plug has none.
+    bool numbers(const std::string& path, std::vector<double>& out) const;
+    const XAttrValue* value(const std::string& path) const;
+    bool intermediate() const;
+};
+
+struct XConnection
+{
+    XNode* m_Src;
+    std::string m_SrcPath; // canonical plug paths
+    XNode* m_Dst;
+    std::string m_DstPath;
+};
+
+class XScene
+{
+public:
+    XScene(); // the default nodes of every scene
+
+    static XScene& Current();   // the open scene, created on first use
+    static void Reset();        // a fresh scene with the default nodes
+    static void Release();      // no scene at all
+
+    XNode* Create(const std::string& type, const std::string& name, int line, bool isDefault = false);
+    XNode* Find(const std::string& name, int* instance = nullptr) const; // name, ":name" or |a|b path
+    bool AddParent(XNode* child, XNode* parent, std::string& error); // refuses cycles
+    void RemoveParents(XNode* child);
+    std::string UniqueName(const std::string& base) const;
+
+    void Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath);
+    void Disconnect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath);
+    unsigned int NextAvailable(XNode* dst, const std::string& dstMulti) const;
+
+    void Warn(const std::string& message); // one line on standard error, kept for tests
+
+    std::vector<std::unique_ptr<XNode>> m_Nodes; // in iteration order
+    std::multimap<std::string, XNode*> m_ByName;
+    std::vector<XConnection> m_Connections;      // in the order they were made
+    std::vector<std::string> m_Warnings;
+    std::string m_FileName;   // as given to open
+    std::string m_Folder;     // of the file, "" for the current folder
+    unsigned long m_Serial = 0;
+
+private:
+    static std::unique_ptr<XScene> ms_Current;
+};
