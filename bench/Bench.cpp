@@ -1,7 +1,11 @@
 // scenebench: the scene file's reader, drawing and writer against floors that do only the
 // unavoidable work, and against tinyobjloader; prints medians, and ratios taken in one run.
+#include "bench/BenchTiming.h"
 #include "bench/Floors.h"
 #include "bench/SceneGen.h"
+#ifdef SCENEBENCH_WRITERS
+#include "bench/WriteBench.h"
+#endif
 #include "common/FastStream.h"
 #include "scene/Model.h"
 
@@ -37,18 +41,6 @@ struct XOptions
     std::string parts = "read,draw,export,memory";
     bool Wants(const char* part) const { return parts.find(part) != std::string::npos; }
 };
-
-double Now()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 bool Exists(const std::string& path)
 {
@@ -105,60 +97,6 @@ bool ReadModel(XModel& model, std::istream& in)
     XNullBuffer null;
     std::ostream echo(&null);
     return model.Read(in, echo);
-}
-
-struct XTiming
-{
-    const char* name;
-    std::function<bool()> run;
-    std::vector<double> ms;
-};
-
-// Runs every timing once per round, in turn, so that each round's ratios share the machine's
-// state; returns false when a run reports failure.
-// Round 0 only warms caches, allocator and driver up and is not counted.
-bool Measure(std::vector<XTiming>& timings, int runs)
-{
-    for (int r = 0; r <= runs; ++r)
-        for (XTiming& t : timings)
-        {
-            const double start = Now();
-            if (!t.run())
-            {
-                std::fprintf(stderr, "scenebench: %s failed\n", t.name);
-                return false;
-            }
-            if (r > 0)
-                t.ms.push_back(Now() - start);
-        }
-    return true;
-}
-
-// Median over the rounds of a / b, each round's pair measured back to back.
-double Ratio(const XTiming& a, const XTiming& b)
-{
-    std::vector<double> r;
-    for (size_t i = 0; i < a.ms.size() && i < b.ms.size(); ++i)
-        r.push_back(a.ms[i] / b.ms[i]);
-    return Median(r);
-}
-
-void PrintTimings(const std::vector<XTiming>& timings, long bytes)
-{
-    for (const XTiming& t : timings)
-    {
-        const double m = Median(t.ms);
-        std::printf("    %-34s %9.1f ms", t.name, m);
-        if (bytes > 0)
-            std::printf("  %7.1f MB/s", bytes / 1e3 / m);
-        std::printf("  (min %.1f, max %.1f)\n", *std::min_element(t.ms.begin(), t.ms.end()),
-                    *std::max_element(t.ms.begin(), t.ms.end()));
-    }
-}
-
-void PrintRatio(const char* what, double ratio, const char* target, bool met)
-{
-    std::printf("    %-52s %6.2fx   target %s: %s\n", what, ratio, target, met ? "met" : "NOT met");
 }
 
 bool BenchRead(const XOptions& o, long faces)
@@ -331,7 +269,7 @@ bool BenchExport(const XOptions& o, long faces)
     std::printf("  export, %ld faces (%ld bytes of Maya ASCII)\n", faces, FileSize(ma));
     if (o.exporter.empty())
     {
-        std::printf("    not measured: no --exporter given\n");
+        std::printf("    not measured: no sceneexport beside the build's bench/ and no --exporter given\n");
         return true;
     }
     if (Spawn({o.exporter, ma, out}, "/dev/null") != 0)
@@ -356,6 +294,17 @@ bool BenchExport(const XOptions& o, long faces)
     const double ratio = Median(r);
     PrintRatio("sceneexport / (tokenize + to_chars writer)", ratio, "<= 2", ratio <= 2);
     return true;
+}
+
+bool BenchSceneWriting([[maybe_unused]] const XOptions& o, long faces)
+{
+    std::printf("  scene writing alone, %ld faces\n", faces);
+#ifdef SCENEBENCH_WRITERS
+    return BenchWriting(ScenePath(o, faces, ".ma"), o.dir, o.runs);
+#else
+    std::printf("    not measured: built without the exporter's writers\n");
+    return true;
+#endif
 }
 
 // The program `name` in the folder of `self`.
@@ -410,6 +359,8 @@ int main(int argc, char** argv)
                              "                  [--exporter PATH/sceneexport] [--parts read,draw,export,memory]\n");
         return 2;
     }
+    if (o.exporter.empty() && Exists(Beside(argv[0], "../exporter/sceneexport")))
+        o.exporter = Beside(argv[0], "../exporter/sceneexport"); // the build tree's
     mkdir(o.dir.c_str(), 0755);
     std::printf("scenebench: median of %d runs; each ratio is the median of the ratios within one run\n", o.runs);
     XOffscreen gl;
@@ -427,7 +378,7 @@ int main(int argc, char** argv)
             return 1;
         if (o.Wants("draw") && !BenchDraw(o, faces))
             return 1;
-        if (o.Wants("export") && !BenchExport(o, faces))
+        if (o.Wants("export") && (!BenchExport(o, faces) || !BenchSceneWriting(o, faces)))
             return 1;
         if (o.Wants("memory") && faces == o.sizes.back() && !BenchMemory(o, faces, Beside(argv[0], "sceneload")))
             return 1;
