@@ -230,6 +230,11 @@ std::locale FastNumberLocale(XInputBuffer* direct)
     return std::locale(std::locale(std::locale::classic(), new XNumberGet(direct)), new XNumberPut);
 }
 
+bool ClassicNumbers(const std::locale& loc)
+{
+    return loc == std::locale::classic() || std::has_facet<XNumberPut>(loc);
+}
+
 XFastInput::XFastInput(const char* name, std::size_t chunk) : std::istream(nullptr), m_Buffer(chunk)
 {
     imbue(FastNumberLocale(&m_Buffer));

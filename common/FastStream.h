@@ -82,6 +82,8 @@ protected:
 
 // The classic locale with both facets; `direct` enables XNumberGet's in-place path.
 std::locale FastNumberLocale(XInputBuffer* direct = nullptr);
+// The classic locale or one of FastNumberLocale's: numbers with '.', whatever the user's locale.
+bool ClassicNumbers(const std::locale& loc);
 
 // An istream over its own XInputBuffer, imbued with FastNumberLocale: the scene loader's stream.
 class XFastInput : public std::istream
