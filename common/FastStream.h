@@ -25,7 +25,7 @@ public:
     bool IsOpen() const { return m_File >= 0; }
     void Close();
 
-    // The get area, for the number facet's direct path.
+    // The get area, which the number facet, Extract and SkipToken read in place.
     const char* Next() const { return gptr(); }
     const char* End() const { return egptr(); }
     void Skip(std::ptrdiff_t n) { gbump(int(n)); }

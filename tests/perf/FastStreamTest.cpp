@@ -225,6 +225,21 @@ TEST(FastOutput, WritesTheStandardBytes)
         ASSERT_EQ(Fast(int(l), 6), Standard(int(l), 6));
         ASSERT_EQ(Fast(unsigned(bits), 6), Standard(unsigned(bits), 6));
     }
+    // Short decimals, the scene's kind of number, at precisions around the default.
+    const char* const formats[] = {"%.1g", "%.3g", "%.5g", "%.6g", "%.7g", "%.9g", "%.15g", "%.16g"};
+    for (int n = 0; n < 60000; ++n)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, formats[n % 8],
+                      std::ldexp(double(random() % 2000001) - 1e6, int(random() % 120) - 60));
+        const double d = std::strtod(text, nullptr);
+        const float f = std::strtof(text, nullptr);
+        for (int precision : {1, 5, 6, 7, 15, 16})
+        {
+            ASSERT_EQ(Fast(d, precision), Standard(d, precision)) << text << " at " << precision;
+            ASSERT_EQ(Fast(f, precision), Standard(f, precision)) << text << " at " << precision;
+        }
+    }
     for (long v : {0L, -1L, LONG_MIN, LONG_MAX, long(INT_MIN)})
         EXPECT_EQ(Fast(v, 6), Standard(v, 6));
 }
