@@ -133,6 +133,8 @@ void MarkFaces(const XAttrValue* list, int value, std::vector<int>& faces)
         {
             char* end = nullptr;
             first = std::strtol(inside.c_str(), &end, 10);
+            if (end == inside.c_str())
+                continue;
             last = *end == ':' ? std::strtol(end + 1, nullptr, 10) : first;
         }
         first = std::max(first, 0L);
@@ -725,7 +727,27 @@ MStatus MFnMesh::getConnectedShaders(unsigned int instance, MObjectArray& shader
     if (wholeGroup)
         std::fill(faces.begin(), faces.end(), position(wholeGroup));
     for (const auto& group : groups)
-        MarkFaces(mesh->value(groupPrefix + std::to_string(group.first) + "].gcl"), position(group.second), faces);
+    {
+        const std::string og = groupPrefix + std::to_string(group.first) + "]";
+        if (const XAttrValue* list = mesh->value(og + ".gcl"))
+        {
+            MarkFaces(list, position(group.second), faces);
+            continue;
+        }
+        // A shape with history names its faces upstream, in the groupParts of the group's groupId.
+        const XMeshData& data = MeshOf(mesh);
+        for (const XConnection& c : XScene::Current().m_Connections)
+            if (c.m_Dst == mesh && c.m_DstPath == og + ".gid")
+            {
+                auto faceList = data.m_HistoryGroups.find(c.m_Src->m_Name);
+                if (faceList == data.m_HistoryGroups.end())
+                    continue;
+                const int sg = position(group.second);
+                for (int f : faceList->second)
+                    if (f >= 0 && f < static_cast<int>(faces.size()))
+                        faces[f] = sg;
+            }
+    }
     for (int f : faces)
         indices.append(f);
     return MS::kSuccess;

@@ -192,7 +192,8 @@ MStatus MImage::readFromTextureNode(const MObject& fileTexture, MPixelType type)
     const XNode* node = fileTexture.node();
     if (!node || !node->hasFn(MFn::kFileTexture) || type != kByte)
         return MS::kInvalidParameter;
-    const std::string where = scene.m_FileName + ": file texture " + node->m_Name + ": ";
+    const std::string where = scene.m_FileName + (node->m_Line ? ":" + std::to_string(node->m_Line) : "") +
+                              ": file texture " + node->m_Name + ": ";
     const XAttrValue* name = node->value("ftn");
     if (!name || name->m_Strings.empty() || name->m_Strings[0].empty())
     {

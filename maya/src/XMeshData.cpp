@@ -2,6 +2,7 @@
 // edge smoothness, and the hook through which construction history can supply data.
 #include "XMeshData.h"
 
+#include "XHistory.h"
 #include "XScene.h"
 
 #include <cmath>
@@ -20,13 +21,7 @@ const XUVSet* XMeshData::uvSet(const std::string* name) const
 
 namespace
 {
-bool DefaultHistory(const XScene&, const XNode& source, const std::string&, XMeshData&, std::string& reason)
-{
-    reason = "construction history (" + source.m_Name + ") is not evaluated";
-    return false;
-}
-
-XHistoryEvaluator g_History = DefaultHistory;
+XHistoryEvaluator g_History = XEvaluateHistory;
 
 // An integral value in [0, limit), or -1.
 int Index(double value, size_t limit)
@@ -73,7 +68,7 @@ std::set<int> UVSetIndices(const XNode& mesh)
 }
 } // namespace
 
-void XSetHistoryEvaluator(XHistoryEvaluator evaluator) { g_History = evaluator ? evaluator : DefaultHistory; }
+void XSetHistoryEvaluator(XHistoryEvaluator evaluator) { g_History = evaluator ? evaluator : XEvaluateHistory; }
 
 void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge, const std::vector<int>& cornerEdge,
                      const std::vector<float>& locked)

@@ -1,6 +1,7 @@
 // A mesh's geometry as the API hands it out, and where it comes from: the shape's own data
 // in the file, or (through a pluggable evaluator) the construction history feeding its inMesh.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct XMeshData
     std::vector<XUVSet> m_UVSets;
     int m_CurrentUVSet = -1;          // -1: the mesh has no UV set
     int m_NumEdges = 0;
+    std::map<std::string, std::vector<int>> m_HistoryGroups; // groupId name -> faces, from groupParts upstream
 
     int numPolygons() const { return m_FaceStart.empty() ? 0 : static_cast<int>(m_FaceStart.size()) - 1; }
     int numVertices() const { return static_cast<int>(m_Points.size() / 3); }
@@ -43,7 +45,7 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
                      const std::vector<float>& locked);
 
 // Turns the node feeding a mesh's inMesh into mesh data, or says why it cannot (reason names
-// the first node not evaluated). The default one evaluates nothing.
+// the first node not evaluated). The default one follows the history (XHistory.h).
 using XHistoryEvaluator = bool (*)(const XScene& scene, const XNode& source, const std::string& sourcePlug,
                                    XMeshData& data, std::string& reason);
 void XSetHistoryEvaluator(XHistoryEvaluator evaluator);

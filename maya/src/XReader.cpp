@@ -232,12 +232,15 @@ void XReader::CreateNode(const XStatement& s)
         name = MendName(name);
         Warn(s.m_Line, "createNode: a name with white space or control characters becomes " + name);
     }
-    if (shared && !name.empty())
+    // -s reuses a node of that name; files also write some default nodes (layerManager,
+    // defaultRenderLayer) without -s, and those keep their default place as well.
+    if (!name.empty())
         if (XNode* existing = m_Scene.Find(name))
-        {
-            m_Current = existing;
-            return;
-        }
+            if (shared || (existing->m_Default && existing->m_TypeName == type))
+            {
+                m_Current = existing;
+                return;
+            }
     if (name.empty())
         name = m_Scene.UniqueName(type);
     XNode* node = m_Scene.Create(type, name, s.m_Line);
@@ -413,9 +416,10 @@ void XReader::SetAttr(const XStatement& s)
                     type = t[++i].m_Text;
             }
             else if (f == "-s" || f == "-size" || f == "-k" || f == "-keyable" || f == "-l" || f == "-lock" ||
-                     f == "-cb" || f == "-channelBox" || f == "-ch" || f == "-capacityHint")
+                     f == "-cb" || f == "-channelBox" || f == "-ch" || f == "-capacityHint" || f == "-ca" ||
+                     f == "-caching")
                 ++i; // metadata with one argument
-            // -av, -ca, -c and the rest take none
+            // -av, -c and the rest take none
             continue;
         }
         if (!havePlug && (token.m_Kind == XToken::kString || token.m_Kind == XToken::kWord))
@@ -536,7 +540,7 @@ void XReader::ConnectAttr(const XStatement& s, bool connect)
 {
     const auto& t = s.m_Tokens;
     std::vector<std::string> plugs;
-    bool nextAvailable = false;
+    bool nextAvailable = false, force = false;
     for (size_t i = 1; i < t.size(); ++i)
     {
         if (t[i].m_Kind == XToken::kFlag)
@@ -544,6 +548,8 @@ void XReader::ConnectAttr(const XStatement& s, bool connect)
             const std::string& f = t[i].m_Text;
             if (f == "-na" || f == "-nextAvailable")
                 nextAvailable = true;
+            else if (f == "-f" || f == "-force")
+                force = true;
             else if (f == "-l" || f == "-lock" || f == "-rd" || f == "-referenceDest")
                 ++i;
             continue;
@@ -567,7 +573,8 @@ void XReader::ConnectAttr(const XStatement& s, bool connect)
     }
     if (nextAvailable && dst.m_First < 0)
         dst.m_Path += "[" + std::to_string(m_Scene.NextAvailable(dst.m_Node, dst.m_Path)) + "]";
-    m_Scene.Connect(src.m_Node, src.m_Path, dst.m_Node, dst.m_Path);
+    if (!m_Scene.Connect(src.m_Node, src.m_Path, dst.m_Node, dst.m_Path, force))
+        Warn(s.m_Line, "connectAttr: " + plugs[1] + " already has an incoming connection; ignored");
 }
 
 void XReader::Parent(const XStatement& s)
@@ -706,7 +713,7 @@ void XReader::CurrentUnit(const XStatement& s)
             for (const auto& entry : linear)
                 if (unit == entry.first)
                 {
-                    m_Linear = entry.second;
+                    m_Linear = m_Scene.m_LinearUnit = entry.second;
                     found = true;
                 }
             if (!found)
@@ -716,9 +723,9 @@ void XReader::CurrentUnit(const XStatement& s)
         else if (f == "-a" || f == "-angle")
         {
             if (unit == "deg" || unit == "degree")
-                m_Angle = kPi / 180.0;
+                m_Angle = m_Scene.m_AngleUnit = kPi / 180.0;
             else if (unit == "rad" || unit == "radian")
-                m_Angle = 1.0;
+                m_Angle = m_Scene.m_AngleUnit = 1.0;
             else
                 Warn(s.m_Line, "unknown angle unit " + unit + "; degrees assumed");
             ++i;
@@ -775,7 +782,13 @@ void XReader::Run(const std::string& text)
                  command == "relationship" || command == "dataStructure" || command == "workspace")
             continue;
         else if (m_UnknownCommands.insert(command).second)
-            Warn(s.m_Line, "unknown command " + command.substr(0, 40) + " skipped");
+        {
+            // Garbage makes a new "command" of every word; a few lines say enough.
+            if (m_UnknownCommands.size() <= 5)
+                Warn(s.m_Line, "unknown command " + command.substr(0, 40) + " skipped");
+            else if (m_UnknownCommands.size() == 6)
+                Warn(s.m_Line, "more unknown commands skipped without a word");
+        }
     }
     if (!tokenizer.error().empty())
         Warn(tokenizer.errorLine(), tokenizer.error() + "; the rest of the file is not read");

@@ -24,7 +24,7 @@ namespace
 const char* const g_DefaultNodes[][2] = {
     {"time", "time1"},
     {"sequenceManager", "sequenceManager1"},
-    {"renderPartition", "renderPartition"},
+    {"partition", "renderPartition"},
     {"renderGlobalsList", "renderGlobalsList1"},
     {"defaultLightList", "defaultLightList1"},
     {"defaultShaderList", "defaultShaderList1"},
@@ -46,7 +46,7 @@ const char* const g_DefaultNodes[][2] = {
     {"objectSet", "defaultObjectSet"},
     {"hardwareRenderGlobals", "defaultHardwareRenderGlobals"},
     {"hardwareRenderingGlobals", "hardwareRenderingGlobals"},
-    {"characterPartition", "characterPartition"},
+    {"partition", "characterPartition"},
     {"ikSystem", "ikSystem"},
     {"lightLinker", "lightLinker1"},
     {"displayLayerManager", "layerManager"},
@@ -227,45 +227,58 @@ void XScene::RemoveParents(XNode* child)
     child->m_Parents.clear();
 }
 
-void XScene::Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath)
+void XScene::IndexConnections()
+{
+    m_ByDestination.clear();
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+        m_ByDestination[{m_Connections[i].m_Dst, m_Connections[i].m_DstPath}] = i;
+}
+
+bool XScene::Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath, bool force)
 {
     if (!src || !dst)
-        return;
-    // A destination has one source: a new connection replaces the old one.
-    for (size_t i = 0; i < m_Connections.size(); ++i)
-        if (m_Connections[i].m_Dst == dst && m_Connections[i].m_DstPath == dstPath)
-        {
-            m_Connections.erase(m_Connections.begin() + i);
-            break;
-        }
+        return false;
+    auto existing = m_ByDestination.find({dst, dstPath});
+    if (existing != m_ByDestination.end())
+    {
+        const XConnection& old = m_Connections[existing->second];
+        if (old.m_Src == src && old.m_SrcPath == srcPath)
+            return true;
+        if (!force)
+            return false;
+        m_Connections.erase(m_Connections.begin() + existing->second);
+        IndexConnections();
+    }
+    m_ByDestination[{dst, dstPath}] = m_Connections.size();
     m_Connections.push_back({src, srcPath, dst, dstPath});
+    // Remember the element after the highest one used of a multi destination ("dsm[3]").
+    if (!dstPath.empty() && dstPath.back() == ']')
+    {
+        const size_t open = dstPath.rfind('[');
+        const unsigned long index = std::strtoul(dstPath.c_str() + open + 1, nullptr, 10);
+        unsigned int& next = m_NextElement[{dst, dstPath.substr(0, open)}];
+        if (index < 0xFFFFFFFFul && index + 1 > next)
+            next = static_cast<unsigned int>(index + 1);
+    }
+    return true;
 }
 
 void XScene::Disconnect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath)
 {
-    for (size_t i = 0; i < m_Connections.size(); ++i)
-    {
-        const XConnection& c = m_Connections[i];
-        if (c.m_Src == src && c.m_SrcPath == srcPath && c.m_Dst == dst && c.m_DstPath == dstPath)
-        {
-            m_Connections.erase(m_Connections.begin() + i);
-            return;
-        }
-    }
+    auto existing = m_ByDestination.find({dst, dstPath});
+    if (existing == m_ByDestination.end())
+        return;
+    const XConnection& c = m_Connections[existing->second];
+    if (c.m_Src != src || c.m_SrcPath != srcPath)
+        return;
+    m_Connections.erase(m_Connections.begin() + existing->second);
+    IndexConnections();
 }
 
 unsigned int XScene::NextAvailable(XNode* dst, const std::string& dstMulti) const
 {
-    unsigned int next = 0;
-    const std::string prefix = dstMulti + "[";
-    for (const XConnection& c : m_Connections)
-        if (c.m_Dst == dst && c.m_DstPath.compare(0, prefix.size(), prefix) == 0)
-        {
-            const unsigned long index = std::strtoul(c.m_DstPath.c_str() + prefix.size(), nullptr, 10);
-            if (index + 1 > next && index < 0xFFFFFFFFul)
-                next = static_cast<unsigned int>(index + 1);
-        }
-    return next;
+    auto it = m_NextElement.find({dst, dstMulti});
+    return it == m_NextElement.end() ? 0u : it->second;
 }
 
 void XScene::Warn(const std::string& message)
@@ -300,6 +313,31 @@ bool XNode::numbers(const std::string& path, std::vector<double>& out) const
         }
     }
     const XAttrValue* own = value(path);
+    const XAttrInfo* info = findAttr(BaseName(path.substr(path.rfind('.') == std::string::npos ? 0 : path.rfind('.') + 1)));
+    // A numeric compound: its own value, with children set later written over it.
+    if (info && !info->m_Children.empty() && path.back() != ']')
+    {
+        const std::string prefix = path.rfind('.') == std::string::npos ? "" : path.substr(0, path.rfind('.') + 1);
+        const bool whole = own && !own->m_Numbers.empty();
+        std::vector<double> result = info->m_Default;
+        result.resize(info->m_Children.size(), 0.0);
+        for (size_t k = 0; whole && k < result.size() && k < own->m_Numbers.size(); ++k)
+            result[k] = own->m_Numbers[k];
+        bool any = whole;
+        for (size_t k = 0; k < info->m_Children.size(); ++k)
+        {
+            const XAttrValue* child = value(prefix + info->m_Children[k]);
+            if (child && !child->m_Numbers.empty() && (!whole || child->m_Serial > own->m_Serial))
+            {
+                result[k] = child->m_Numbers[0];
+                any = true;
+            }
+        }
+        if (!any && info->m_Default.empty())
+            return false;
+        out = result;
+        return true;
+    }
     // A compound child may have been set through its parent, later or earlier.
     const size_t dot = path.rfind('.');
     const std::string prefix = dot == std::string::npos ? "" : path.substr(0, dot + 1);
@@ -323,29 +361,6 @@ bool XNode::numbers(const std::string& path, std::vector<double>& out) const
     {
         out = own->m_Numbers;
         return true;
-    }
-    // A compound set child by child.
-    const XAttrInfo* info = findAttr(BaseName(last));
-    if (info && !info->m_Children.empty() && last.find('[') == std::string::npos)
-    {
-        bool any = false;
-        std::vector<double> result;
-        for (size_t k = 0; k < info->m_Children.size(); ++k)
-        {
-            const XAttrValue* child = value(prefix + info->m_Children[k]);
-            if (child && !child->m_Numbers.empty())
-            {
-                result.push_back(child->m_Numbers[0]);
-                any = true;
-            }
-            else
-                result.push_back(k < info->m_Default.size() ? info->m_Default[k] : 0.0);
-        }
-        if (any)
-        {
-            out = result;
-            return true;
-        }
     }
     if (info && !info->m_Default.empty() && last.find('[') == std::string::npos)
     {

@@ -126,7 +126,9 @@ public:
     void RemoveParents(XNode* child);
     std::string UniqueName(const std::string& base) const;
 
-    void Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath);
+    // A destination has one source: false (and nothing changed) when dst already has another
+    // one, unless force replaces it.
+    bool Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath, bool force = false);
     void Disconnect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath);
     unsigned int NextAvailable(XNode* dst, const std::string& dstMulti) const;
 
@@ -139,7 +141,14 @@ public:
     std::string m_FileName;   // as given to open
     std::string m_Folder;     // of the file, "" for the current folder
     unsigned long m_Serial = 0;
+    double m_LinearUnit = 1.0;                     // the file's linear unit in centimetres
+    double m_AngleUnit = 3.14159265358979323846 / 180.0; // the file's angle unit in radians
 
 private:
     static std::unique_ptr<XScene> ms_Current;
+
+    void IndexConnections();
+    // Destination plug -> position in m_Connections; multi plug -> next free element.
+    std::map<std::pair<const XNode*, std::string>, size_t> m_ByDestination;
+    std::map<std::pair<const XNode*, std::string>, unsigned int> m_NextElement;
 };

@@ -99,7 +99,7 @@ bool XTokenizer::NextToken(XToken& token)
     const size_t start = m_Pos;
     while (m_Pos < m_Text.size() && !EndsWord(m_Text[m_Pos]))
         ++m_Pos;
-    token.m_Text = m_Text.substr(start, m_Pos - start);
+    token.m_Text = std::string(m_Text.substr(start, m_Pos - start));
     const std::string& t = token.m_Text;
     if (t == "+")
         token.m_Kind = XToken::kPlus;

@@ -1,6 +1,7 @@
 // Splits Maya ASCII text into tokens and groups them into statements ended by ';'.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct XToken
@@ -30,7 +31,8 @@ struct XStatement
 class XTokenizer
 {
 public:
-    explicit XTokenizer(const std::string& text) : m_Text(text) {}
+    // The text is not copied: it must outlive the tokenizer.
+    explicit XTokenizer(std::string_view text) : m_Text(text) {}
 
     // The next complete statement; false at the end of the text. A statement cut off by the
     // end of the text, or by an unterminated string, is dropped and sets error().
@@ -45,7 +47,7 @@ private:
     void SkipSpaceAndComments();
     void JoinConcatenations(std::vector<XToken>& tokens) const;
 
-    const std::string& m_Text;
+    std::string_view m_Text;
     size_t m_Pos = 0;
     int m_Line = 1;
     bool m_Failed = false;

@@ -101,6 +101,21 @@ MMatrix XLocalMatrix(const XNode& node)
                 Translation(spt[0], spt[1], spt[2]) * Translation(-rp[0], -rp[1], -rp[2]) *
                 XRotation(ra[0], ra[1], ra[2], 0) * XRotation(r[0], r[1], r[2], order);
     if (node.hasFn(MFn::kJoint))
+    {
         m = m * XRotation(jo[0], jo[1], jo[2], 0);
+        // A joint undoes its parent joint's scale through inverseScale, fed by that scale.
+        std::vector<double> ssc;
+        const bool compensate = !node.numbers("ssc", ssc) || ssc.empty() || ssc[0] != 0.0;
+        for (const XConnection& c : XScene::Current().m_Connections)
+            if (compensate && c.m_Dst == &node && c.m_DstPath == "is" && c.m_SrcPath == "s")
+            {
+                double ps[3];
+                Vector3(*c.m_Src, "s", ps, 1.0);
+                MMatrix inverse;
+                for (int k = 0; k < 3; ++k)
+                    inverse(k, k) = ps[k] != 0.0 ? 1.0 / ps[k] : 1.0;
+                m = m * inverse;
+            }
+    }
     return m * Translation(rp[0], rp[1], rp[2]) * Translation(rpt[0], rpt[1], rpt[2]) * Translation(t[0], t[1], t[2]);
 }

@@ -1,9 +1,9 @@
 #!/bin/bash
 # sceneview end to end on the private X server that tools/with-xvfb started: the real program,
 # driven with xdotool, its window read with import, pictures checked against scenesnap.
-# usage: sceneview-e2e.sh SCENARIO SCENEVIEW SCENESNAP WMCLOSE DATADIR
+# usage: sceneview-e2e.sh SCENARIO SCENEVIEW SCENESNAP WMCLOSE DATADIR EXAMPLESDIR
 set -uo pipefail
-scenario=$1 sceneview=$2 scenesnap=$3 wmclose=$4 data=$5
+scenario=$1 sceneview=$2 scenesnap=$3 wmclose=$4 data=$5 examples=$6
 tmp=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -49,6 +49,66 @@ pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 rgb:- | od -An -tu1 | xargs; }
 near() {
   local a=($1) b=($2)
   for i in 0 1 2; do (( ${a[i]} - ${b[i]} <= 3 && ${b[i]} - ${a[i]} <= 3 )) || return 1; done
+}
+
+# expect FACE MATERIAL TEXELS LIGHTS: "COLUMN ROW R G B", the pixel that the default camera
+# puts a point of a face on and its colour by OpenGL's equations.
+#   FACE "x y z x0 x1 y0 y1": the point on a face facing +z spanning x0..x1, y0..y1 at depth z,
+#     drawn as one polygon from its lower left corner counter-clockwise, so split along the
+#     diagonal from that corner
+#   MATERIAL "diffuse r g b, specular r g b, shininess" (ambient and emission black)
+#   TEXELS "r g b, ...": the texture's texels along u, all rows alike (one texel: untextured)
+#   LIGHTS "r g b x y z, ...": the diffuse colours and positions of GL_LIGHT0, GL_LIGHT1, ...
+# Camera 15 from the origin with a 45 degree field of view in a 640 x 480 window (its 0.001
+# degree turn moves nothing by a pixel): at depth z one unit covers 240 / ((15 - z) tan 22.5)
+# pixels. Lighting runs at the corners (the eye
+# direction is +z, only GL_LIGHT0 has a specular colour, each sum clamped) and the colours
+# are interpolated across the fan's two triangles; GL_MODULATE multiplies by the texture,
+# filtered linearly and repeated.
+expect() {
+  awk -v face="$1" -v material="$2" -v texels="$3" -v lights="$4" '
+    function lit(x, y, c,   i, k, lx, ly, lz, len, nl, hz, hl, sp) {
+      c[0] = c[1] = c[2] = 0
+      for (i = 0; i < nlights; i++) {
+        lx = L[i, 3] - x; ly = L[i, 4] - y; lz = L[i, 5] - z
+        len = sqrt(lx * lx + ly * ly + lz * lz); nl = lz / len
+        if (nl <= 0) continue
+        hz = nl + 1; hl = sqrt((lx / len) ^ 2 + (ly / len) ^ 2 + hz * hz)
+        sp = i == 0 ? (hz / hl) ^ m[7] : 0
+        for (k = 0; k < 3; k++) c[k] += nl * L[i, k] * m[k + 1] + sp * m[k + 4]
+      }
+      for (k = 0; k < 3; k++) if (c[k] > 1) c[k] = 1
+    }
+    BEGIN {
+      split(face, f, " "); x = f[1]; y = f[2]; z = f[3]; x0 = f[4]; x1 = f[5]; y0 = f[6]; y1 = f[7]
+      gsub(",", " ", material); split(material, m, " ")
+      n = split(texels, tx, ",")
+      for (i = 0; i < n; i++) { split(tx[i + 1], t, " "); for (k = 0; k < 3; k++) T[i, k] = t[k + 1] }
+      nlights = split(lights, ls, ",")
+      for (i = 0; i < nlights; i++) { split(ls[i + 1], l, " "); for (k = 0; k < 6; k++) L[i, k] = l[k + 1] }
+      scale = 240 / ((15 - z) * 0.41421356)
+      col = int(320 + x * scale); row = int(240 - y * scale)
+      # the centre of that pixel, back on the face
+      u = ((col + 0.5 - 320) / scale - x0) / (x1 - x0); v = ((240 - row - 0.5) / scale - y0) / (y1 - y0)
+      s = u * n - 0.5; i0 = int(s + n) % n; i1 = (i0 + 1) % n; w = s - int(s + n) + n
+      lit(x0, y0, c0); lit(x1, y0, c1); lit(x1, y1, c2); lit(x0, y1, c3)
+      printf "%d %d", col, row
+      for (k = 0; k < 3; k++) {
+        if (u >= v) e = c0[k] + u * (c1[k] - c0[k]) + v * (c2[k] - c1[k])
+        else e = c0[k] + v * (c3[k] - c0[k]) + u * (c2[k] - c3[k])
+        printf " %d", int(e * ((1 - w) * T[i0, k] + w * T[i1, k]) * 255 + 0.5)
+      }
+      print ""
+    }'
+}
+
+# probe PNG WHAT FACE MATERIAL TEXELS LIGHTS: the picture shows what expect gives, within 3
+probe() {
+  local png=$1 what=$2 e; shift 2
+  read -ra e < <(expect "$@")
+  local got; got=$(pixel "$png" "${e[0]}" "${e[1]}")
+  near "$got" "${e[*]:2}" || fail "$what at (${e[0]},${e[1]}): $got, expected ${e[*]:2}"
+  echo "$got"
 }
 
 # close_window WID: a window manager's close; the process must end at once, status 0, quietly
@@ -184,6 +244,51 @@ textured_close)
   shot "$wid" "$tmp/a.png"
   grep -q '^Could not find' "$tmp/out" && fail "the pack was not read"
   close_window "$wid"
+  ;;
+
+example_colours)
+  # The bundled example: the checker's red and white cells on the white Phong quad, the green
+  # Lambert quad, the stripes on the light blue Blinn cube's front, all at the values the
+  # example's materials and lights give; then a copy whose key light is red instead of white.
+  # The Blinn's specular is 0.5 times its roll-off 0.7, its shininess (1 - 0.3) * 100.
+  checker="-7 -3 -2 2" cube="-1.5 1.5 -1.5 1.5" green="3 7 -2 2"
+  phong="1 1 1, 0.2 0.2 0.2, 20" lambert="0.1 0.8 0.1, 0 0 0, 0" blinn="0.6 0.8 1, 0.35 0.35 0.35, 70"
+  red="1 0 0" white="1 1 1" stripes="1 1 0, 1 1 1, 1 1 0, 1 1 1"
+  warm="0.4 0.3 0.1 0 8 4"
+  cp "$examples/room.scn" "$examples/room.tex" "$tmp/"
+  sed -i '/^LIGHT keyLight/,/Color=/s/^\tColor=\t1 1 1$/\tColor=\t1 0 0/' "$tmp/room.scn"
+  cmp -s "$examples/room.scn" "$tmp/room.scn" && fail "the key light's colour line was not found"
+  for key in white red; do
+    scene=$examples/room.scn
+    [ $key = red ] && scene=$tmp/room.scn
+    lights="${!key} 0 0 12, $warm"
+    "$sceneview" "$scene" >"$tmp/out" 2>"$tmp/err" & pid=$!
+    wid=$(wait_window hello)
+    shot "$wid" "$tmp/$key.png"
+    grep -q '^Could' "$tmp/out" && fail "$key key: the load complained"
+    # cell centres: red where u and v are both below or both above one half
+    probe "$tmp/$key.png" "$key key, red cell" "-6 -1 0 $checker" "$phong" "$red" "$lights" >"$tmp/$key.red"
+    probe "$tmp/$key.png" "$key key, red cell" "-4 1 0 $checker" "$phong" "$red" "$lights" >/dev/null
+    probe "$tmp/$key.png" "$key key, white cell" "-4 -1 0 $checker" "$phong" "$white" "$lights" >"$tmp/$key.white"
+    probe "$tmp/$key.png" "$key key, white cell" "-6 1 0 $checker" "$phong" "$white" "$lights" >/dev/null
+    probe "$tmp/$key.png" "$key key, green quad" "5 0 0 $green" "$lambert" "$white" "$lights" >"$tmp/$key.green"
+    for p in "3.5 1.5" "6.5 -1.5"; do
+      probe "$tmp/$key.png" "$key key, green quad" "$p 0 $green" "$lambert" "$white" "$lights" >/dev/null
+    done
+    # stripe centres, a yellow one and a white one
+    probe "$tmp/$key.png" "$key key, yellow stripe" "-1.125 0 1.5 $cube" "$blinn" "$stripes" "$lights" >/dev/null
+    probe "$tmp/$key.png" "$key key, white stripe" "-0.375 0.5 1.5 $cube" "$blinn" "$stripes" "$lights" >/dev/null
+    close_window "$wid"
+  done
+  # The red key light keeps the red cells, turns the white ones red and darkens the green.
+  read -ra before <"$tmp/white.red"; read -ra after <"$tmp/red.red"
+  [ "${before[*]}" = "${after[*]}" ] || fail "a red key light changed the red cell: ${before[*]} -> ${after[*]}"
+  read -ra before <"$tmp/white.white"; read -ra after <"$tmp/red.white"
+  (( after[0] == 255 && after[1] < before[1] - 150 && after[2] < before[2] - 150 )) ||
+    fail "a red key light left the white cell ${after[*]} (white key: ${before[*]})"
+  read -ra before <"$tmp/white.green"; read -ra after <"$tmp/red.green"
+  (( after[1] < before[1] / 4 && after[0] + 3 >= before[0] )) ||
+    fail "a red key light left the green quad ${after[*]} (white key: ${before[*]})"
   ;;
 
 *) fail "unknown scenario $scenario" ;;

@@ -1,0 +1,43 @@
+//Maya ASCII 2017 scene
+//Name: stops.ma
+requires maya "2017";
+currentUnit -l centimeter -a degree -t film;
+createNode transform -n "pCube1";
+createNode mesh -n "pCubeShape1" -p "pCube1";
+	setAttr ".uvst[0].uvsn" -type "string" "map1";
+createNode transform -n "pPlane1";
+createNode mesh -n "pPlaneShape1" -p "pPlane1";
+	setAttr ".uvst[0].uvsn" -type "string" "map1";
+createNode transform -n "pSphere1";
+createNode mesh -n "pSphereShape1" -p "pSphere1";
+	setAttr ".uvst[0].uvsn" -type "string" "map1";
+createNode transform -n "pTorus1";
+createNode mesh -n "pTorusShape1" -p "pTorus1";
+createNode polyCube -n "polyCube1";
+	setAttr ".cuv" 4;
+createNode polyExtrudeFace -n "polyExtrudeFace1";
+	setAttr ".ics" -type "componentList" 1 "f[1]";
+	setAttr ".ltz" 0.5;
+createNode groupId -n "groupId1";
+createNode groupParts -n "groupParts1";
+	setAttr ".ic" -type "componentList" 1 "f[*]";
+createNode polyPlane -n "polyPlane1";
+	setAttr ".sw" 1000000000;
+	setAttr ".cuv" 2;
+createNode polySphere -n "polySphere1";
+	setAttr ".r" 0;
+createNode polyTorus -n "polyTorus1";
+	setAttr ".sa" 8;
+	setAttr ".sh" 6;
+connectAttr "polyCube1.out" "polyExtrudeFace1.ip";
+connectAttr "polyExtrudeFace1.out" "groupParts1.ig";
+connectAttr "groupId1.id" "groupParts1.gi";
+connectAttr "groupParts1.og" "pCubeShape1.i";
+connectAttr "polyPlane1.out" "pPlaneShape1.i";
+connectAttr "polySphere1.out" "pSphereShape1.i";
+connectAttr "polyTorus1.out" "pTorusShape1.i";
+connectAttr "pCubeShape1.iog" ":initialShadingGroup.dsm" -na;
+connectAttr "pPlaneShape1.iog" ":initialShadingGroup.dsm" -na;
+connectAttr "pSphereShape1.iog" ":initialShadingGroup.dsm" -na;
+connectAttr "pTorusShape1.iog" ":initialShadingGroup.dsm" -na;
+// End of stops.ma

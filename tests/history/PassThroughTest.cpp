@@ -1,0 +1,181 @@
+// The pass-through steps of a history chain on small known meshes: tweak offsets, soft edges
+// by angle, a row-vector matrix, component lists and object groups, and the consistency check
+// that guards data coming from a source shape.
+#include "maya/history/XPrimitives.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+XPolyData Make(const std::string& type,
+               std::initializer_list<std::pair<const char*, std::vector<double>>> attrs = {})
+{
+    XHistoryAttrs a;
+    for (const auto& [name, values] : attrs)
+        a.Set(name, values);
+    XPolyData d;
+    std::string why;
+    EXPECT_TRUE(BuildPrimitive(type, a, 1, M_PI / 180, d, why)) << why;
+    return d;
+}
+
+int HardEdges(const XPolyData& d)
+{
+    int n = 0;
+    for (const XPolyEdge& e : d.m_Edges)
+        n += !e.m_Smooth;
+    return n;
+}
+
+TEST(PassThrough, OffsetsAddToListedVertices)
+{
+    XPolyData d = Make("polyCube");
+    AddPointOffsets(d, {{0, {1, 2, 3}}, {7, {-0.5, 0, 0}}, {8, {9, 9, 9}}, {-1, {9, 9, 9}}});
+    EXPECT_DOUBLE_EQ(d.m_Points[0][0], 0.5);
+    EXPECT_DOUBLE_EQ(d.m_Points[0][1], 1.5);
+    EXPECT_DOUBLE_EQ(d.m_Points[0][2], 3.5);
+    EXPECT_DOUBLE_EQ(d.m_Points[7][0], 0);
+    EXPECT_DOUBLE_EQ(d.m_Points[1][0], 0.5); // untouched
+    EXPECT_EQ(d.m_Points.size(), 8u);        // indices past the mesh add nothing
+}
+
+TEST(PassThrough, SoftEdgeAngle)
+{
+    // Cube faces meet at 90 degrees, a 20-sided cylinder's sides at 18 and its caps at 90.
+    struct Row
+    {
+        const char* type;
+        double degrees;
+        int hard;
+    } rows[] = {{"polyCube", 30, 12},     {"polyCube", 89, 12},    {"polyCube", 91, 0},
+                {"polyCube", 180, 0},     {"polySphere", 30, 0},   {"polyCylinder", 17, 60},
+                {"polyCylinder", 19, 40}, {"polyCylinder", 180, 0}};
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(std::string(r.type) + " at " + std::to_string(r.degrees));
+        XPolyData d = Make(r.type);
+        SoftenByAngle(d, r.degrees * M_PI / 180, nullptr);
+        EXPECT_EQ(HardEdges(d), r.hard);
+    }
+    // Only the listed edges change; a plane's border edges have one face and turn soft.
+    XPolyData cube = Make("polyCube");
+    std::vector<int> some{0, 5, 99};
+    SoftenByAngle(cube, M_PI, &some);
+    EXPECT_TRUE(cube.m_Edges[0].m_Smooth);
+    EXPECT_TRUE(cube.m_Edges[5].m_Smooth);
+    EXPECT_EQ(HardEdges(cube), 10);
+    XPolyData plane = Make("polyPlane", {{"sw", {1}}, {"sh", {1}}});
+    SoftenByAngle(plane, 0.1, nullptr);
+    EXPECT_EQ(HardEdges(plane), 0);
+}
+
+TEST(PassThrough, MatrixAppliesToRowVectors)
+{
+    XPolyData d = Make("polyCube");
+    // Scale 2 in X, then a quarter turn about Z (row-vector form: X goes to Y), then move by (10, 0, -1).
+    const std::array<double, 16> m = {0, 2, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 0, -1, 1};
+    TransformPoints(d, m);
+    // Vertex 1 (0.5, -0.5, 0.5): x*row0 + y*row1 + z*row2 + row3 = (0.5, 1, 0.5) + (10, 0, -1).
+    EXPECT_NEAR(d.m_Points[1][0], 10.5, 1e-12);
+    EXPECT_NEAR(d.m_Points[1][1], 1, 1e-12);
+    EXPECT_NEAR(d.m_Points[1][2], -0.5, 1e-12);
+}
+
+TEST(PassThrough, ComponentLists)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> items;
+        const char* kind;
+        bool ok;
+        std::vector<int> indices;
+        const char* reason;
+    } rows[] = {
+        {"ranges_and_singles", {"f[4]", "f[0:2]", "f[1]"}, "f", true, {0, 1, 2, 4}, ""},
+        {"star", {"f[*]"}, "f", true, {0, 1, 2, 3, 4, 5}, ""},
+        {"other_kinds_skipped", {"vtx[*]", "e[0:3]", "map[2]", "f[5]"}, "f", true, {5}, ""},
+        {"edges", {"e[10:11]", "f[0]"}, "e", true, {10, 11}, ""},
+        {"beyond_the_mesh", {"f[6]"}, "f", false, {}, "component \"f[6]\" is beyond the 6 faces"},
+        {"huge_range_refused",
+         {"f[0:2000000000]"},
+         "f",
+         false,
+         {},
+         "component \"f[0:2000000000]\" is beyond the 6 faces"},
+        {"reversed_range", {"f[3:1]"}, "f", false, {}, "component \"f[3:1]\" has a bad range"},
+        {"not_a_number", {"f[a]"}, "f", false, {}, "component \"f[a]\" has a bad range"},
+        {"negative", {"f[-1]"}, "f", false, {}, "component \"f[-1]\" has a bad range"},
+        {"no_brackets", {"f"}, "f", false, {}, "component \"f\" is not of the form kind[range]"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        std::vector<int> out;
+        std::string why;
+        int count = std::string(r.kind) == "e" ? 12 : 6;
+        EXPECT_EQ(ParseComponents(r.items, r.kind, count, out, why), r.ok);
+        EXPECT_EQ(out, r.indices);
+        if (!r.ok)
+        {
+            EXPECT_EQ(why, r.reason);
+        }
+    }
+}
+
+TEST(PassThrough, FaceGroupsMerge)
+{
+    XPolyData d = Make("polyCube");
+    AddFaceGroup(d, "groupId1", {3, 1});
+    AddFaceGroup(d, "groupId2", {0});
+    AddFaceGroup(d, "groupId1", {1, 2});
+    ASSERT_EQ(d.m_Groups.size(), 2u);
+    EXPECT_EQ(d.m_Groups[0].m_Id, "groupId1");
+    EXPECT_EQ(d.m_Groups[0].m_Faces, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(d.m_Groups[1].m_Faces, (std::vector<int>{0}));
+    std::string why;
+    EXPECT_TRUE(CheckPolyData(d, why)) << why;
+}
+
+TEST(PassThrough, CheckRefusesInconsistentData)
+{
+    struct Row
+    {
+        const char* name;
+        void (*breakIt)(XPolyData&);
+        const char* reason;
+    } rows[] = {
+        {"edge_vertex_out_of_range", [](XPolyData& d) { d.m_Edges[3].m_To = 8; },
+         "an edge names a vertex that does not exist"},
+        {"face_edge_out_of_range", [](XPolyData& d) { d.m_FaceEdges[5] = 12; },
+         "a face names an edge that does not exist"},
+        {"face_edge_reversed_out_of_range", [](XPolyData& d) { d.m_FaceEdges[5] = -13; },
+         "a face names an edge that does not exist"},
+        {"edge_does_not_follow", [](XPolyData& d) { d.m_FaceEdges[0] = -1; },
+         "a face's edges do not follow its corners"},
+        {"uv_out_of_range", [](XPolyData& d) { d.m_FaceUVs[2] = 14; },
+         "a face names a UV that does not exist"},
+        {"counts_disagree", [](XPolyData& d) { d.m_FaceCounts[0] = 5; }, "the face lists disagree in length"},
+        {"two_corner_face", [](XPolyData& d) { d.m_FaceCounts[0] = 2; },
+         "a face has fewer than three corners"},
+        {"group_face_out_of_range",
+         [](XPolyData& d) {
+             d.m_Groups.push_back({"g", {6}});
+         },
+         "an object group names a face that does not exist"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        XPolyData d = Make("polyCube");
+        r.breakIt(d);
+        std::string why;
+        EXPECT_FALSE(CheckPolyData(d, why));
+        EXPECT_EQ(why, r.reason);
+    }
+}
+
+} // namespace

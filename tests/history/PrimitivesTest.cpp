@@ -1,0 +1,502 @@
+// Primitive creators against Maya's own output (the default cube as Maya saves it, a
+// history-deleted 19 x 20 sphere from a real scene), against hand-computed counts, bounds and
+// volumes, and refused attributes.
+#include "maya/history/XPrimitives.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+using Vec3 = std::array<double, 3>;
+
+// Values in .ma files are single precision, printed to about eight digits.
+const double kTol = 2e-6;
+
+XPolyData Build(const std::string& type,
+                std::initializer_list<std::pair<const char*, std::vector<double>>> attrs, double linear = 1)
+{
+    XHistoryAttrs a;
+    for (const auto& [name, values] : attrs)
+        a.Set(name, values);
+    XPolyData d;
+    std::string why;
+    EXPECT_TRUE(BuildPrimitive(type, a, linear, M_PI / 180, d, why)) << why;
+    EXPECT_TRUE(CheckPolyData(d, why)) << why;
+    return d;
+}
+
+std::vector<int> Face(const XPolyData& d, const std::vector<int>& perCorner, size_t f)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < f; ++i)
+        start += d.m_FaceCounts[i];
+    return std::vector<int>(perCorner.begin() + start, perCorner.begin() + start + d.m_FaceCounts[f]);
+}
+
+void ExpectPoint(const Vec3& got, const Vec3& want)
+{
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], want[c], kTol) << "component " << c;
+}
+
+// The default polyCube exactly as Maya writes it with history deleted.
+TEST(Primitives, DefaultCubeIsMayasCube)
+{
+    XPolyData d = Build("polyCube", {{"cuv", {4}}});
+    const std::vector<Vec3> points = {{-0.5, -0.5, 0.5},  {0.5, -0.5, 0.5},  {-0.5, 0.5, 0.5},
+                                      {0.5, 0.5, 0.5},    {-0.5, 0.5, -0.5}, {0.5, 0.5, -0.5},
+                                      {-0.5, -0.5, -0.5}, {0.5, -0.5, -0.5}};
+    ASSERT_EQ(d.m_Points.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        ExpectPoint(d.m_Points[i], points[i]);
+    const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                              {2, 4}, {3, 5}, {4, 6}, {5, 7}, {6, 0}, {7, 1}};
+    ASSERT_EQ(d.m_Edges.size(), 12u);
+    for (int e = 0; e < 12; ++e)
+    {
+        EXPECT_EQ(d.m_Edges[e].m_From, edges[e][0]) << e;
+        EXPECT_EQ(d.m_Edges[e].m_To, edges[e][1]) << e;
+        EXPECT_FALSE(d.m_Edges[e].m_Smooth) << e;
+    }
+    // The file's "f" records and "mu" lists, face by face.
+    const std::vector<std::vector<int>> fc = {{0, 5, -2, -5},   {1, 7, -3, -7},     {2, 9, -4, -9},
+                                              {3, 11, -1, -11}, {-12, -10, -8, -6}, {10, 4, 6, 8}};
+    const std::vector<std::vector<int>> mu = {{0, 1, 3, 2}, {2, 3, 5, 4},   {4, 5, 7, 6},
+                                              {6, 7, 9, 8}, {1, 10, 11, 3}, {12, 0, 2, 13}};
+    const std::vector<std::vector<int>> loops = {{0, 1, 3, 2}, {2, 3, 5, 4}, {4, 5, 7, 6},
+                                                 {6, 7, 1, 0}, {1, 7, 5, 3}, {6, 0, 2, 4}};
+    ASSERT_EQ(d.m_FaceCounts.size(), 6u);
+    for (size_t f = 0; f < 6; ++f)
+    {
+        SCOPED_TRACE("face " + std::to_string(f));
+        // The file writes -k for edge k-1 reversed, which is our -e-1.
+        EXPECT_EQ(Face(d, d.m_FaceEdges, f), fc[f]);
+        EXPECT_EQ(Face(d, d.m_FaceUVs, f), mu[f]);
+        EXPECT_EQ(Face(d, d.m_FaceVerts, f), loops[f]);
+    }
+    const double uvs[14][2] = {{0.375, 0},   {0.625, 0},    {0.375, 0.25}, {0.625, 0.25}, {0.375, 0.5},
+                               {0.625, 0.5}, {0.375, 0.75}, {0.625, 0.75}, {0.375, 1},    {0.625, 1},
+                               {0.875, 0},   {0.875, 0.25}, {0.125, 0},    {0.125, 0.25}};
+    ASSERT_EQ(d.m_UVs.size(), 14u);
+    for (int i = 0; i < 14; ++i)
+    {
+        EXPECT_NEAR(d.m_UVs[i][0], uvs[i][0], kTol) << i;
+        EXPECT_NEAR(d.m_UVs[i][1], uvs[i][1], kTol) << i;
+    }
+}
+
+// A polySphere -sa 19 -sh 20 with history deleted, as saved in turtle_model.ma
+// (l_eye_geoShape1Orig): figures copied from that file.
+TEST(Primitives, SphereMatchesMayaSample)
+{
+    XPolyData d = Build("polySphere", {{"sa", {19}}, {"sh", {20}}});
+    ASSERT_EQ(d.m_Points.size(), 363u);
+    EXPECT_EQ(d.m_Edges.size(), 741u);
+    ASSERT_EQ(d.m_FaceCounts.size(), 380u);
+    ASSERT_EQ(d.m_UVs.size(), 418u);
+    const std::pair<int, Vec3> points[] = {{0, {0.1479584, -0.98768836, -0.050794192}},
+                                           {18, {0.15643448, -0.98768836, 0}},
+                                           {200, {-0.86864591, 0.15643437, 0.47008768}},
+                                           {341, {0.309017, 0.95105654, 0}},
+                                           {361, {0, -1, 0}},
+                                           {362, {0, 1, 0}}};
+    for (const auto& [i, p] : points)
+    {
+        SCOPED_TRACE("vertex " + std::to_string(i));
+        ExpectPoint(d.m_Points[i], p);
+    }
+    const std::pair<int, std::array<double, 2>> uvs[] = {
+        {0, {0, 0.050000001}},  {19, {0.99999982, 0.050000001}}, {200, {0, 0.55000007}},
+        {380, {0.02631579, 0}}, {398, {0.97368425, 0}},          {399, {0.02631579, 1}},
+        {417, {0.97368425, 1}}};
+    for (const auto& [i, uv] : uvs)
+    {
+        EXPECT_NEAR(d.m_UVs[i][0], uv[0], kTol) << "uv " << i;
+        EXPECT_NEAR(d.m_UVs[i][1], uv[1], kTol) << "uv " << i;
+    }
+    struct Row
+    {
+        size_t face;
+        std::vector<int> fc, mu;
+    };
+    const Row faces[] = {{0, {0, 362, -20, -362}, {0, 1, 21, 20}},
+                         {18, {18, 361, -38, -380}, {18, 19, 39, 38}},
+                         {341, {341, 684, -361, -703}, {358, 359, 379, 378}},
+                         {342, {-1, -704, 704}, {1, 0, 380}},
+                         {360, {-19, -722, 703}, {19, 18, 398}},
+                         {361, {342, 723, -723}, {360, 361, 399}},
+                         {379, {360, 722, -741}, {378, 379, 417}}};
+    for (const Row& r : faces)
+    {
+        SCOPED_TRACE("face " + std::to_string(r.face));
+        EXPECT_EQ(Face(d, d.m_FaceEdges, r.face), r.fc);
+        EXPECT_EQ(Face(d, d.m_FaceUVs, r.face), r.mu);
+    }
+    const int edges[][3] = {{0, 0, 1},     {18, 18, 0},    {361, 0, 19},
+                            {703, 361, 0}, {721, 361, 18}, {722, 342, 362}};
+    for (const auto& e : edges)
+    {
+        EXPECT_EQ(d.m_Edges[e[0]].m_From, e[1]) << "edge " << e[0];
+        EXPECT_EQ(d.m_Edges[e[0]].m_To, e[2]) << "edge " << e[0];
+    }
+    for (const XPolyEdge& e : d.m_Edges)
+        ASSERT_TRUE(e.m_Smooth);
+}
+
+struct Shape
+{
+    const char* name;
+    const char* type;
+    std::vector<std::pair<const char*, std::vector<double>>> attrs;
+    size_t points, edges, faces, uvs;
+    Vec3 low, high; // bounding box
+    double volume;  // signed, outward winding; 0 for open surfaces
+};
+
+void PrintTo(const Shape& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class PrimitiveShapes : public testing::TestWithParam<Shape>
+{
+};
+
+// Counts by hand: a cube of sx, sy, sz has 2(sy+sz)(sx+1) ring vertices plus 2(sy-1)(sz-1)
+// inside its X caps; a sphere has sa(sh-1)+2 vertices and (sa+1)(sh-1)+2sa UVs; a cylinder
+// has sa(sh+1) vertices, plus sa(sc-1) per cap and two centres when sc > 0; a cone has one
+// side ring fewer and an apex; V - E + F = 2 for every closed shape but the torus (0).
+const double kCircle20 = 20 * 0.5 * std::sin(2 * M_PI / 20); // area of the unit 20-gon
+const Shape kShapes[] = {
+    {"cube_default", "polyCube", {}, 8, 12, 6, 14, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}, 1},
+    {"cube_sized",
+     "polyCube",
+     {{"w", {2}}, {"h", {3}}, {"d", {4}}},
+     8,
+     12,
+     6,
+     14,
+     {-1, -1.5, -2},
+     {1, 1.5, 2},
+     24},
+    {"cube_subdivided",
+     "polyCube",
+     {{"sw", {3}}, {"sh", {2}}, {"sd", {4}}},
+     54,
+     104,
+     52,
+     13 * 4 + 2 * 3 * 4,
+     {-0.5, -0.5, -0.5},
+     {0.5, 0.5, 0.5},
+     1},
+    {"cube_old_names",
+     "polyCube",
+     {{"sx", {3}}, {"sy", {2}}, {"sz", {4}}},
+     54,
+     104,
+     52,
+     76,
+     {-0.5, -0.5, -0.5},
+     {0.5, 0.5, 0.5},
+     1},
+    {"cube_long_names",
+     "polyCube",
+     {{"subdivisionsWidth", {3}}, {"subdivisionsHeight", {2}}, {"subdivisionsDepth", {4}}},
+     54,
+     104,
+     52,
+     76,
+     {-0.5, -0.5, -0.5},
+     {0.5, 0.5, 0.5},
+     1},
+    {"cube_no_uvs", "polyCube", {{"cuv", {0}}}, 8, 12, 6, 0, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}, 1},
+    {"cube_uv_per_face", "polyCube", {{"cuv", {2}}}, 8, 12, 6, 24, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}, 1},
+    // objects.ma's polyCube1: height 2 along X, depth 3.
+    {"cube_axis_x",
+     "polyCube",
+     {{"ax", {1, 0, 0}}, {"h", {2}}, {"d", {3}}},
+     8,
+     12,
+     6,
+     14,
+     {-1, -0.5, -1.5},
+     {1, 0.5, 1.5},
+     6},
+    {"plane_default", "polyPlane", {}, 121, 220, 100, 121, {-0.5, 0, -0.5}, {0.5, 0, 0.5}, 0},
+    {"plane_2x3",
+     "polyPlane",
+     {{"w", {4}}, {"h", {6}}, {"sw", {2}}, {"sh", {3}}},
+     12,
+     17,
+     6,
+     12,
+     {-2, 0, -3},
+     {2, 0, 3},
+     0},
+    {"plane_axis_z",
+     "polyPlane",
+     {{"ax", {0, 0, 1}}, {"sw", {1}}, {"sh", {1}}},
+     4,
+     4,
+     1,
+     4,
+     {-0.5, -0.5, 0},
+     {0.5, 0.5, 0},
+     0},
+    {"sphere_default", "polySphere", {}, 382, 780, 400, 439, {-1, -1, -1}, {1, 1, 1}, -1},
+    {"sphere_long_names",
+     "polySphere",
+     {{"radius", {2}}, {"subdivisionsAxis", {8}}, {"subdivisionsHeight", {4}}},
+     26,
+     56,
+     32,
+     9 * 3 + 16,
+     {-2, -2, -2},
+     {2, 2, 2},
+     -1},
+    {"sphere_old_names",
+     "polySphere",
+     {{"r", {2}}, {"sx", {8}}, {"sy", {4}}},
+     26,
+     56,
+     32,
+     43,
+     {-2, -2, -2},
+     {2, 2, 2},
+     -1},
+    {"cylinder_default",
+     "polyCylinder",
+     {},
+     40,
+     60,
+     22,
+     20 + 42 + 20,
+     {-1, -1, -1},
+     {1, 1, 1},
+     2 * kCircle20},
+    {"cylinder_capped",
+     "polyCylinder",
+     {{"r", {2}}, {"h", {3}}, {"sc", {1}}, {"cuv", {3}}},
+     42,
+     100,
+     60,
+     84,
+     {-2, -1.5, -2},
+     {2, 1.5, 2},
+     4 * 3 * kCircle20},
+    {"cylinder_rings",
+     "polyCylinder",
+     {{"sa", {4}}, {"sh", {3}}, {"sc", {2}}},
+     4 * 4 + 2 * 4 + 2,
+     16 + 12 + 16 + 8,
+     12 + 16,
+     4 + 20 + 4 + 4 + 4 + 2,
+     {-1, -1, -1},
+     {1, 1, 1},
+     2 * 2},
+    {"cone_default", "polyCone", {}, 21, 40, 21, 20 + 21 + 20, {-1, -1, -1}, {1, 1, 1}, 2 * kCircle20 / 3},
+    {"cone_capped",
+     "polyCone",
+     {{"r", {2.5}}, {"h", {5}}, {"sc", {1}}, {"cuv", {3}}},
+     22,
+     60,
+     40,
+     20 + 21 + 20 + 1,
+     {-2.5, -2.5, -2.5},
+     {2.5, 2.5, 2.5},
+     6.25 * 5 * kCircle20 / 3},
+    {"torus_default", "polyTorus", {}, 400, 800, 400, 441, {-1.5, -0.5, -1.5}, {1.5, 0.5, 1.5}, -1},
+};
+
+TEST_P(PrimitiveShapes, CountsBoundsAndWinding)
+{
+    const Shape& s = GetParam();
+    XHistoryAttrs a;
+    for (const auto& [name, values] : s.attrs)
+        a.Set(name, values);
+    XPolyData d;
+    std::string why;
+    ASSERT_TRUE(BuildPrimitive(s.type, a, 1, M_PI / 180, d, why)) << why;
+    ASSERT_TRUE(CheckPolyData(d, why)) << why;
+    EXPECT_EQ(d.m_Points.size(), s.points);
+    EXPECT_EQ(d.m_Edges.size(), s.edges);
+    EXPECT_EQ(d.m_FaceCounts.size(), s.faces);
+    EXPECT_EQ(d.m_UVs.size(), s.uvs);
+    EXPECT_EQ(d.m_FaceUVs.size(), s.uvs ? d.m_FaceVerts.size() : 0u);
+
+    Vec3 low = d.m_Points[0], high = d.m_Points[0];
+    for (const Vec3& p : d.m_Points)
+        for (int c = 0; c < 3; ++c)
+            low[c] = std::min(low[c], p[c]), high[c] = std::max(high[c], p[c]);
+    // Round shapes reach their radius only where a vertex sits on the axis of the bounds.
+    double slack = std::string(s.type) == "polyCube" || std::string(s.type) == "polyPlane" ? kTol : 0.2;
+    for (int c = 0; c < 3; ++c)
+    {
+        EXPECT_NEAR(low[c], s.low[c], slack) << "low " << c;
+        EXPECT_NEAR(high[c], s.high[c], slack) << "high " << c;
+        EXPECT_LE(high[c], s.high[c] + kTol);
+        EXPECT_GE(low[c], s.low[c] - kTol);
+    }
+
+    // Closed shapes use every edge once each way; the divergence theorem then gives their volume,
+    // positive only when every face winds counter-clockwise seen from outside.
+    std::vector<int> forward(d.m_Edges.size()), backward(d.m_Edges.size());
+    for (int e : d.m_FaceEdges)
+        ++(e >= 0 ? forward[e] : backward[-e - 1]);
+    double volume = 0;
+    size_t start = 0;
+    for (int count : d.m_FaceCounts)
+    {
+        const Vec3& o = d.m_Points[d.m_FaceVerts[start]];
+        for (int k = 1; k + 1 < count; ++k)
+        {
+            const Vec3& p = d.m_Points[d.m_FaceVerts[start + k]];
+            const Vec3& q = d.m_Points[d.m_FaceVerts[start + k + 1]];
+            volume += (o[0] * (p[1] * q[2] - p[2] * q[1]) - o[1] * (p[0] * q[2] - p[2] * q[0]) +
+                       o[2] * (p[0] * q[1] - p[1] * q[0])) /
+                      6;
+        }
+        start += count;
+    }
+    if (s.volume == 0)
+    {
+        for (size_t e = 0; e < d.m_Edges.size(); ++e)
+            EXPECT_LE(forward[e] + backward[e], 2) << "edge " << e;
+    }
+    else
+    {
+        for (size_t e = 0; e < d.m_Edges.size(); ++e)
+        {
+            EXPECT_EQ(forward[e], 1) << "edge " << e;
+            EXPECT_EQ(backward[e], 1) << "edge " << e;
+        }
+        EXPECT_EQ(long(d.m_Points.size()) - long(d.m_Edges.size()) + long(d.m_FaceCounts.size()),
+                  std::string(s.type) == "polyTorus" ? 0 : 2);
+        if (s.volume > 0)
+            EXPECT_NEAR(volume, s.volume, 1e-9 * s.volume + 1e-12);
+        else
+            EXPECT_GT(volume, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Creators, PrimitiveShapes, testing::ValuesIn(kShapes),
+                         [](const testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+TEST(Primitives, PlaneFacesUpItsAxis)
+{
+    XPolyData d = Build("polyPlane", {{"sw", {1}}, {"sh", {1}}});
+    // Maya's 1 x 1 plane: f 4 0 2 -4 -2, mu 0 4 0 1 3 2.
+    EXPECT_EQ(Face(d, d.m_FaceEdges, 0), (std::vector<int>{0, 2, -4, -2}));
+    EXPECT_EQ(Face(d, d.m_FaceUVs, 0), (std::vector<int>{0, 1, 3, 2}));
+    ExpectPoint(d.m_Points[0], {-0.5, 0, 0.5});
+    ExpectPoint(d.m_Points[3], {0.5, 0, -0.5});
+}
+
+TEST(Primitives, SmoothnessFollowsTheShape)
+{
+    // A subdivided cube is hard only along its twelve outer edges: 4 * (sx + sy + sz) of them.
+    XPolyData cube = Build("polyCube", {{"sw", {2}}, {"sh", {3}}, {"sd", {4}}});
+    int hard = 0;
+    for (const XPolyEdge& e : cube.m_Edges)
+        hard += !e.m_Smooth;
+    EXPECT_EQ(hard, 4 * (2 + 3 + 4));
+    // A cylinder is hard round its two cap rims only.
+    XPolyData cylinder = Build("polyCylinder", {{"sh", {3}}, {"sc", {1}}});
+    hard = 0;
+    for (const XPolyEdge& e : cylinder.m_Edges)
+    {
+        hard += !e.m_Smooth;
+        if (!e.m_Smooth)
+        {
+            EXPECT_NEAR(std::fabs(cylinder.m_Points[e.m_From][1]), 1, kTol);
+        }
+    }
+    EXPECT_EQ(hard, 40);
+}
+
+TEST(Primitives, LinearUnitScalesSizes)
+{
+    // A file in feet: a 1-unit cube is 30.48 cm wide.
+    XPolyData d = Build("polyCube", {}, 30.48);
+    ExpectPoint(d.m_Points[7], {15.24, -15.24, -15.24});
+}
+
+struct Refusal
+{
+    const char* name;
+    const char* type;
+    std::vector<std::pair<const char*, std::vector<double>>> attrs;
+    const char* reason;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class PrimitiveRefusals : public testing::TestWithParam<Refusal>
+{
+};
+
+const Refusal kRefusals[] = {
+    {"zero_subdivisions",
+     "polyCube",
+     {{"sw", {0}}},
+     "subdivisionsWidth (sw) must be a whole number from 1 to 2097152"},
+    {"negative_subdivisions",
+     "polySphere",
+     {{"sa", {-4}}},
+     "subdivisionsAxis (sa) must be a whole number from 3 to 2097152"},
+    {"billion_subdivisions",
+     "polyPlane",
+     {{"sh", {1e9}}},
+     "subdivisionsHeight (sh) must be a whole number from 1 to 2097152"},
+    {"fractional_subdivisions",
+     "polyTorus",
+     {{"sh", {2.5}}},
+     "subdivisionsHeight (sh) must be a whole number from 3 to 2097152"},
+    {"too_many_together",
+     "polyPlane",
+     {{"sw", {4000}}, {"sh", {4000}}},
+     "the subdivisions ask for 16008001 elements, more than 2097152"},
+    {"sphere_two_sides",
+     "polySphere",
+     {{"sa", {2}}},
+     "subdivisionsAxis (sa) must be a whole number from 3 to 2097152"},
+    {"zero_radius", "polySphere", {{"r", {0}}}, "radius (r) must be a positive number"},
+    {"negative_radius", "polyCylinder", {{"r", {-1}}}, "radius (r) must be a positive number"},
+    {"zero_section", "polyTorus", {{"sr", {0}}}, "sectionRadius (sr) must be a positive number"},
+    {"nan_width",
+     "polyCube",
+     {{"w", {std::numeric_limits<double>::quiet_NaN()}}},
+     "width (w) must be a positive number"},
+    {"zero_height", "polyCone", {{"h", {0}}}, "height (h) must be a positive number"},
+    {"zero_axis", "polyCylinder", {{"ax", {0, 0, 0}}}, "axis (ax) must be three numbers, not all zero"},
+    {"short_axis", "polyCube", {{"ax", {1}}}, "axis (ax) must be three numbers, not all zero"},
+    {"not_a_creator", "polyExtrudeFace", {}, "polyExtrudeFace is not a primitive creator"},
+};
+
+TEST_P(PrimitiveRefusals, GiveAReasonAndNoGeometry)
+{
+    const Refusal& r = GetParam();
+    XHistoryAttrs a;
+    for (const auto& [name, values] : r.attrs)
+        a.Set(name, values);
+    XPolyData d;
+    d.m_Points.push_back({1, 2, 3}); // what was there before must not survive
+    std::string why;
+    EXPECT_FALSE(BuildPrimitive(r.type, a, 1, M_PI / 180, d, why));
+    EXPECT_EQ(why, r.reason);
+    EXPECT_TRUE(d.m_Points.empty());
+    EXPECT_TRUE(d.m_FaceCounts.empty());
+    EXPECT_TRUE(d.m_Edges.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Creators, PrimitiveRefusals, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+
+} // namespace
