@@ -28,11 +28,16 @@
 
 MMatrix BuildTransform(const MObject& node)
 {
-    MFnTransform transform(node);
-    MMatrix local = transform.transformationMatrix();
-    if (transform.parentCount() > 0)
-        return local * BuildTransform(transform.parent(0));
-    return local;
+    // Walked up in a loop: a chain of parents may be far deeper than the stack.
+    MMatrix world;
+    for (MObject n = node;;)
+    {
+        MFnTransform transform(n);
+        world = world * transform.transformationMatrix();
+        if (transform.parentCount() == 0)
+            return world;
+        n = transform.parent(0);
+    }
 }
 
 namespace
