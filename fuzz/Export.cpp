@@ -40,6 +40,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(pattern.data()))
         Fail("no scratch directory");
     s_Dir = pattern;
+    // the example's textures, by name beside the scene, so that exports decode and resize images
+    std::error_code ignored;
+    const std::string images = FUZZ_IMAGES;
+    std::filesystem::copy_file(images + "/rgba-8x4.png", s_Dir + "/bricks.png", ignored);
+    std::filesystem::copy_file(images + "/grey-3x5.png", s_Dir + "/glass.png", ignored);
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(s_Dir, ignored);

@@ -120,12 +120,24 @@ bool SplitIndex(const std::string& component, std::string& name, long& first, lo
 }
 } // namespace
 
+// Maya names hold no white space or control characters, and every file written from the scene
+// relies on a name being one token: such characters become '_'.
+static std::string MendName(const std::string& name)
+{
+    std::string mended = name;
+    for (char& c : mended)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F')
+            c = '_';
+    return mended;
+}
+
 XNode* XReader::FindNode(const std::string& name, int line, int* instance)
 {
     if (XNode* node = m_Scene.Find(name, instance))
         return node;
     // Default nodes the library does not make are made on first use, untyped.
-    if (!name.empty() && name[0] == ':' && name.find('|') == std::string::npos && name.size() > 1)
+    if (!name.empty() && name[0] == ':' && name.find('|') == std::string::npos && name.size() > 1 &&
+        MendName(name) == name)
         return m_Scene.Create("unknown", name.substr(1), line, true);
     if (m_MissingNodes.insert(name).second)
         Warn(line, "no node named " + name);
@@ -191,17 +203,6 @@ bool XReader::ResolvePlug(const std::string& text, int line, XPlugRef& plug, boo
         plug.m_Path += name + index;
     }
     return true;
-}
-
-// Maya names hold no white space or control characters, and every file written from the scene
-// relies on a name being one token: such characters become '_'.
-static std::string MendName(const std::string& name)
-{
-    std::string mended = name;
-    for (char& c : mended)
-        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F')
-            c = '_';
-    return mended;
 }
 
 void XReader::CreateNode(const XStatement& s)

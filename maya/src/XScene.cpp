@@ -281,8 +281,13 @@ unsigned int XScene::NextAvailable(XNode* dst, const std::string& dstMulti) cons
     return it == m_NextElement.end() ? 0u : it->second;
 }
 
-void XScene::Warn(const std::string& message)
+void XScene::Warn(const std::string& text)
 {
+    // one line each, whatever the file's strings hold
+    std::string message = text;
+    for (char& c : message)
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f')
+            c = ' ';
     std::cerr << message << std::endl;
     m_Warnings.push_back(message);
 }

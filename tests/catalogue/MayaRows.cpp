@@ -199,6 +199,11 @@ const MayaRow kMayaRows[] = {
          EXPECT_TRUE(HasNode("line_break"));
          EXPECT_TRUE(HasNode("tab_here"));
      }},
+    // a default node is made on first use, but not under a name that is not one token; the
+    // warning quoting it stays one line
+    {"DefaultNodeNameWithALineBreak",
+     [] { return Triangle() + "connectAttr \"s.iog\" \":initial\nShadingGroup.dsm\" -na;\n"; }, true, 1, 1,
+     [] { Holds(3, 1); }},
     {"CrlfLineEnds", [] { return Crlf(Triangle()); }, true, 0, 0, [] { Holds(3, 1); }},
     {"HundredMegabyteString",
      [] { return Triangle() + "fileInfo \"comment\" \"" + std::string(100 << 20, 'x') + "\";\n"; }, true, 0, 0,
