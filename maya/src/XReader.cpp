@@ -243,7 +243,7 @@ void XReader::CreateNode(const XStatement& s)
                 return;
             }
     if (name.empty())
-        name = m_Scene.UniqueName(type);
+        name = m_Scene.UniqueName(MendName(type));
     XNode* node = m_Scene.Create(type, name, s.m_Line);
     node->m_Type = &XFindNodeType(type, !parentName.empty());
     m_Current = node;

@@ -199,6 +199,9 @@ const MayaRow kMayaRows[] = {
          EXPECT_TRUE(HasNode("line_break"));
          EXPECT_TRUE(HasNode("tab_here"));
      }},
+    // a node without -n is named after its type
+    {"UnnamedNodeOfATypeWithWhiteSpace", [] { return kHeader + "createNode \"poly\fFaces x\";\n"; }, true, 0, 1,
+     [] { EXPECT_TRUE(HasNode("poly_Faces_x1")); }},
     // a default node is made on first use, but not under a name that is not one token; the
     // warning quoting it stays one line
     {"DefaultNodeNameWithALineBreak",
