@@ -19,6 +19,7 @@
 #include <maya/MPointArray.h>
 #include <maya/MString.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <iostream>
@@ -54,14 +55,19 @@ struct XVec3
     double x, y, z;
 };
 
-// Unit length, or false when v has none (zero, nan or inf).
+// Unit length, or false when v has none (zero, nan or inf). Divided by its largest component
+// first, so that the squares of a very short or very long vector neither vanish nor overflow.
 bool Normalise(XVec3& v)
 {
-    double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (!(length > 1e-30) || !std::isfinite(length))
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
         return false;
-    v = {v.x / length, v.y / length, v.z / length};
-    return std::isfinite(float(v.x)) && std::isfinite(float(v.y)) && std::isfinite(float(v.z));
+    double largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    if (!(largest > 0))
+        return false;
+    XVec3 s = {v.x / largest, v.y / largest, v.z / largest};
+    double length = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+    v = {s.x / length, s.y / length, s.z / length};
+    return true;
 }
 
 // Newell's normal of a polygon: sound for concave and slightly non-planar outlines.

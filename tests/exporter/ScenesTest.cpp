@@ -37,6 +37,7 @@ const SceneCase g_Scenes[] = {
      "written "
      "instead\n"},
     {"flatten", "a scale of 0 leaves finite normals: the limit of the inverse transpose", ""},
+    {"tiny", "a normal carried by a very small matrix is still normalised, not replaced", ""},
     {"huge", "a position beyond the range of floats is written as 0, never as inf",
      "Warning mesh farShape: 1 vertices beyond the range of floats were written as the origin\n"
      "Warning light awayShape: a position beyond the range of floats was written as 0\n"},
