@@ -3,6 +3,7 @@
 #include "exporter/Mesh.h"
 
 #include "exporter/Material.h"
+#include "exporter/Name.h"
 
 #include <maya/MFloatArray.h>
 #include <maya/MFloatVectorArray.h>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <iostream>
 #include <locale>
+#include <string>
 #include <vector>
 
 MMatrix BuildTransform(const MObject& node)
@@ -121,7 +123,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     if (!(out.getloc() == std::locale::classic()))
         out.imbue(std::locale::classic());
 
-    MString name = mesh.name();
+    std::string name = SceneName(mesh.name());
     MPointArray points;
     mesh.getPoints(points, MSpace::kObject);
     MFloatVectorArray normals;
@@ -158,7 +160,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     unsigned replacedNormals = 0, replacedPoints = 0;
     for (unsigned i = 0; i < mesh.parentCount(); ++i)
     {
-        out << "MESH " << name.asChar() << "\n\tVertexCount= " << int(V) << "\n\tNormalCount= " << int(N)
+        out << "MESH " << name << "\n\tVertexCount= " << int(V) << "\n\tNormalCount= " << int(N)
             << "\n\tTexCoordCount= " << int(T) << "\n\tFaceCount= " << int(polygons.size()) << std::endl;
 
         MMatrix world = BuildTransform(mesh.parent(i));
@@ -272,10 +274,10 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     }
 
     if (replacedNormals > 0)
-        std::cerr << "Warning mesh " << name.asChar() << ": " << replacedNormals
+        std::cerr << "Warning mesh " << name << ": " << replacedNormals
                   << " normals could not be normalised; their faces' normals (or 0 0 1) were written instead"
                   << std::endl;
     if (replacedPoints > 0)
-        std::cerr << "Warning mesh " << name.asChar() << ": " << replacedPoints
+        std::cerr << "Warning mesh " << name << ": " << replacedPoints
                   << " vertices beyond the range of floats were written as the origin" << std::endl;
 }
