@@ -30,11 +30,20 @@
 
 MMatrix BuildTransform(const MObject& node)
 {
+    // A loop, not a recursion, so that no hierarchy is too deep for the stack; the products
+    // are taken from the root down, in the order a recursion would take them.
+    std::vector<MMatrix> chain;
     MFnTransform transform(node);
-    MMatrix local = transform.transformationMatrix();
-    if (transform.parentCount() > 0)
-        return local * BuildTransform(transform.parent(0));
-    return local;
+    chain.push_back(transform.transformationMatrix());
+    while (transform.parentCount() > 0)
+    {
+        transform.setObject(transform.parent(0));
+        chain.push_back(transform.transformationMatrix());
+    }
+    MMatrix world = chain.back();
+    for (size_t k = chain.size() - 1; k-- > 0;)
+        world = chain[k] * world;
+    return world;
 }
 
 namespace
