@@ -20,7 +20,7 @@
 
 namespace
 {
-const int g_Depth = 3000;
+const int g_Depth = 2000;
 
 void* WorldOfLight(void* result)
 {
