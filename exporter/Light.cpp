@@ -16,6 +16,7 @@
 #include <cmath>
 #include <iostream>
 #include <locale>
+#include "common/FastStream.h"
 
 // The viewer reads 32-bit floats and cannot read nan, inf or anything larger back.
 static double Finite(double value)
@@ -32,7 +33,7 @@ void OutputLight(std::ofstream& out, MObject& obj)
         return;
     // A dialog may have changed the user's locale. Only a stream in another locale is
     // re-imbued: doing so after a write error would disable its file buffer.
-    if (!(out.getloc() == std::locale::classic()))
+    if (!ClassicNumbers(out.getloc()))
         out.imbue(std::locale::classic());
 
     MColor color = light.color();

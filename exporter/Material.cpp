@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <locale>
+#include "common/FastStream.h"
 
 std::map<std::string, unsigned int> g_MaterialToID_Map;
 unsigned int mat_id_gen = 0;
@@ -92,7 +93,7 @@ void OutputMaterials(std::ostream& out)
 {
     // A dialog may have changed the user's locale. Only a stream in another locale is
     // re-imbued: doing so after a write error would disable its file buffer.
-    if (!(out.getloc() == std::locale::classic()))
+    if (!ClassicNumbers(out.getloc()))
         out.imbue(std::locale::classic());
     for (MItDependencyNodes it(MFn::kLambert); !it.isDone(); it.next())
     {

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <iostream>
 #include <locale>
+#include "common/FastStream.h"
 #include <string>
 #include <vector>
 
@@ -129,7 +130,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         return;
     // A dialog may have changed the user's locale. Only a stream in another locale is
     // re-imbued: doing so after a write error would disable its file buffer.
-    if (!(out.getloc() == std::locale::classic()))
+    if (!ClassicNumbers(out.getloc()))
         out.imbue(std::locale::classic());
 
     std::string name = SceneName(mesh.name());
@@ -170,7 +171,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     for (unsigned i = 0; i < mesh.parentCount(); ++i)
     {
         out << "MESH " << name << "\n\tVertexCount= " << int(V) << "\n\tNormalCount= " << int(N)
-            << "\n\tTexCoordCount= " << int(T) << "\n\tFaceCount= " << int(polygons.size()) << std::endl;
+            << "\n\tTexCoordCount= " << int(T) << "\n\tFaceCount= " << int(polygons.size()) << "\n";
 
         MMatrix world = BuildTransform(mesh.parent(i));
         std::vector<XVec3> worldPoints(V);
@@ -269,7 +270,8 @@ void OutputMesh(std::ofstream& out, const MObject& node)
                 unsigned(groupOfPolygon[f]) + 1 < materials.size())
                 material = materials[groupOfPolygon[f] + 1];
             const XPolygon& polygon = polygons[f];
-            out << "\n\tFACE " << polygon.m_Count << "\n\t\tMat= " << material << std::endl;
+            // No flush per face: the file is renamed into place only once it is complete.
+            out << "\n\tFACE " << polygon.m_Count << "\n\t\tMat= " << material << "\n";
             for (unsigned k = 0; k < polygon.m_Count; ++k)
             {
                 const XCorner& corner = corners[polygon.m_First + k];

@@ -1,4 +1,5 @@
 // sceneexport: opens a Maya scene and writes its texture pack and its scene file.
+#include "common/FastStream.h"
 #include "common/FileDialog.h"
 #include "common/TexturePackName.h"
 #include "exporter/Light.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
     // The scene file's place is taken first, so that an output that cannot be written leaves
     // no pack behind; its text is written after the pack, as the registries need.
     XOutputFile target;
-    std::ofstream out;
+    XFastOutput out; // numbers by to_chars, the same text as the classic locale's, and a big buffer
     if (target.Open(output))
         out.open(target.Path(), std::ios::out | std::ios::trunc);
     if (!out.is_open())
@@ -81,7 +82,6 @@ int main(int argc, char** argv)
         MLibrary::cleanup(0);
         return 1;
     }
-    out.imbue(std::locale::classic());
 
     int status = 0;
     if (!DoTextures(packName.c_str()))

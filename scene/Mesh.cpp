@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <cassert>
 #include <cstring>
+#include "common/FastStream.h" // Extract: `>>` that reads the fast stream in place
 #include "scene/Tokens.h"
 
 bool ReadingUvs = true;
@@ -49,14 +50,16 @@ void XFace::SetSize(unsigned n)
 
 std::istream& operator>>(std::istream& in, XTexCoord& uv)
 {
-    return in >> uv.u >> uv.v;
+    Extract(in, uv.u);
+    return Extract(in, uv.v);
 }
 
 std::istream& operator>>(std::istream& in, XPointIndex& corner)
 {
-    in >> corner.m_Vertex >> corner.m_Normal;
+    Extract(in, corner.m_Vertex);
+    Extract(in, corner.m_Normal);
     if (ReadingUvs)
-        in >> corner.m_TexCoord;
+        Extract(in, corner.m_TexCoord);
     return in;
 }
 
@@ -64,14 +67,14 @@ std::istream& operator>>(std::istream& in, XPointIndex& corner)
 static std::istream& ReadFace(std::istream& in, XFace& face, std::streamoff left)
 {
     int n = 0;
-    SkipToken(in) >> n;
+    Extract(SkipToken(in), n);
     if (!in)
         return in;
     const long long bytesPerCorner = ReadingUvs ? 6 : 4;
     if (n < 0 || bytesPerCorner * n > left)
         return Refuse(in);
     face.SetSize(unsigned(n));
-    SkipToken(in) >> face.m_Material;
+    Extract(SkipToken(in), face.m_Material);
     for (int i = 0; i < n; ++i)
         in >> face.m_Points[i];
     // A face of fewer than three corners repeats its last corner, so every index drawn was read
@@ -88,7 +91,9 @@ std::istream& operator>>(std::istream& in, XFace& face)
 
 static std::istream& ReadXYZ(std::istream& in, XVector& v)
 {
-    return in >> v.x >> v.y >> v.z;
+    Extract(in, v.x);
+    Extract(in, v.y);
+    return Extract(in, v.z);
 }
 
 std::istream& operator>>(std::istream& in, XMesh& mesh)

@@ -3,10 +3,11 @@
 #include "scene/Model.h"
 #include <GL/gl.h>
 #include <cassert>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <locale>
 #include <string>
+#include "common/FastStream.h"
 #include "common/TexturePackName.h"
 #include "scene/TextureFile.h"
 
@@ -31,8 +32,10 @@ XModel::~XModel()
 
 bool XModel::Load(const char* name)
 {
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
+    XFastInput in(name); // a chunked buffer the number facet reads in place
+    std::error_code noThrow;
+    // A folder opens, then reads as an empty scene.
+    if (!in || std::filesystem::is_directory(name, noThrow))
     {
         std::cout << "Could not open file " << name << std::endl;
         return false;
@@ -110,7 +113,10 @@ static const XRecordKind kRecordKinds[] = {
 
 bool XModel::Read(std::istream& in, std::ostream& out)
 {
-    in.imbue(std::locale::classic()); // numbers keep "." whatever locale the process runs in
+    // Numbers keep "." whatever locale the process runs in; the fast stream's locale is
+    // classic already.
+    if (!std::has_facet<XNumberGet>(in.getloc()))
+        in.imbue(std::locale::classic());
     std::string token;
     // A token that ends at the very end of the input is a keyword like any other: a file cut
     // right after "MESH" is a broken record, not a finished scene.

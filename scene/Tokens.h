@@ -2,11 +2,28 @@
 // without storing it, and measuring how much input a record could still hold.
 #pragma once
 #include <istream>
+#include "common/FastStream.h"
 
 // Skips one white-space separated token of any length; fails like a failed extraction when
 // the input holds no further token.
 inline std::istream& SkipToken(std::istream& in)
 {
+    // On the fast stream, a token that lies whole in the buffer is passed over in place.
+    if (XInputBuffer* buffer = XFastInput::Direct(in))
+    {
+        const char* p = buffer->Next();
+        const char* const end = buffer->End();
+        while (p != end && FastScan::Space(*p))
+            ++p;
+        const char* q = p;
+        while (q != end && !FastScan::Space(*q))
+            ++q;
+        if (q != end && q != p)
+        {
+            buffer->Skip(q - buffer->Next());
+            return in;
+        }
+    }
     const std::istream::sentry ok(in); // skips leading white space
     if (!ok)
         return in;

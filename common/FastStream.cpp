@@ -1,0 +1,266 @@
+// Chunked input buffer and number facets that reproduce libstdc++'s default extraction and
+// insertion exactly, only faster.
+#include "common/FastStream.h"
+#include "common/FastScan.h"
+
+#include <fast_float/fast_float.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <limits>
+#include <type_traits>
+#include <unistd.h>
+
+XInputBuffer::XInputBuffer(std::size_t chunk)
+    : m_Chunk(new char[chunk ? chunk : 1]), m_ChunkSize(chunk ? chunk : 1)
+{
+    setg(m_Chunk, m_Chunk, m_Chunk);
+}
+
+XInputBuffer::~XInputBuffer()
+{
+    Close();
+    delete[] m_Chunk;
+}
+
+bool XInputBuffer::Open(const char* name)
+{
+    Close();
+    m_File = ::open(name, O_RDONLY | O_CLOEXEC);
+    m_Offset = 0;
+    setg(m_Chunk, m_Chunk, m_Chunk);
+    return m_File >= 0;
+}
+
+void XInputBuffer::Close()
+{
+    if (m_File >= 0)
+        ::close(m_File);
+    m_File = -1;
+    setg(m_Chunk, m_Chunk, m_Chunk);
+}
+
+// A read error ends the input like the end of the file does; the stream then sets eofbit.
+XInputBuffer::int_type XInputBuffer::underflow()
+{
+    if (gptr() < egptr())
+        return traits_type::to_int_type(*gptr());
+    if (m_File < 0)
+        return traits_type::eof();
+    ssize_t got;
+    do
+        got = ::read(m_File, m_Chunk, m_ChunkSize);
+    while (got < 0 && errno == EINTR);
+    m_Offset += egptr() - eback();
+    if (got <= 0)
+    {
+        setg(m_Chunk, m_Chunk, m_Chunk);
+        return traits_type::eof();
+    }
+    setg(m_Chunk, m_Chunk, m_Chunk + got);
+    return traits_type::to_int_type(*gptr());
+}
+
+XInputBuffer::pos_type XInputBuffer::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which)
+{
+    if (m_File < 0 || !(which & std::ios_base::in))
+        return pos_type(off_type(-1));
+    off_type base = 0;
+    if (dir == std::ios_base::cur)
+        base = m_Offset + (gptr() - eback());
+    else if (dir == std::ios_base::end)
+    {
+        struct stat info;
+        if (::fstat(m_File, &info) != 0)
+            return pos_type(off_type(-1));
+        base = info.st_size;
+    }
+    if (dir == std::ios_base::cur && off == 0)
+        return pos_type(base); // a query, the common case: keep the chunk
+    return seekpos(pos_type(base + off), which);
+}
+
+XInputBuffer::pos_type XInputBuffer::seekpos(pos_type pos, std::ios_base::openmode which)
+{
+    const off_type to = off_type(pos);
+    if (m_File < 0 || !(which & std::ios_base::in) || to < 0)
+        return pos_type(off_type(-1));
+    if (to >= m_Offset && to <= m_Offset + (egptr() - eback()))
+    {
+        setg(eback(), eback() + (to - m_Offset), egptr());
+        return pos;
+    }
+    if (::lseek(m_File, to, SEEK_SET) != to)
+        return pos_type(off_type(-1));
+    m_Offset = to;
+    setg(m_Chunk, m_Chunk, m_Chunk);
+    return pos;
+}
+
+namespace
+{
+using FastScan::ScanInteger;
+using FastScan::ScanReal;
+
+// The direct path never sets eofbit: it finishes only on a character that ends the token.
+template <typename T, typename Scan>
+bool GetDirect(XInputBuffer* buffer, std::ios_base::iostate& err, T& v, Scan scan)
+{
+    if (!buffer)
+        return false;
+    const char* start = buffer->Next();
+    std::ios_base::iostate state = std::ios_base::goodbit;
+    T value{};
+    const char* stop = scan(start, buffer->End(), value, state);
+    if (!stop)
+        return false;
+    buffer->Skip(stop - start);
+    err = state;
+    v = value;
+    return true;
+}
+
+bool Decimal(const std::ios_base& io)
+{
+    return (io.flags() & std::ios_base::basefield) == std::ios_base::dec;
+}
+} // namespace
+
+bool FastScan::ParseReal(const char* first, const char* last, float& v)
+{
+    const fast_float::from_chars_result r = fast_float::from_chars(first, last, v);
+    return r.ec == std::errc() && r.ptr == last;
+}
+
+bool FastScan::ParseReal(const char* first, const char* last, double& v)
+{
+    const fast_float::from_chars_result r = fast_float::from_chars(first, last, v);
+    return r.ec == std::errc() && r.ptr == last;
+}
+
+XInputBuffer* XNumberGet::Direct(std::ios_base& io) const
+{
+    // num_get<char> is reached only through a basic_ios<char>, so the cast is sound.
+    if (!m_Direct || static_cast<std::basic_ios<char>&>(io).rdbuf() != m_Direct)
+        return nullptr;
+    return m_Direct;
+}
+
+XNumberGet::iter_type XNumberGet::do_get(iter_type beg, iter_type end, std::ios_base& io,
+                                         std::ios_base::iostate& err, long& v) const
+{
+    if (Decimal(io) && GetDirect(Direct(io), err, v, ScanInteger<long>))
+        return iter_type(m_Direct);
+    return std::num_get<char>::do_get(beg, end, io, err, v);
+}
+
+XNumberGet::iter_type XNumberGet::do_get(iter_type beg, iter_type end, std::ios_base& io,
+                                         std::ios_base::iostate& err, unsigned int& v) const
+{
+    if (Decimal(io) && GetDirect(Direct(io), err, v, ScanInteger<unsigned int>))
+        return iter_type(m_Direct);
+    return std::num_get<char>::do_get(beg, end, io, err, v);
+}
+
+XNumberGet::iter_type XNumberGet::do_get(iter_type beg, iter_type end, std::ios_base& io,
+                                         std::ios_base::iostate& err, float& v) const
+{
+    if (GetDirect(Direct(io), err, v, ScanReal<float>))
+        return iter_type(m_Direct);
+    return std::num_get<char>::do_get(beg, end, io, err, v);
+}
+
+XNumberGet::iter_type XNumberGet::do_get(iter_type beg, iter_type end, std::ios_base& io,
+                                         std::ios_base::iostate& err, double& v) const
+{
+    if (GetDirect(Direct(io), err, v, ScanReal<double>))
+        return iter_type(m_Direct);
+    return std::num_get<char>::do_get(beg, end, io, err, v);
+}
+
+// The standard prints reals with "%.*g" at precision() (6 when negative) and integers with
+// "%ld"/"%lu"; to_chars promises the same text. Anything that pads, shows a sign or a point,
+// fixes the notation or changes the base stays with the standard facet.
+XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fill, double v) const
+{
+    const std::ios_base::fmtflags special = std::ios_base::floatfield | std::ios_base::showpos |
+                                            std::ios_base::showpoint | std::ios_base::uppercase;
+    const std::streamsize precision = io.precision() < 0 ? 6 : io.precision();
+    if (io.width() != 0 || (io.flags() & special) || precision > 100)
+        return std::num_put<char>::do_put(s, io, fill, v);
+    char text[160]; // 100 digits, sign, point and a four-digit exponent fit
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, int(precision));
+    if (r.ec != std::errc())
+        return std::num_put<char>::do_put(s, io, fill, v);
+    return std::copy(text, r.ptr, s);
+}
+
+namespace
+{
+bool PlainInteger(const std::ios_base& io)
+{
+    const std::ios_base::fmtflags base = io.flags() & std::ios_base::basefield;
+    return io.width() == 0 && !(io.flags() & std::ios_base::showpos) && base != std::ios_base::oct &&
+           base != std::ios_base::hex;
+}
+} // namespace
+
+XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fill, long v) const
+{
+    if (!PlainInteger(io))
+        return std::num_put<char>::do_put(s, io, fill, v);
+    char text[24];
+    return std::copy(text, std::to_chars(text, text + sizeof text, v).ptr, s);
+}
+
+XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fill, unsigned long v) const
+{
+    if (!PlainInteger(io))
+        return std::num_put<char>::do_put(s, io, fill, v);
+    char text[24];
+    return std::copy(text, std::to_chars(text, text + sizeof text, v).ptr, s);
+}
+
+std::locale FastNumberLocale(XInputBuffer* direct)
+{
+    return std::locale(std::locale(std::locale::classic(), new XNumberGet(direct)), new XNumberPut);
+}
+
+bool ClassicNumbers(const std::locale& loc)
+{
+    return loc == std::locale::classic() || std::has_facet<XNumberPut>(loc);
+}
+
+XFastInput::XFastInput(const char* name, std::size_t chunk) : std::istream(nullptr), m_Buffer(chunk)
+{
+    imbue(FastNumberLocale(&m_Buffer));
+    if (m_Buffer.Open(name))
+        rdbuf(&m_Buffer);
+    else
+        setstate(std::ios_base::failbit);
+    pword(ms_Slot) = &m_Buffer;
+    register_callback(Forget, 0);
+}
+
+// Another locale may read numbers differently, and a copy of the format may land on a stream
+// over another buffer: either ends reading in place.
+void XFastInput::Forget(std::ios_base::event event, std::ios_base& io, int)
+{
+    if (event == std::ios_base::imbue_event || event == std::ios_base::copyfmt_event)
+        io.pword(ms_Slot) = nullptr;
+}
+
+XFastOutput::XFastOutput(std::size_t buffer) : XOutputStorage(buffer)
+{
+    rdbuf()->pubsetbuf(m_Storage, std::streamsize(m_StorageSize));
+    imbue(FastNumberLocale());
+}
+
+XFastOutput::XFastOutput(const char* name, std::size_t buffer) : XFastOutput(buffer)
+{
+    open(name);
+}

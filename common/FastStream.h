@@ -1,0 +1,203 @@
+// Fast standard streams for the scene file: a chunked input buffer, and number facets on
+// <charconv>/fast_float that give the same values, stream states and bytes as the defaults.
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <istream>
+#include <locale>
+#include <ostream>
+#include <streambuf>
+#include <sys/types.h>
+
+#include "common/FastScan.h"
+
+// Reads a file with read(2) in chunks; keeps no more than one chunk in memory.
+class XInputBuffer : public std::streambuf
+{
+public:
+    explicit XInputBuffer(std::size_t chunk = 1 << 16);
+    ~XInputBuffer() override;
+    XInputBuffer(const XInputBuffer&) = delete;
+    XInputBuffer& operator=(const XInputBuffer&) = delete;
+
+    bool Open(const char* name);
+    bool IsOpen() const { return m_File >= 0; }
+    void Close();
+
+    // The get area, which the number facet, Extract and SkipToken read in place.
+    const char* Next() const { return gptr(); }
+    const char* End() const { return egptr(); }
+    void Skip(std::ptrdiff_t n) { gbump(int(n)); }
+
+protected:
+    int_type underflow() override;
+    // Positions are file offsets; a seek outside the chunk drops it and reads on from there.
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+
+private:
+    int m_File = -1;
+    off_t m_Offset = 0; // file offset of the chunk's first byte
+    char* m_Chunk;
+    std::size_t m_ChunkSize;
+};
+
+// num_get<char> for float, double, long and unsigned int. When the stream reads from the
+// XInputBuffer it was made for, it parses that buffer's array in place; a token that touches
+// the end of the array, and every other case, goes to the standard facet.
+class XNumberGet : public std::num_get<char>
+{
+public:
+    explicit XNumberGet(XInputBuffer* direct = nullptr, std::size_t refs = 0)
+        : std::num_get<char>(refs), m_Direct(direct)
+    {
+    }
+
+protected:
+    iter_type do_get(iter_type, iter_type, std::ios_base&, std::ios_base::iostate&, long&) const override;
+    iter_type do_get(iter_type, iter_type, std::ios_base&, std::ios_base::iostate&,
+                     unsigned int&) const override;
+    iter_type do_get(iter_type, iter_type, std::ios_base&, std::ios_base::iostate&, float&) const override;
+    iter_type do_get(iter_type, iter_type, std::ios_base&, std::ios_base::iostate&, double&) const override;
+
+private:
+    XInputBuffer* Direct(std::ios_base& io) const;
+
+    XInputBuffer* m_Direct; // the buffer this facet may read in place; may be null
+};
+
+// num_put<char> for double (floats arrive promoted), long and unsigned long, on std::to_chars:
+// the same bytes as the %g / %ld the standard facet prints through.
+class XNumberPut : public std::num_put<char>
+{
+public:
+    explicit XNumberPut(std::size_t refs = 0) : std::num_put<char>(refs) {}
+
+protected:
+    iter_type do_put(iter_type, std::ios_base&, char, double) const override;
+    iter_type do_put(iter_type, std::ios_base&, char, long) const override;
+    iter_type do_put(iter_type, std::ios_base&, char, unsigned long) const override;
+};
+
+// The classic locale with both facets; `direct` enables XNumberGet's in-place path.
+std::locale FastNumberLocale(XInputBuffer* direct = nullptr);
+// The classic locale or one of FastNumberLocale's: numbers with '.', whatever the user's locale.
+bool ClassicNumbers(const std::locale& loc);
+
+// An istream over its own XInputBuffer, imbued with FastNumberLocale: the scene loader's stream.
+class XFastInput : public std::istream
+{
+public:
+    explicit XFastInput(const char* name, std::size_t chunk = 1 << 16);
+    bool is_open() const { return m_Buffer.IsOpen(); }
+
+    // The buffer `in` may be read in place through, as `in >> v` would read it: a good
+    // XFastInput, skipping white space, untied, throwing nothing, never re-imbued. Else null.
+    static XInputBuffer* Direct(std::istream& in)
+    {
+        if (in.rdstate() != std::ios_base::goodbit || in.exceptions() != std::ios_base::goodbit || in.tie() ||
+            !(in.flags() & std::ios_base::skipws))
+            return nullptr;
+        void* const buffer = in.pword(ms_Slot);
+        return buffer && buffer == in.rdbuf() ? static_cast<XInputBuffer*>(buffer) : nullptr;
+    }
+
+private:
+    static void Forget(std::ios_base::event event, std::ios_base& io, int);
+
+    static inline const int ms_Slot = std::ios_base::xalloc(); // pword: the buffer read in place
+    XInputBuffer m_Buffer;
+};
+
+// Exactly `in >> v` for float, double, int and unsigned: the same value, state and position.
+// On an XFastInput it reads a number that lies whole in the buffer in place, without the
+// sentry, the locale and the facet's virtual call.
+template <typename T> std::istream& Extract(std::istream& in, T& v);
+
+// Holds the output buffer; a base ahead of std::ofstream so that it outlives the final flush.
+struct XOutputStorage
+{
+    explicit XOutputStorage(std::size_t size) : m_Storage(new char[size]), m_StorageSize(size) {}
+    ~XOutputStorage() { delete[] m_Storage; }
+    XOutputStorage(const XOutputStorage&) = delete;
+    XOutputStorage& operator=(const XOutputStorage&) = delete;
+    char* m_Storage;
+    std::size_t m_StorageSize;
+};
+
+// A writer's std::ofstream with the classic number facets and a big buffer; still an ofstream,
+// so every record goes through std::ostream as before.
+class XFastOutput : private XOutputStorage, public std::ofstream
+{
+public:
+    explicit XFastOutput(std::size_t buffer = 1 << 20);
+    explicit XFastOutput(const char* name, std::size_t buffer = 1 << 20);
+};
+
+namespace FastScan
+{
+template <typename T> struct XRead
+{
+    static const char* Scan(const char* p, const char* end, T& v, std::ios_base::iostate& err)
+    {
+        return ScanReal(p, end, v, err);
+    }
+};
+template <> struct XRead<unsigned>
+{
+    static const char* Scan(const char* p, const char* end, unsigned& v, std::ios_base::iostate& err)
+    {
+        return ScanInteger(p, end, v, err);
+    }
+};
+// istream reads an int as a long and then clamps it into range with failbit.
+template <> struct XRead<int>
+{
+    static const char* Scan(const char* p, const char* end, int& v, std::ios_base::iostate& err)
+    {
+        long l = 0;
+        const char* stop = ScanInteger(p, end, l, err);
+        if (l < std::numeric_limits<int>::min())
+        {
+            err |= std::ios_base::failbit;
+            v = std::numeric_limits<int>::min();
+        }
+        else if (l > std::numeric_limits<int>::max())
+        {
+            err |= std::ios_base::failbit;
+            v = std::numeric_limits<int>::max();
+        }
+        else
+            v = int(l);
+        return stop;
+    }
+};
+} // namespace FastScan
+
+template <typename T> inline std::istream& Extract(std::istream& in, T& v)
+{
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int> ||
+                  std::is_same_v<T, unsigned>);
+    XInputBuffer* const buffer = XFastInput::Direct(in);
+    if (buffer && (std::is_floating_point_v<T> || (in.flags() & std::ios_base::basefield) == std::ios_base::dec))
+    {
+        const char* p = buffer->Next();
+        const char* const end = buffer->End();
+        while (p != end && FastScan::Space(*p))
+            ++p;
+        buffer->Skip(p - buffer->Next()); // the sentry would skip it too
+        std::ios_base::iostate err = std::ios_base::goodbit;
+        T value{};
+        // A number that may go on past the buffer's end is left to the stream, which refills.
+        if (const char* stop = p != end ? FastScan::XRead<T>::Scan(p, end, value, err) : nullptr)
+        {
+            buffer->Skip(stop - p);
+            v = value;
+            if (err != std::ios_base::goodbit)
+                in.setstate(err);
+            return in;
+        }
+    }
+    return in >> v;
+}
