@@ -193,6 +193,17 @@ bool XReader::ResolvePlug(const std::string& text, int line, XPlugRef& plug, boo
     return true;
 }
 
+// Maya names hold no white space or control characters, and every file written from the scene
+// relies on a name being one token: such characters become '_'.
+static std::string MendName(const std::string& name)
+{
+    std::string mended = name;
+    for (char& c : mended)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F')
+            c = '_';
+    return mended;
+}
+
 void XReader::CreateNode(const XStatement& s)
 {
     const auto& t = s.m_Tokens;
@@ -215,6 +226,11 @@ void XReader::CreateNode(const XStatement& s)
             parentName = t[++i].m_Text;
         else if (flag == "-s" || flag == "-shared")
             shared = true;
+    }
+    if (MendName(name) != name)
+    {
+        name = MendName(name);
+        Warn(s.m_Line, "createNode: a name with white space or control characters becomes " + name);
     }
     // -s reuses a node of that name; files also write some default nodes (layerManager,
     // defaultRenderLayer) without -s, and those keep their default place as well.
@@ -644,7 +660,14 @@ void XReader::Rename(const XStatement& s)
     XNode* node = names.size() == 2 ? FindNode(names[0], s.m_Line) : names.size() == 1 ? m_Current : nullptr;
     if (!node)
         return;
-    const std::string& newName = names.back();
+    const std::string newName = MendName(names.back());
+    if (newName.empty())
+    {
+        Warn(s.m_Line, "rename " + node->m_Name + " to an empty name skipped");
+        return;
+    }
+    if (newName != names.back())
+        Warn(s.m_Line, "rename: a name with white space or control characters becomes " + newName);
     for (auto it = m_Scene.m_ByName.begin(); it != m_Scene.m_ByName.end(); ++it)
         if (it->second == node)
         {
