@@ -120,10 +120,26 @@ bool SplitIndex(const std::string& component, std::string& name, long& first, lo
 }
 } // namespace
 
+// Maya names hold no white space or control characters, and every file written from the scene
+// relies on a name being one token: such characters become '_'.
+static std::string MendName(const std::string& name)
+{
+    std::string mended = name;
+    for (char& c : mended)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F')
+            c = '_';
+    return mended;
+}
+
 XNode* XReader::FindNode(const std::string& name, int line, int* instance)
 {
     if (XNode* node = m_Scene.Find(name, instance))
         return node;
+    // a node whose name was mended when it was made is still found by the name the file uses
+    const std::string mended = MendName(name);
+    if (mended != name)
+        if (XNode* node = m_Scene.Find(mended, instance))
+            return node;
     // Default nodes the library does not make are made on first use, untyped.
     if (!name.empty() && name[0] == ':' && name.find('|') == std::string::npos && name.size() > 1)
         return m_Scene.Create("unknown", name.substr(1), line, true);
@@ -191,17 +207,6 @@ bool XReader::ResolvePlug(const std::string& text, int line, XPlugRef& plug, boo
         plug.m_Path += name + index;
     }
     return true;
-}
-
-// Maya names hold no white space or control characters, and every file written from the scene
-// relies on a name being one token: such characters become '_'.
-static std::string MendName(const std::string& name)
-{
-    std::string mended = name;
-    for (char& c : mended)
-        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F')
-            c = '_';
-    return mended;
 }
 
 void XReader::CreateNode(const XStatement& s)
