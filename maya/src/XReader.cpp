@@ -135,6 +135,11 @@ XNode* XReader::FindNode(const std::string& name, int line, int* instance)
 {
     if (XNode* node = m_Scene.Find(name, instance))
         return node;
+    // a node whose name was mended when it was made is still found by the name the file uses
+    const std::string mended = MendName(name);
+    if (mended != name)
+        if (XNode* node = m_Scene.Find(mended, instance))
+            return node;
     // Default nodes the library does not make are made on first use, untyped.
     if (!name.empty() && name[0] == ':' && name.find('|') == std::string::npos && name.size() > 1 &&
         MendName(name) == name)
