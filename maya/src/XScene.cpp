@@ -252,9 +252,9 @@ bool XScene::Connect(XNode* src, const std::string& srcPath, XNode* dst, const s
     m_ByDestination[{dst, dstPath}] = m_Connections.size();
     m_Connections.push_back({src, srcPath, dst, dstPath});
     // Remember the element after the highest one used of a multi destination ("dsm[3]").
-    if (!dstPath.empty() && dstPath.back() == ']')
+    const size_t open = !dstPath.empty() && dstPath.back() == ']' ? dstPath.rfind('[') : std::string::npos;
+    if (open != std::string::npos) // "x]" has no element
     {
-        const size_t open = dstPath.rfind('[');
         const unsigned long index = std::strtoul(dstPath.c_str() + open + 1, nullptr, 10);
         unsigned int& next = m_NextElement[{dst, dstPath.substr(0, open)}];
         if (index < 0xFFFFFFFFul && index + 1 > next)

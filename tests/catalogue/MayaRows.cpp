@@ -199,6 +199,9 @@ const MayaRow kMayaRows[] = {
          EXPECT_TRUE(HasNode("line_break"));
          EXPECT_TRUE(HasNode("tab_here"));
      }},
+    {"ConnectionToABracketWithoutElement",
+     [] { return Triangle() + "createNode lambert -n \"l\";\nconnectAttr \"l.oc\" \"s.x]\";\n"; }, true, 0, 1,
+     [] { Holds(3, 1); }},
     // a node without -n is named after its type
     {"UnnamedNodeOfATypeWithWhiteSpace", [] { return kHeader + "createNode \"poly\fFaces x\";\n"; }, true, 0, 1,
      [] { EXPECT_TRUE(HasNode("poly_Faces_x1")); }},
