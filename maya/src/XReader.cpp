@@ -318,7 +318,7 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
     bool inHole = false;
     while (i < values.size())
     {
-        const std::string key = values[i++]->m_Text;
+        const std::string_view key = values[i++]->m_Text;
         long n = 0, set = 0;
         bool ok = true;
         if (key == "f")
@@ -355,7 +355,7 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
             ok = false;
         if (!ok)
         {
-            Warn(line, where + "broken face record near '" + key + "'; ignored");
+            Warn(line, where + "broken face record near '" + std::string(key) + "'; ignored");
             return false;
         }
     }
@@ -393,7 +393,7 @@ void XReader::SetAttr(const XStatement& s)
         const XToken& token = t[i];
         if (token.m_Kind == XToken::kFlag)
         {
-            const std::string& f = token.m_Text;
+            const std::string_view f = token.m_Text;
             if (f == "-type" || f == "-typ")
             {
                 if (i + 1 < t.size())
@@ -734,7 +734,7 @@ void XReader::Run(const std::string& text)
     {
         if (s.m_Tokens[0].m_Kind != XToken::kWord)
             continue;
-        const std::string& command = s.m_Tokens[0].m_Text;
+        const std::string_view command = s.m_Tokens[0].m_Text;
         if (command == "createNode")
             CreateNode(s);
         else if (command == "setAttr")
@@ -758,11 +758,11 @@ void XReader::Run(const std::string& text)
         else if (command == "requires" || command == "fileInfo" || command == "lockNode" ||
                  command == "relationship" || command == "dataStructure" || command == "workspace")
             continue;
-        else if (m_UnknownCommands.insert(command).second)
+        else if (m_UnknownCommands.insert(std::string(command)).second)
         {
             // Garbage makes a new "command" of every word; a few lines say enough.
             if (m_UnknownCommands.size() <= 5)
-                Warn(s.m_Line, "unknown command " + command.substr(0, 40) + " skipped");
+                Warn(s.m_Line, "unknown command " + std::string(command.substr(0, 40)) + " skipped");
             else if (m_UnknownCommands.size() == 6)
                 Warn(s.m_Line, "more unknown commands skipped without a word");
         }

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-bool XParseNumber(const std::string& text, double& value)
+bool XParseNumber(std::string_view text, double& value)
 {
     const char* first = text.data();
     const char* last = first + text.size();
@@ -58,7 +58,21 @@ bool XTokenizer::NextToken(XToken& token)
     if (c == '"')
     {
         token.m_Kind = XToken::kString;
-        ++m_Pos;
+        const size_t start = ++m_Pos;
+        // Most strings hold no escape: their text is a view into the file.
+        while (m_Pos < m_Text.size() && m_Text[m_Pos] != '"' && m_Text[m_Pos] != '\\')
+        {
+            if (m_Text[m_Pos] == '\n')
+                ++m_Line;
+            ++m_Pos;
+        }
+        if (m_Pos < m_Text.size() && m_Text[m_Pos] == '"')
+        {
+            token.m_Text = m_Text.substr(start, m_Pos - start);
+            ++m_Pos;
+            return true;
+        }
+        std::string decoded(m_Text.substr(start, m_Pos - start));
         for (;;)
         {
             if (m_Pos >= m_Text.size())
@@ -85,22 +99,24 @@ bool XTokenizer::NextToken(XToken& token)
                 default: ch = esc; break; // \" \\ and unknown escapes keep the character
                 }
             }
-            token.m_Text += ch;
+            decoded += ch;
         }
+        m_Decoded.push_back(std::move(decoded));
+        token.m_Text = std::string_view(m_Decoded.back());
         return true;
     }
     if (c == ';' || c == '(' || c == ')')
     {
         token.m_Kind = c == ';' ? XToken::kWord : c == '(' ? XToken::kLParen : XToken::kRParen;
-        token.m_Text = std::string(1, c);
+        token.m_Text = m_Text.substr(m_Pos, 1);
         ++m_Pos;
         return true;
     }
     const size_t start = m_Pos;
     while (m_Pos < m_Text.size() && !EndsWord(m_Text[m_Pos]))
         ++m_Pos;
-    token.m_Text = std::string(m_Text.substr(start, m_Pos - start));
-    const std::string& t = token.m_Text;
+    token.m_Text = m_Text.substr(start, m_Pos - start);
+    const std::string_view t = token.m_Text;
     if (t == "+")
         token.m_Kind = XToken::kPlus;
     else if (t.size() > 1 && t[0] == '-' && IsAlpha(t[1]))
@@ -114,38 +130,43 @@ bool XTokenizer::NextToken(XToken& token)
     return true;
 }
 
-// ( "a" + "b" + ... ) is one string value.
-void XTokenizer::JoinConcatenations(std::vector<XToken>& tokens) const
+// ( "a" + "b" + ... ) is one string value; joined in place, as most statements hold none.
+void XTokenizer::JoinConcatenations(std::vector<XToken>& tokens)
 {
-    std::vector<XToken> out;
-    out.reserve(tokens.size());
-    for (size_t i = 0; i < tokens.size(); ++i)
+    size_t out = 0;
+    for (size_t i = 0; i < tokens.size(); ++i, ++out)
     {
         if (tokens[i].m_Kind == XToken::kLParen && i + 2 < tokens.size() && tokens[i + 1].m_Kind == XToken::kString)
         {
-            XToken joined = tokens[i + 1];
             size_t j = i + 2;
             while (j + 1 < tokens.size() && tokens[j].m_Kind == XToken::kPlus && tokens[j + 1].m_Kind == XToken::kString)
-            {
-                joined.m_Text += tokens[j + 1].m_Text;
                 j += 2;
-            }
             if (j < tokens.size() && tokens[j].m_Kind == XToken::kRParen)
             {
-                out.push_back(std::move(joined));
+                XToken joined = tokens[i + 1];
+                if (j > i + 2)
+                {
+                    std::string text(joined.m_Text);
+                    for (size_t k = i + 3; k < j; k += 2)
+                        text += tokens[k].m_Text;
+                    m_Decoded.push_back(std::move(text));
+                    joined.m_Text = std::string_view(m_Decoded.back());
+                }
+                tokens[out] = joined;
                 i = j;
                 continue;
             }
         }
-        out.push_back(std::move(tokens[i]));
+        tokens[out] = tokens[i];
     }
-    tokens.swap(out);
+    tokens.resize(out);
 }
 
 bool XTokenizer::Next(XStatement& statement)
 {
     statement.m_Tokens.clear();
     statement.m_Line = 0;
+    m_Decoded.clear();
     XToken token;
     while (NextToken(token))
     {
@@ -154,12 +175,15 @@ bool XTokenizer::Next(XStatement& statement)
         {
             if (statement.m_Tokens.empty())
                 continue; // a lone ';'
-            JoinConcatenations(statement.m_Tokens);
+            if (m_Joins)
+                JoinConcatenations(statement.m_Tokens);
+            m_Joins = false;
             return true;
         }
         if (statement.m_Tokens.empty())
             statement.m_Line = token.m_Line;
-        statement.m_Tokens.push_back(std::move(token));
+        m_Joins = m_Joins || token.m_Kind == XToken::kLParen;
+        statement.m_Tokens.push_back(token);
     }
     if (!m_Failed && !statement.m_Tokens.empty())
     {
