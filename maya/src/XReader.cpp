@@ -9,7 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <set>
-#include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -797,8 +797,14 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // Reserved to the file's size: a growing copy, or a string stream's, would double the peak.
+    std::string text;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        text.reserve(static_cast<size_t>(info.st_size));
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad())
     {
         error = path + ": cannot be read";
@@ -806,5 +812,5 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
     }
     const size_t slash = path.find_last_of('/');
     scene.m_Folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    return XReadSceneText(buffer.str(), path, scene, error);
+    return XReadSceneText(text, path, scene, error);
 }
