@@ -235,6 +235,19 @@ bool ClassicNumbers(const std::locale& loc)
     return loc == std::locale::classic() || std::has_facet<XNumberPut>(loc);
 }
 
+XInserter::XInserter(std::ostream& out) : m_Out(out)
+{
+    // A tie, unitbuf, a width, another base or notation, and other locales are the standard's.
+    const std::ios_base::fmtflags special = std::ios_base::floatfield | std::ios_base::showpos |
+                                            std::ios_base::showpoint | std::ios_base::uppercase |
+                                            std::ios_base::unitbuf | std::ios_base::showbase;
+    const std::ios_base::fmtflags base = out.flags() & std::ios_base::basefield;
+    const std::streamsize precision = out.precision() < 0 ? 6 : out.precision();
+    m_Direct = out.rdbuf() && !out.tie() && out.width() == 0 && !(out.flags() & special) && precision <= 100 &&
+               base != std::ios_base::oct && base != std::ios_base::hex && ClassicNumbers(out.getloc());
+    m_Precision = int(precision);
+}
+
 XFastInput::XFastInput(const char* name, std::size_t chunk) : std::istream(nullptr), m_Buffer(chunk)
 {
     imbue(FastNumberLocale(&m_Buffer));
