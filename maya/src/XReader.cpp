@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
@@ -55,6 +56,8 @@ private:
     XNode* m_Current = nullptr;
     double m_Linear = 1.0; // file unit to centimetres
     double m_Angle = kPi / 180.0;
+    std::vector<int> m_Ids; // one face's UV ids, reused
+    std::map<const XNode*, size_t> m_FacesPresent;
     std::set<std::string> m_UnknownCommands;
     std::set<std::string> m_MissingNodes;
 };
@@ -291,6 +294,8 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
 {
     const std::string where = "setAttr ." + plug.m_Path + ": ";
     std::vector<XFaceRecord> records;
+    records.reserve(values.size() / 6);
+    std::vector<int>& ids = m_Ids;
     size_t i = 0;
     // Reads n integers after position i.
     auto ints = [&](long n, std::vector<int>* out) -> bool {
@@ -315,6 +320,12 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         n = static_cast<long>(v);
         return true;
     };
+    // Room for the edges, and for one set of UVs when they follow.
+    auto reserve = [&](long n) {
+        const size_t after = i + static_cast<size_t>(n);
+        const bool uvs = after < values.size() && (values[after]->m_Text == "mu" || values[after]->m_Text == "mf");
+        records.back().m_Data.reserve(static_cast<size_t>(uvs ? 2 * n + 2 : n));
+    };
     bool inHole = false;
     while (i < values.size())
     {
@@ -324,9 +335,14 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         if (key == "f")
         {
             records.emplace_back();
-            records.back().m_Set = true;
+            XFaceRecord& record = records.back();
+            record.m_Set = true;
             inHole = false;
-            ok = count(n) && ints(n, &records.back().m_Edges);
+            ok = count(n) && n <= static_cast<long>(values.size() - i);
+            if (ok)
+                reserve(n);
+            ok = ok && ints(n, &record.m_Data);
+            record.m_NumEdges = static_cast<int>(record.m_Data.size());
         }
         else if (records.empty())
             ok = false;
@@ -339,17 +355,17 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         else if (key == "mu" || key == "mc")
         {
             ok = count(set) && count(n);
-            std::vector<int> ids;
+            ids.clear();
             ok = ok && ints(n, &ids);
             if (ok && key == "mu" && !inHole)
-                records.back().m_UVs[static_cast<int>(set)] = ids;
+                records.back().SetUVs(static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
         }
         else if (key == "mf" || key == "mh" || key == "fc")
         {
-            std::vector<int> ids;
+            ids.clear();
             ok = count(n) && ints(n, &ids);
             if (ok && key == "mf" && !inHole)
-                records.back().m_UVs[0] = ids;
+                records.back().SetUVs(0, ids.data(), static_cast<int>(ids.size()));
         }
         else
             ok = false;
@@ -367,9 +383,8 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
                        " elements; ignored");
         return false;
     }
-    size_t present = 0;
-    for (const XFaceRecord& r : node->m_Faces)
-        present += r.m_Set;
+    // Counted as they come: counting them again for each chunk would be quadratic.
+    size_t& present = m_FacesPresent[node];
     if (static_cast<size_t>(first) + records.size() > 2 * (present + records.size()) + 65536)
     {
         Warn(line, where + "index lies far beyond the faces present; ignored");
@@ -378,7 +393,10 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
     if (node->m_Faces.size() < first + records.size())
         node->m_Faces.resize(first + records.size());
     for (size_t k = 0; k < records.size(); ++k)
+    {
+        present += !node->m_Faces[first + k].m_Set;
         node->m_Faces[first + k] = std::move(records[k]);
+    }
     return true;
 }
 
