@@ -818,10 +818,15 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
     // Reserved to the file's size: a growing copy, or a string stream's, would double the peak.
     std::string text;
     struct stat info;
+    size_t expected = 0;
     if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        text.reserve(static_cast<size_t>(info.st_size));
+        expected = static_cast<size_t>(info.st_size);
+    // The expected bytes straight into place, then whatever else there is (a growing file, a pipe).
+    text.resize(expected);
+    in.read(&text[0], static_cast<std::streamsize>(expected));
+    text.resize(static_cast<size_t>(in.gcount()));
     char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    while (in && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
         text.append(chunk, static_cast<size_t>(in.gcount()));
     if (in.bad())
     {
