@@ -19,6 +19,7 @@
 #include <maya/MPointArray.h>
 #include <maya/MString.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <iostream>
@@ -131,6 +132,11 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     // points or normals no face could be written at all.
     std::vector<XCorner> corners;
     std::vector<XPolygon> polygons;
+    if (V > 0 && N > 0)
+    {
+        corners.reserve(unsigned(std::max(mesh.numFaceVertices(), 0)));
+        polygons.reserve(unsigned(std::max(mesh.numPolygons(), 0)));
+    }
     for (MItMeshPolygon it(mesh.object()); V > 0 && N > 0 && !it.isDone(); it.next())
     {
         XPolygon polygon = {unsigned(corners.size()), unsigned(it.polygonVertexCount())};

@@ -406,6 +406,7 @@ void XReader::SetAttr(const XStatement& s)
     std::string type, plugText;
     bool havePlug = false;
     std::vector<const XToken*> values;
+    values.reserve(t.size());
     for (size_t i = 1; i < t.size(); ++i)
     {
         const XToken& token = t[i];
@@ -454,6 +455,7 @@ void XReader::SetAttr(const XStatement& s)
     XAttrValue value;
     value.m_Type = type;
     auto numbersFrom = [&](size_t from) -> bool {
+        value.m_Numbers.reserve(values.size());
         for (size_t k = from; k < values.size(); ++k)
         {
             double v = 0.0;

@@ -11,16 +11,50 @@ bool XParseNumber(std::string_view text, double& value)
         ++first;
     if (first == last)
         return false;
+    // Most numbers of a mesh are indices: plain integers of up to 15 digits are exact in a double.
+    const bool negative = *first == '-';
+    const char* digits = first + negative;
+    if (digits != last && last - digits <= 15)
+    {
+        unsigned long long whole = 0;
+        const char* p = digits;
+        while (p != last && *p >= '0' && *p <= '9')
+            whole = whole * 10 + static_cast<unsigned long long>(*p++ - '0');
+        if (p == last)
+        {
+            value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+            return true;
+        }
+    }
     auto result = std::from_chars(first, last, value);
     return result.ec == std::errc() && result.ptr == last;
 }
 
 namespace
 {
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+// Character classes by table: the scan of every byte of a large file tests them.
+enum : unsigned char
+{
+    kSpace = 1,   // white space
+    kEndsWord = 2 // white space, ';', '"', '(' and ')'
+};
+struct XClasses
+{
+    unsigned char m_Of[256] = {};
+    constexpr XClasses()
+    {
+        for (unsigned char c : {' ', '\t', '\r', '\n', '\f', '\v'})
+            m_Of[c] = kSpace | kEndsWord;
+        for (unsigned char c : {';', '"', '(', ')'})
+            m_Of[c] = kEndsWord;
+    }
+};
+constexpr XClasses g_Classes;
+
+bool IsSpace(char c) { return g_Classes.m_Of[static_cast<unsigned char>(c)] & kSpace; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool EndsWord(char c) { return IsSpace(c) || c == ';' || c == '"' || c == '(' || c == ')'; }
+bool EndsWord(char c) { return g_Classes.m_Of[static_cast<unsigned char>(c)] & kEndsWord; }
 } // namespace
 
 void XTokenizer::SkipSpaceAndComments()
@@ -113,8 +147,12 @@ bool XTokenizer::NextToken(XToken& token)
         return true;
     }
     const size_t start = m_Pos;
-    while (m_Pos < m_Text.size() && !EndsWord(m_Text[m_Pos]))
-        ++m_Pos;
+    const char* const text = m_Text.data();
+    const size_t size = m_Text.size();
+    size_t pos = m_Pos;
+    while (pos < size && !EndsWord(text[pos]))
+        ++pos;
+    m_Pos = pos;
     token.m_Text = m_Text.substr(start, m_Pos - start);
     const std::string_view t = token.m_Text;
     if (t == "+")

@@ -31,10 +31,10 @@ struct XToken
         kRParen,
         kPlus
     };
-    Kind m_Kind = kWord;
     XTokenText m_Text; // valid while the tokenizer lives, until its next statement
     double m_Number = 0.0;
     int m_Line = 0;
+    Kind m_Kind = kWord;
 };
 
 struct XStatement
