@@ -790,7 +790,10 @@ void XReader::Run(const std::string& text)
     if (!tokenizer.error().empty())
         Warn(tokenizer.errorLine(), tokenizer.error() + "; the rest of the file is not read");
 }
-bool XReadSceneText(const std::string& text, const std::string& name, XScene& scene, std::string& error)
+namespace
+{
+// The statements only; the meshes are built after.
+bool ReadStatements(const std::string& text, const std::string& name, XScene& scene, std::string& error)
 {
     if (text.compare(0, 4, "FOR4") == 0 || text.compare(0, 4, "FOR8") == 0)
     {
@@ -805,6 +808,14 @@ bool XReadSceneText(const std::string& text, const std::string& name, XScene& sc
     scene.m_FileName = name;
     XReader reader(scene, name);
     reader.Run(text);
+    return true;
+}
+} // namespace
+
+bool XReadSceneText(const std::string& text, const std::string& name, XScene& scene, std::string& error)
+{
+    if (!ReadStatements(text, name, scene, error))
+        return false;
     XBuildMeshes(scene);
     return true;
 }
@@ -837,5 +848,9 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
     }
     const size_t slash = path.find_last_of('/');
     scene.m_Folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    return XReadSceneText(text, path, scene, error);
+    if (!ReadStatements(text, path, scene, error))
+        return false;
+    std::string().swap(text); // no token refers to it any more: meshes are built without it
+    XBuildMeshes(scene);
+    return true;
 }
