@@ -248,6 +248,37 @@ XInserter::XInserter(std::ostream& out) : m_Out(out)
     m_Precision = int(precision);
 }
 
+XInserter& XInserter::Text(std::string_view text)
+{
+    if (!m_Direct)
+        m_Out << text;
+    else
+    {
+        Flush();
+        if (text.size() <= sizeof m_Line)
+        {
+            std::char_traits<char>::copy(m_Line, text.data(), text.size());
+            m_Size = text.size();
+        }
+        else
+            Put(text.data(), text.size());
+    }
+    return *this;
+}
+
+// What the sentry and the standard insertion do around the stream's sputn.
+void XInserter::Put(const char* text, std::size_t n)
+{
+    if (!m_Out.good())
+    {
+        if (m_Out.bad())
+            m_Out.setstate(std::ios_base::failbit);
+        return;
+    }
+    if (m_Out.rdbuf()->sputn(text, std::streamsize(n)) != std::streamsize(n))
+        m_Out.setstate(std::ios_base::badbit);
+}
+
 XFastInput::XFastInput(const char* name, std::size_t chunk) : std::istream(nullptr), m_Buffer(chunk)
 {
     imbue(FastNumberLocale(&m_Buffer));

@@ -151,63 +151,32 @@ public:
 
     XInserter& operator<<(std::string_view text)
     {
-        if (!m_Direct)
-            m_Out << text;
-        else if (text.size() <= kRoom)
-            Append(text.data(), text.size());
-        else
+        if (m_Direct && m_Size + text.size() <= sizeof m_Line)
         {
-            Flush();
-            Put(text.data(), text.size());
+            std::char_traits<char>::copy(m_Line + m_Size, text.data(), text.size());
+            m_Size += text.size();
+            return *this;
         }
-        return *this;
+        return Text(text);
     }
     XInserter& operator<<(const char* text) { return *this << std::string_view(text); }
-    XInserter& operator<<(char c)
-    {
-        if (!m_Direct)
-            m_Out << c;
-        else
-            Append(&c, 1);
-        return *this;
-    }
+    XInserter& operator<<(char c) { return *this << std::string_view(&c, 1); }
     // A float is printed as the double it is promoted to, as `<<` does.
     XInserter& operator<<(double v)
     {
         if (!m_Direct)
-            m_Out << v;
-        else
-        {
-            Reserve(kNumberRoom);
-            m_Size = std::to_chars(m_Line + m_Size, m_Line + sizeof m_Line, v, std::chars_format::general, m_Precision).ptr - m_Line;
-        }
+            return m_Out << v, *this;
+        Reserve(kNumberRoom);
+        m_Size = std::size_t(
+            std::to_chars(m_Line + m_Size, m_Line + sizeof m_Line, v, std::chars_format::general, m_Precision).ptr -
+            m_Line);
         return *this;
     }
     XInserter& operator<<(float v) { return m_Direct ? *this << double(v) : (m_Out << v, *this); }
-    XInserter& operator<<(long v)
-    {
-        if (!m_Direct)
-            m_Out << v;
-        else
-        {
-            Reserve(kNumberRoom);
-            m_Size = std::to_chars(m_Line + m_Size, m_Line + sizeof m_Line, v).ptr - m_Line;
-        }
-        return *this;
-    }
-    XInserter& operator<<(unsigned long v)
-    {
-        if (!m_Direct)
-            m_Out << v;
-        else
-        {
-            Reserve(kNumberRoom);
-            m_Size = std::to_chars(m_Line + m_Size, m_Line + sizeof m_Line, v).ptr - m_Line;
-        }
-        return *this;
-    }
-    XInserter& operator<<(int v) { return m_Direct ? *this << long(v) : (m_Out << v, *this); }
-    XInserter& operator<<(unsigned v) { return m_Direct ? *this << static_cast<unsigned long>(v) : (m_Out << v, *this); }
+    XInserter& operator<<(long v) { return Integer(v); }
+    XInserter& operator<<(unsigned long v) { return Integer(v); }
+    XInserter& operator<<(int v) { return m_Direct ? Integer(long(v)) : (m_Out << v, *this); }
+    XInserter& operator<<(unsigned v) { return m_Direct ? Integer(static_cast<unsigned long>(v)) : (m_Out << v, *this); }
 
     void Flush()
     {
@@ -220,29 +189,21 @@ private:
     static constexpr std::size_t kNumberRoom = 160; // 100 digits, sign, point and exponent
     static constexpr std::size_t kRoom = 4096;
 
+    template <typename T> XInserter& Integer(T v)
+    {
+        if (!m_Direct)
+            return m_Out << v, *this;
+        Reserve(kNumberRoom);
+        m_Size = std::size_t(std::to_chars(m_Line + m_Size, m_Line + sizeof m_Line, v).ptr - m_Line);
+        return *this;
+    }
     void Reserve(std::size_t n)
     {
         if (m_Size + n > sizeof m_Line)
             Flush();
     }
-    void Append(const char* text, std::size_t n)
-    {
-        Reserve(n);
-        std::char_traits<char>::copy(m_Line + m_Size, text, n);
-        m_Size += n;
-    }
-    // What the sentry and the standard insertion do around the stream's sputn.
-    void Put(const char* text, std::size_t n)
-    {
-        if (!m_Out.good())
-        {
-            if (m_Out.bad())
-                m_Out.setstate(std::ios_base::failbit);
-            return;
-        }
-        if (m_Out.rdbuf()->sputn(text, std::streamsize(n)) != std::streamsize(n))
-            m_Out.setstate(std::ios_base::badbit);
-    }
+    XInserter& Text(std::string_view text); // through `<<`, or too long for the array
+    void Put(const char* text, std::size_t n);
 
     std::ostream& m_Out;
     bool m_Direct;
