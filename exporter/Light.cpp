@@ -2,6 +2,7 @@
 #include "exporter/Light.h"
 
 #include "exporter/Mesh.h"
+#include "exporter/Name.h"
 
 #include <maya/MColor.h>
 #include <maya/MFnLight.h>
@@ -49,10 +50,10 @@ void OutputLight(std::ofstream& out, MObject& obj)
     }
     float intensity = light.intensity();
     if (Finite(x) != x || Finite(y) != y || Finite(z) != z)
-        std::cerr << "Warning light " << light.name().asChar()
+        std::cerr << "Warning light " << SceneName(light.name())
                   << ": a position beyond the range of floats was written as 0" << std::endl;
 
-    out << "LIGHT " << light.name().asChar() << "\n\tType=\t" << obj.apiTypeStr() << "\n\tColor=\t"
+    out << "LIGHT " << SceneName(light.name()) << "\n\tType=\t" << obj.apiTypeStr() << "\n\tColor=\t"
         << float(Finite(color.r)) << " " << float(Finite(color.g)) << " " << float(Finite(color.b))
         << "\n\tIntensity=\t" << float(Finite(intensity)) << "\n\tPosition=\t" << Finite(x) << " "
         << Finite(y) << " " << Finite(z) << std::endl;

@@ -1,6 +1,7 @@
 // Material records and the material registry.
 #include "exporter/Material.h"
 
+#include "exporter/Name.h"
 #include "exporter/Texture.h"
 
 #include <maya/MColor.h>
@@ -103,7 +104,7 @@ void OutputMaterials(std::ostream& out)
         {
             MFnPhongShader shader(node);
             Register(shader.name());
-            out << "PHONG " << shader.name().asChar() << "\n";
+            out << "PHONG " << SceneName(shader.name()) << "\n";
             OutputColors(out, shader, true);
             out << "\tshininess " << Finite(shader.cosPower()) << std::endl;
             break;
@@ -112,7 +113,7 @@ void OutputMaterials(std::ostream& out)
         {
             MFnLambertShader shader(node);
             Register(shader.name());
-            out << "LAMBERT " << shader.name().asChar() << "\n";
+            out << "LAMBERT " << SceneName(shader.name()) << "\n";
             OutputColors(out, shader, false);
             break;
         }
@@ -120,7 +121,7 @@ void OutputMaterials(std::ostream& out)
         {
             MFnBlinnShader shader(node);
             Register(shader.name());
-            out << "BLINN " << shader.name().asChar() << "\n";
+            out << "BLINN " << SceneName(shader.name()) << "\n";
             OutputColors(out, shader, true);
             out << "\teccentricity " << Finite(shader.eccentricity()) << std::endl;
             out << "\tspecularRollOff " << Finite(shader.specularRollOff()) << std::endl;

@@ -18,6 +18,6 @@ unsigned int GetMaterialID(const MString& name); // 0 = not registered (or empty
 void OutputMaterials(std::ostream& out);
 
 // One colour line of shader: the attribute's R, G, B, A plugs and the number of a file
-// texture connected to it. "color" is always written as 0.6 grey, which keeps textures at
-// full strength under the viewer's modulation.
+// texture connected to it. "color" is always written as a 0.6 grey, whatever the shader
+// holds: the format's fixed diffuse, which the viewer multiplies a texture by.
 bool OutputMaterialColor(std::ostream& out, MFnDependencyNode& shader, std::string attribute);

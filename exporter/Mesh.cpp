@@ -3,6 +3,7 @@
 #include "exporter/Mesh.h"
 
 #include "exporter/Material.h"
+#include "exporter/Name.h"
 
 #include <maya/MFloatArray.h>
 #include <maya/MFloatVectorArray.h>
@@ -25,15 +26,25 @@
 #include <iostream>
 #include <locale>
 #include "common/FastStream.h"
+#include <string>
 #include <vector>
 
 MMatrix BuildTransform(const MObject& node)
 {
+    // A loop, not a recursion, so that no hierarchy is too deep for the stack; the products
+    // are taken from the root down, in the order a recursion would take them.
+    std::vector<MMatrix> chain;
     MFnTransform transform(node);
-    MMatrix local = transform.transformationMatrix();
-    if (transform.parentCount() > 0)
-        return local * BuildTransform(transform.parent(0));
-    return local;
+    chain.push_back(transform.transformationMatrix());
+    while (transform.parentCount() > 0)
+    {
+        transform.setObject(transform.parent(0));
+        chain.push_back(transform.transformationMatrix());
+    }
+    MMatrix world = chain.back();
+    for (size_t k = chain.size() - 1; k-- > 0;)
+        world = chain[k] * world;
+    return world;
 }
 
 namespace
@@ -56,14 +67,19 @@ struct XVec3
     double x, y, z;
 };
 
-// Unit length, or false when v has none (zero, nan or inf).
+// Unit length, or false when v has none (zero, nan or inf). Divided by its largest component
+// first, so that the squares of a very short or very long vector neither vanish nor overflow.
 bool Normalise(XVec3& v)
 {
-    double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (!(length > 1e-30) || !std::isfinite(length))
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
         return false;
-    v = {v.x / length, v.y / length, v.z / length};
-    return std::isfinite(float(v.x)) && std::isfinite(float(v.y)) && std::isfinite(float(v.z));
+    double largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    if (!(largest > 0))
+        return false;
+    XVec3 s = {v.x / largest, v.y / largest, v.z / largest};
+    double length = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+    v = {s.x / length, s.y / length, s.z / length};
+    return true;
 }
 
 // Newell's normal of a polygon: sound for concave and slightly non-planar outlines.
@@ -117,7 +133,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     if (!ClassicNumbers(out.getloc()))
         out.imbue(std::locale::classic());
 
-    MString name = mesh.name();
+    std::string name = SceneName(mesh.name());
     MPointArray points;
     mesh.getPoints(points, MSpace::kObject);
     MFloatVectorArray normals;
@@ -161,7 +177,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     unsigned replacedNormals = 0, replacedPoints = 0;
     for (unsigned i = 0; i < mesh.parentCount(); ++i)
     {
-        put << "MESH " << name.asChar() << "\n\tVertexCount= " << int(V) << "\n\tNormalCount= " << int(N)
+        put << "MESH " << name << "\n\tVertexCount= " << int(V) << "\n\tNormalCount= " << int(N)
             << "\n\tTexCoordCount= " << int(T) << "\n\tFaceCount= " << int(polygons.size()) << "\n";
 
         MMatrix world = BuildTransform(mesh.parent(i));
@@ -277,10 +293,10 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     put.Flush();
 
     if (replacedNormals > 0)
-        std::cerr << "Warning mesh " << name.asChar() << ": " << replacedNormals
+        std::cerr << "Warning mesh " << name << ": " << replacedNormals
                   << " normals could not be normalised; their faces' normals (or 0 0 1) were written instead"
                   << std::endl;
     if (replacedPoints > 0)
-        std::cerr << "Warning mesh " << name.asChar() << ": " << replacedPoints
+        std::cerr << "Warning mesh " << name << ": " << replacedPoints
                   << " vertices beyond the range of floats were written as the origin" << std::endl;
 }

@@ -3,6 +3,7 @@
 #include "scene/Model.h"
 #include <GL/gl.h>
 #include <cassert>
+#include <filesystem>
 #include <iostream>
 #include <locale>
 #include <string>
@@ -32,7 +33,9 @@ XModel::~XModel()
 bool XModel::Load(const char* name)
 {
     XFastInput in(name); // a chunked buffer the number facet reads in place
-    if (!in)
+    std::error_code noThrow;
+    // A folder opens, then reads as an empty scene.
+    if (!in || std::filesystem::is_directory(name, noThrow))
     {
         std::cout << "Could not open file " << name << std::endl;
         return false;

@@ -8,11 +8,15 @@
 #include <stb/stb_image_resize.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <vector>
 
 namespace
 {
+const char* s_Refusal = nullptr; // why the last readFromFile refused before decoding
+
 bool IsFile(const std::string& path)
 {
     struct stat info;
@@ -37,6 +41,74 @@ std::vector<std::string> Candidates(const std::string& written, const std::strin
         for (const char* sub : {"", "sourceimages/", "images/", "textures/"})
             out.push_back(folder + up + sub + base);
     return out;
+}
+// A regular file of less than 2 GiB, which is all the decoder can take, read whole.
+bool ReadWhole(const char* path, std::vector<unsigned char>& bytes)
+{
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size >= 0x7FFFFFFF)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bool(in) || in.eof();
+}
+
+// The decoder grows its buffer to each IDAT chunk's stated length before reading the chunk;
+// no chunk of a PNG is longer than the rest of its file.
+bool PngChunksFit(const std::vector<unsigned char>& p)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (p.size() < 8 || std::memcmp(p.data(), signature, 8) != 0)
+        return true;
+    for (size_t i = 8; i + 8 <= p.size();)
+    {
+        const size_t length = size_t(p[i]) << 24 | size_t(p[i + 1]) << 16 | size_t(p[i + 2]) << 8 | p[i + 3];
+        if (length > p.size() - i - 8)
+            return false;
+        i += 12 + length; // length, type, data, CRC
+    }
+    return true;
+}
+
+// The stb_image in use builds each JPEG Huffman table from its 16 code counts without
+// checking that they add up to at most 256, and writes past the table when they do not.
+// The markers are walked as the decoder walks them: segments by their lengths, entropy-coded
+// data byte by byte up to the next marker.
+bool JpegTablesFit(const std::vector<unsigned char>& p)
+{
+    // The decoder takes a file for a JPEG when fill bytes (FF) lead to its SOI marker.
+    size_t soi = 0;
+    while (soi < p.size() && p[soi] == 0xFF)
+        ++soi;
+    if (soi == 0 || soi == p.size() || p[soi] != 0xD8)
+        return true;
+    auto at = [&p](size_t i) -> size_t { return i < p.size() ? p[i] : 0; }; // past the end reads 0
+    for (size_t i = soi + 1; i + 1 < p.size();)
+    {
+        const unsigned marker = p[i + 1];
+        if (p[i] != 0xFF || marker == 0xFF)
+            ++i; // entropy-coded data, or fill bytes before a marker
+        else if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))
+            i += 2; // a stuffed FF or a restart marker inside entropy-coded data
+        else if (marker == 0xD9)
+            return true;
+        else
+        {
+            const size_t length = at(i + 2) << 8 | at(i + 3);
+            if (marker == 0xC4)
+                for (size_t table = i + 4; table < i + 2 + length && table < p.size();)
+                {
+                    size_t codes = 0;
+                    for (size_t k = 1; k <= 16; ++k)
+                        codes += at(table + k);
+                    if (codes > 256)
+                        return false;
+                    table += 17 + codes;
+                }
+            i += 2 + length;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -69,8 +141,37 @@ MStatus MImage::create(unsigned int width, unsigned int height, unsigned int cha
 MStatus MImage::readFromFile(const MString& pathName)
 {
     release();
+    s_Refusal = nullptr;
+    std::vector<unsigned char> file;
+    if (!ReadWhole(pathName.asChar(), file))
+        return MS::kFailure;
+    const int bytes = static_cast<int>(file.size());
+    if (!JpegTablesFit(file))
+    {
+        s_Refusal = "a Huffman table longer than JPEG allows";
+        return MS::kFailure;
+    }
+    if (!PngChunksFit(file))
+    {
+        s_Refusal = "a chunk longer than its file";
+        return MS::kFailure;
+    }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(pathName.asChar(), &width, &height, &channels, 4);
+    // A header may claim any size, and the decoder allocates what it claims before it finds
+    // the data missing. No format read here expands more than GIF's LZW (about 11000 to 1).
+    if (stbi_info_from_memory(file.data(), bytes, &width, &height, &channels) &&
+        4.0 * width * height > 16384.0 * bytes + double(16 << 20))
+    {
+        s_Refusal = "larger than its file could hold";
+        return MS::kFailure;
+    }
+    stbi_uc* data = stbi_load_from_memory(file.data(), bytes, &width, &height, &channels, 4);
+    if (data && (width <= 0 || height <= 0)) // a BMP may say 0 rows and still decode
+    {
+        stbi_image_free(data);
+        s_Refusal = "no pixels";
+        return MS::kFailure;
+    }
     if (!data)
         return MS::kFailure;
     m_Width = static_cast<unsigned int>(width);
@@ -106,7 +207,8 @@ MStatus MImage::readFromTextureNode(const MObject& fileTexture, MPixelType type)
             continue;
         if (readFromFile(MString(path)))
             return MS::kSuccess;
-        scene.Warn(where + "cannot decode " + path + " (" + stbi_failure_reason() + ")");
+        const char* reason = s_Refusal ? s_Refusal : stbi_failure_reason();
+        scene.Warn(where + "cannot decode " + path + " (" + (reason ? reason : "unreadable") + ")");
         return MS::kFailure;
     }
     scene.Warn(where + "cannot find " + written);

@@ -123,10 +123,26 @@ bool SplitIndex(const std::string& component, std::string& name, long& first, lo
 }
 } // namespace
 
+// Maya names hold no white space or control characters, and every file written from the scene
+// relies on a name being one token: such characters become '_'.
+static std::string MendName(const std::string& name)
+{
+    std::string mended = name;
+    for (char& c : mended)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7F')
+            c = '_';
+    return mended;
+}
+
 XNode* XReader::FindNode(const std::string& name, int line, int* instance)
 {
     if (XNode* node = m_Scene.Find(name, instance))
         return node;
+    // a node whose name was mended when it was made is still found by the name the file uses
+    const std::string mended = MendName(name);
+    if (mended != name)
+        if (XNode* node = m_Scene.Find(mended, instance))
+            return node;
     // Default nodes the library does not make are made on first use, untyped.
     if (!name.empty() && name[0] == ':' && name.find('|') == std::string::npos && name.size() > 1)
         return m_Scene.Create("unknown", name.substr(1), line, true);
@@ -218,6 +234,11 @@ void XReader::CreateNode(const XStatement& s)
             parentName = t[++i].m_Text;
         else if (flag == "-s" || flag == "-shared")
             shared = true;
+    }
+    if (MendName(name) != name)
+    {
+        name = MendName(name);
+        Warn(s.m_Line, "createNode: a name with white space or control characters becomes " + name);
     }
     // -s reuses a node of that name; files also write some default nodes (layerManager,
     // defaultRenderLayer) without -s, and those keep their default place as well.
@@ -664,7 +685,14 @@ void XReader::Rename(const XStatement& s)
     XNode* node = names.size() == 2 ? FindNode(names[0], s.m_Line) : names.size() == 1 ? m_Current : nullptr;
     if (!node)
         return;
-    const std::string& newName = names.back();
+    const std::string newName = MendName(names.back());
+    if (newName.empty())
+    {
+        Warn(s.m_Line, "rename " + node->m_Name + " to an empty name skipped");
+        return;
+    }
+    if (newName != names.back())
+        Warn(s.m_Line, "rename: a name with white space or control characters becomes " + newName);
     for (auto it = m_Scene.m_ByName.begin(); it != m_Scene.m_ByName.end(); ++it)
         if (it->second == node)
         {

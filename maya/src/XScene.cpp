@@ -4,7 +4,7 @@
 #include "XMeshData.h"
 
 #include <iostream>
-#include <set>
+#include <unordered_set>
 
 std::unique_ptr<XScene> XScene::ms_Current;
 
@@ -192,9 +192,10 @@ bool XScene::AddParent(XNode* child, XNode* parent, std::string& error)
             error = child->m_Name + " is already under " + parent->m_Name;
             return false;
         }
-    // Refuse when the parent is the child or lies below it. Visit each ancestor once.
+    // Refuse when the parent is the child or lies below it. Visit each ancestor once; a child
+    // without children (every node as it is created) has nothing below it.
     std::vector<XNode*> stack = {parent};
-    std::set<XNode*> seen;
+    std::unordered_set<XNode*> seen;
     while (!stack.empty())
     {
         XNode* n = stack.back();
@@ -204,7 +205,7 @@ bool XScene::AddParent(XNode* child, XNode* parent, std::string& error)
             error = "parenting " + child->m_Name + " under " + parent->m_Name + " would make a cycle";
             return false;
         }
-        if (!seen.insert(n).second)
+        if (child->m_Children.empty() || !seen.insert(n).second)
             continue;
         for (XNode* p : n->m_Parents)
             stack.push_back(p);

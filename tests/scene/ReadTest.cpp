@@ -441,6 +441,14 @@ TEST(SceneRead, LoadReportsAMissingFileAndAMissingPack)
     EXPECT_FALSE(absent.Load(missing.c_str()));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file " + missing + "\n");
 
+    // A folder opens but reads as nothing (the dialog hands one over when OK is pressed
+    // before a file is picked); it must not pass for an empty scene.
+    const std::string folder = dir.Path() + "/";
+    XModel directory;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(directory.Load(folder.c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file " + folder + "\n");
+
     // Without a pack the scene is read all the same, after the pack's one line.
     const std::string scene = dir.File("a.scn");
     WriteFile(scene, "LIGHT l Type= t Color= 1 1 1 Intensity= 1 Position= 0 0 0\n");

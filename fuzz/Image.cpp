@@ -1,0 +1,70 @@
+// Fuzzes the image decoding behind MImage, then resizes to a power of two as the texture
+// exporter does and touches every pixel of the result.
+#include <sys/mman.h>
+#include <unistd.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <maya/MImage.h>
+#include <maya/MLibrary.h>
+
+static volatile unsigned g_Sink;
+
+static void Check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+static void TouchPixels(const MImage& image)
+{
+    unsigned width = 0, height = 0;
+    image.getSize(width, height);
+    const unsigned char* pixels = image.pixels();
+    Check(pixels != nullptr || width * size_t(height) == 0);
+    unsigned sum = 0;
+    for (size_t i = 0, n = size_t(width) * height * 4; i < n; ++i)
+        sum += pixels[i];
+    g_Sink = sum;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (!std::getenv("FUZZ_VERBOSE"))
+        std::cerr.rdbuf(nullptr); // a warning per broken statement would drown the log
+    MLibrary::initialize("fuzz_image");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const int fd = memfd_create("image", 0);
+    static const std::string name = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
+        __builtin_trap();
+    MImage image;
+    if (!(MS::kSuccess == image.readFromFile(name.c_str())))
+        return 0;
+    unsigned width = 0, height = 0;
+    image.getSize(width, height);
+    Check(width > 0 && height > 0);
+    // Resampling a big image costs seconds under the sanitizers and reaches no other code.
+    if (double(width) * height > 65536 || width > 2048 || height > 2048)
+        return 0;
+    TouchPixels(image);
+    // the exporter's sizes: the power of two at or below each side, at most 1024
+    unsigned w = 1, h = 1;
+    while (w * 2 <= width && w < 1024)
+        w *= 2;
+    while (h * 2 <= height && h < 1024)
+        h *= 2;
+    if (MS::kSuccess == image.resize(int(w), int(h), false))
+    {
+        image.getSize(width, height);
+        Check(width == w && height == h);
+        TouchPixels(image);
+    }
+    return 0;
+}

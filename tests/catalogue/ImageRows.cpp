@@ -1,0 +1,189 @@
+// Bad texture images: each row a file (or a path that is no file) and whether MImage decodes
+// it. A refusal is at most one line, and no row may allocate more than its file could hold
+// once decompressed.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <string>
+#include <maya/MImage.h>
+#include "tests/catalogue/Catalogue.h"
+
+namespace
+{
+void Append(void* context, void* data, int size)
+{
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+}
+
+std::string Png(int width, int height)
+{
+    std::string pixels(size_t(width) * height * 4, '\0');
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = char(i * 37);
+    std::string png;
+    stbi_write_png_to_func(Append, &png, width, height, 4, pixels.data(), width * 4);
+    return png;
+}
+
+// Baseline JPEGs written once by stb_image_write, whose encoder shifts negative values.
+std::string Jpeg(const char* name)
+{
+    std::ifstream in(std::string(TEST_DATA_DIR) + "/catalogue/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A Huffman table has at most 256 codes; these 16 counts add up to 16 * 255.
+std::string LongHuffmanTable(std::string jpeg)
+{
+    const size_t dht = jpeg.find("\xFF\xC4");
+    if (dht != std::string::npos && dht + 21 <= jpeg.size())
+        jpeg.replace(dht + 5, 16, std::string(16, '\xFF'));
+    return jpeg;
+}
+
+uint32_t Crc32(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes)
+    {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+std::string BigEndian(uint32_t v)
+{
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string Chunk(const std::string& type, const std::string& data)
+{
+    return BigEndian(uint32_t(data.size())) + type + data + BigEndian(Crc32(type + data));
+}
+
+// A valid header, 8-bit RGBA, of any size, over a few bytes of stored (uncompressed) data.
+std::string PngClaiming(uint32_t width, uint32_t height)
+{
+    const std::string ihdr = BigEndian(width) + BigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    const std::string idat("\x78\x01\x01\x08\x00\xF7\xFF\0\0\0\0\0\0\0\0\x00\x08\x00\x01", 19);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", idat) + Chunk("IEND", "");
+}
+
+std::string LittleEndian(uint32_t v, int bytes)
+{
+    std::string s;
+    for (int i = 0; i < bytes; ++i)
+        s += char(v >> (8 * i));
+    return s;
+}
+
+// An uncompressed 24-bit BMP header of any size over 64 bytes of pixels.
+std::string Bmp(uint32_t width, uint32_t height)
+{
+    return "BM" + LittleEndian(54 + 64, 4) + LittleEndian(0, 4) + LittleEndian(54, 4) + LittleEndian(40, 4) +
+           LittleEndian(width, 4) + LittleEndian(height, 4) + LittleEndian(1, 2) + LittleEndian(24, 2) +
+           LittleEndian(0, 4) + LittleEndian(64, 4) + std::string(16, '\0') + std::string(64, '\x55');
+}
+
+struct ImageRow
+{
+    const char* name;
+    std::function<std::string()> path; // writes the row's file, if any
+    bool decodes;
+};
+
+std::string RowName(const testing::TestParamInfo<ImageRow>& row)
+{
+    return row.param.name;
+}
+
+void PrintTo(const ImageRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+std::string Half(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+const ImageRow kImageRows[] = {
+    {"ValidPng", [] { return WriteScratch("valid.png", Png(8, 4)); }, true},
+    {"ValidJpeg", [] { return WriteScratch("valid.jpg", Jpeg("8x4.jpg")); }, true},
+    {"MissingFile", [] { return ScratchDir() + "/no-such.png"; }, false},
+    {"ZeroByteFile", [] { return WriteScratch("empty.png", ""); }, false},
+    {"Directory", [] { return ScratchDir(); }, false},
+    {"DirectoryNamedLikeAnImage",
+     [] {
+         const std::string path = ScratchDir() + "/folder.png";
+         mkdir(path.c_str(), 0700);
+         return path;
+     },
+     false},
+    {"TruncatedPng", [] { return WriteScratch("cut.png", Half(Png(64, 64))); }, false},
+    {"TruncatedJpeg", [] { return WriteScratch("cut.jpg", Half(Jpeg("64x64.jpg"))); }, false},
+    {"JpegHuffmanTableTooLong", [] { return WriteScratch("huffman.jpg", LongHuffmanTable(Jpeg("8x4.jpg"))); }, false},
+    {"JpegAfterFillBytesWithHuffmanTableTooLong",
+     [] { return WriteScratch("fill.jpg", "\xFF\xFF\xFF" + LongHuffmanTable(Jpeg("8x4.jpg"))); }, false},
+    {"PngClaiming100000Squared", [] { return WriteScratch("huge.png", PngClaiming(100000, 100000)); }, false},
+    // 16384 x 16384 RGBA is a gigabyte: a decoder that sizes its buffers from the header
+    // allocates it before it finds the data missing.
+    {"PngClaimingAGigabyte", [] { return WriteScratch("gigabyte.png", PngClaiming(16384, 16384)); }, false},
+    {"BmpOfNoRows", [] { return WriteScratch("rows.bmp", Bmp(4, 0)); }, false},
+    // a decoder that sizes its buffer from the chunk's length allocates 2 GB
+    {"PngChunkLongerThanItsFile",
+     [] {
+         std::string png = Png(8, 4);
+         const size_t idat = png.find("IDAT") - 4;
+         png.replace(idat, 4, std::string("\x7E\x00\x00\x1B", 4));
+         return WriteScratch("chunk.png", png);
+     },
+     false},
+    {"PngClaimingZeroWidth", [] { return WriteScratch("zero.png", PngClaiming(0, 16)); }, false},
+    {"TextNamedPng", [] { return WriteScratch("text.png", "not an image at all\n"); }, false},
+};
+
+class ImageCatalogue : public testing::TestWithParam<ImageRow>
+{
+};
+
+TEST_P(ImageCatalogue, DecodesOnlyRealImages)
+{
+    const ImageRow& row = GetParam();
+    const std::string path = row.path();
+    struct stat info = {};
+    const size_t bytes = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? size_t(info.st_size) : 0;
+
+    MImage image;
+    testing::internal::CaptureStderr();
+    ResetLargestAllocation();
+    const bool decoded = MS::kSuccess == image.readFromFile(path.c_str());
+    const size_t largest = LargestAllocation();
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(decoded, row.decodes);
+    // no format read expands more than GIF's LZW, about 11000 to 1
+    EXPECT_LE(largest, 16384 * bytes + (size_t(16) << 20));
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    unsigned width = 0, height = 0;
+    image.getSize(width, height);
+    if (row.decodes)
+    {
+        EXPECT_EQ(width, 8u);
+        EXPECT_EQ(height, 4u);
+        EXPECT_NE(image.pixels(), nullptr);
+    }
+    else
+        EXPECT_EQ(image.pixels(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ImageCatalogue, testing::ValuesIn(kImageRows), RowName);
+} // namespace
