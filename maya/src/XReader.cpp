@@ -9,7 +9,9 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace
@@ -29,7 +31,7 @@ class XReader
 {
 public:
     XReader(XScene& scene, const std::string& name) : m_Scene(scene), m_Name(name) {}
-    void Run(const std::string& text);
+    void Run(std::string_view text);
 
 private:
     void Warn(int line, const std::string& message)
@@ -774,7 +776,7 @@ void XReader::File(const XStatement& s)
         Warn(s.m_Line, "file reference " + path + " is not loaded; its nodes are missing");
 }
 
-void XReader::Run(const std::string& text)
+void XReader::Run(std::string_view text)
 {
     XTokenizer tokenizer(text);
     XStatement s;
@@ -821,7 +823,7 @@ void XReader::Run(const std::string& text)
 namespace
 {
 // The statements only; the meshes are built after.
-bool ReadStatements(const std::string& text, const std::string& name, XScene& scene, std::string& error)
+bool ReadStatements(std::string_view text, const std::string& name, XScene& scene, std::string& error)
 {
     if (text.compare(0, 4, "FOR4") == 0 || text.compare(0, 4, "FOR8") == 0)
     {
@@ -856,19 +858,26 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
         error = path + ": cannot be read";
         return false;
     }
-    // Reserved to the file's size: a growing copy, or a string stream's, would double the peak.
-    std::string text;
+    // The file's bytes straight into an array of its size, not zeroed first: a growing copy, or
+    // a string stream's, would double the peak. A file that grew meanwhile, or a pipe, goes on
+    // into a string.
     struct stat info;
     size_t expected = 0;
     if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
         expected = static_cast<size_t>(info.st_size);
-    // The expected bytes straight into place, then whatever else there is (a growing file, a pipe).
-    text.resize(expected);
-    in.read(&text[0], static_cast<std::streamsize>(expected));
-    text.resize(static_cast<size_t>(in.gcount()));
-    char chunk[1 << 16];
-    while (in && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
-        text.append(chunk, static_cast<size_t>(in.gcount()));
+    std::unique_ptr<char[]> bytes(new char[expected + 1]);
+    in.read(bytes.get(), static_cast<std::streamsize>(expected));
+    std::string_view text(bytes.get(), static_cast<size_t>(in.gcount()));
+    std::string more;
+    if (in && in.peek() != std::ifstream::traits_type::eof())
+    {
+        more.assign(text);
+        char chunk[1 << 16];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            more.append(chunk, static_cast<size_t>(in.gcount()));
+        bytes.reset();
+        text = more;
+    }
     if (in.bad())
     {
         error = path + ": cannot be read";
@@ -878,7 +887,9 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
     scene.m_Folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     if (!ReadStatements(text, path, scene, error))
         return false;
-    std::string().swap(text); // no token refers to it any more: meshes are built without it
+    // No token refers to the text any more: meshes are built without it.
+    bytes.reset();
+    std::string().swap(more);
     XBuildMeshes(scene);
     return true;
 }
