@@ -147,7 +147,7 @@ XNode* XReader::FindNode(const std::string& name, int line, int* instance)
             return node;
     // Default nodes the library does not make are made on first use, untyped.
     if (!name.empty() && name[0] == ':' && name.find('|') == std::string::npos && name.size() > 1)
-        return m_Scene.Create("unknown", name.substr(1), line, true);
+        return m_Scene.Create("unknown", MendName(name.substr(1)), line, true);
     if (m_MissingNodes.insert(name).second)
         Warn(line, "no node named " + name);
     return nullptr;
@@ -252,7 +252,7 @@ void XReader::CreateNode(const XStatement& s)
                 return;
             }
     if (name.empty())
-        name = m_Scene.UniqueName(type);
+        name = m_Scene.UniqueName(MendName(type)); // a node's own name is made from its type
     XNode* node = m_Scene.Create(type, name, s.m_Line);
     node->m_Type = &XFindNodeType(type, !parentName.empty());
     m_Current = node;

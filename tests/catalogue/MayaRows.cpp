@@ -199,6 +199,13 @@ const MayaRow kMayaRows[] = {
          EXPECT_TRUE(HasNode("line_break"));
          EXPECT_TRUE(HasNode("tab_here"));
      }},
+    // a node without -n is named after its type, which may hold anything a string can
+    {"TypeWithWhiteSpace", [] { return kHeader + "createNode \"odd\ntype\";\nconnectAttr \":a b.x\" \"odd_type1.y\";\n"; },
+     true, 0, 1,
+     [] {
+         EXPECT_TRUE(HasNode("odd_type1"));
+         EXPECT_TRUE(HasNode("a_b"));
+     }},
     {"CrlfLineEnds", [] { return Crlf(Triangle()); }, true, 0, 0, [] { Holds(3, 1); }},
     {"HundredMegabyteString",
      [] { return Triangle() + "fileInfo \"comment\" \"" + std::string(100 << 20, 'x') + "\";\n"; }, true, 0, 0,
