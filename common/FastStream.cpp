@@ -235,6 +235,50 @@ bool ClassicNumbers(const std::locale& loc)
     return loc == std::locale::classic() || std::has_facet<XNumberPut>(loc);
 }
 
+XInserter::XInserter(std::ostream& out) : m_Out(out)
+{
+    // A tie, unitbuf, a width, another base or notation, and other locales are the standard's.
+    const std::ios_base::fmtflags special = std::ios_base::floatfield | std::ios_base::showpos |
+                                            std::ios_base::showpoint | std::ios_base::uppercase |
+                                            std::ios_base::unitbuf | std::ios_base::showbase;
+    const std::ios_base::fmtflags base = out.flags() & std::ios_base::basefield;
+    const std::streamsize precision = out.precision() < 0 ? 6 : out.precision();
+    m_Direct = out.rdbuf() && !out.tie() && out.width() == 0 && !(out.flags() & special) && precision <= 100 &&
+               base != std::ios_base::oct && base != std::ios_base::hex && ClassicNumbers(out.getloc());
+    m_Precision = int(precision);
+}
+
+XInserter& XInserter::Text(std::string_view text)
+{
+    if (!m_Direct)
+        m_Out << text;
+    else
+    {
+        Flush();
+        if (text.size() <= sizeof m_Line)
+        {
+            std::char_traits<char>::copy(m_Line, text.data(), text.size());
+            m_Size = text.size();
+        }
+        else
+            Put(text.data(), text.size());
+    }
+    return *this;
+}
+
+// What the sentry and the standard insertion do around the stream's sputn.
+void XInserter::Put(const char* text, std::size_t n)
+{
+    if (!m_Out.good())
+    {
+        if (m_Out.bad())
+            m_Out.setstate(std::ios_base::failbit);
+        return;
+    }
+    if (m_Out.rdbuf()->sputn(text, std::streamsize(n)) != std::streamsize(n))
+        m_Out.setstate(std::ios_base::badbit);
+}
+
 XFastInput::XFastInput(const char* name, std::size_t chunk) : std::istream(nullptr), m_Buffer(chunk)
 {
     imbue(FastNumberLocale(&m_Buffer));

@@ -2,12 +2,14 @@
 // <charconv>/fast_float that give the same values, stream states and bytes as the defaults.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <fstream>
 #include <istream>
 #include <locale>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 #include <sys/types.h>
 
 #include "common/FastScan.h"
@@ -133,6 +135,81 @@ class XFastOutput : private XOutputStorage, public std::ofstream
 public:
     explicit XFastOutput(std::size_t buffer = 1 << 20);
     explicit XFastOutput(const char* name, std::size_t buffer = 1 << 20);
+};
+
+// Insertions into `out` gathered in a small array and put into its buffer with one sputn:
+// the same bytes and stream state as `out << piece` for each piece, when `out` prints numbers
+// as the classic locale does in its default format. On any other stream every piece goes
+// through `<<` as it comes. Flush before writing to `out` directly; the destructor flushes.
+class XInserter
+{
+public:
+    explicit XInserter(std::ostream& out);
+    ~XInserter() { Flush(); }
+    XInserter(const XInserter&) = delete;
+    XInserter& operator=(const XInserter&) = delete;
+
+    XInserter& operator<<(std::string_view text)
+    {
+        if (m_Direct && m_Size + text.size() <= sizeof m_Line)
+        {
+            std::char_traits<char>::copy(m_Line + m_Size, text.data(), text.size());
+            m_Size += text.size();
+            return *this;
+        }
+        return Text(text);
+    }
+    XInserter& operator<<(const char* text) { return *this << std::string_view(text); }
+    XInserter& operator<<(char c) { return *this << std::string_view(&c, 1); }
+    // A float is printed as the double it is promoted to, as `<<` does.
+    XInserter& operator<<(double v)
+    {
+        if (!m_Direct)
+            return m_Out << v, *this;
+        Reserve(kNumberRoom);
+        m_Size = std::size_t(
+            std::to_chars(m_Line + m_Size, m_Line + sizeof m_Line, v, std::chars_format::general, m_Precision).ptr -
+            m_Line);
+        return *this;
+    }
+    XInserter& operator<<(float v) { return m_Direct ? *this << double(v) : (m_Out << v, *this); }
+    XInserter& operator<<(long v) { return Integer(v); }
+    XInserter& operator<<(unsigned long v) { return Integer(v); }
+    XInserter& operator<<(int v) { return m_Direct ? Integer(long(v)) : (m_Out << v, *this); }
+    XInserter& operator<<(unsigned v) { return m_Direct ? Integer(static_cast<unsigned long>(v)) : (m_Out << v, *this); }
+
+    void Flush()
+    {
+        if (m_Size > 0)
+            Put(m_Line, m_Size);
+        m_Size = 0;
+    }
+
+private:
+    static constexpr std::size_t kNumberRoom = 160; // 100 digits, sign, point and exponent
+    static constexpr std::size_t kRoom = 4096;
+
+    template <typename T> XInserter& Integer(T v)
+    {
+        if (!m_Direct)
+            return m_Out << v, *this;
+        Reserve(kNumberRoom);
+        m_Size = std::size_t(std::to_chars(m_Line + m_Size, m_Line + sizeof m_Line, v).ptr - m_Line);
+        return *this;
+    }
+    void Reserve(std::size_t n)
+    {
+        if (m_Size + n > sizeof m_Line)
+            Flush();
+    }
+    XInserter& Text(std::string_view text); // through `<<`, or too long for the array
+    void Put(const char* text, std::size_t n);
+
+    std::ostream& m_Out;
+    bool m_Direct;
+    int m_Precision = 6;
+    std::size_t m_Size = 0;
+    char m_Line[kRoom + kNumberRoom];
 };
 
 namespace FastScan

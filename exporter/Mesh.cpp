@@ -148,6 +148,11 @@ void OutputMesh(std::ofstream& out, const MObject& node)
     // points or normals no face could be written at all.
     std::vector<XCorner> corners;
     std::vector<XPolygon> polygons;
+    if (V > 0 && N > 0)
+    {
+        corners.reserve(unsigned(std::max(mesh.numFaceVertices(), 0)));
+        polygons.reserve(unsigned(std::max(mesh.numPolygons(), 0)));
+    }
     for (MItMeshPolygon it(mesh.object()); V > 0 && N > 0 && !it.isDone(); it.next())
     {
         XPolygon polygon = {unsigned(corners.size()), unsigned(it.polygonVertexCount())};
@@ -167,15 +172,17 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         polygons.push_back(polygon);
     }
 
+    // Every piece still goes into `out`, gathered into few writes to its buffer.
+    XInserter put(out);
     unsigned replacedNormals = 0, replacedPoints = 0;
     for (unsigned i = 0; i < mesh.parentCount(); ++i)
     {
-        out << "MESH " << name << "\n\tVertexCount= " << int(V) << "\n\tNormalCount= " << int(N)
+        put << "MESH " << name << "\n\tVertexCount= " << int(V) << "\n\tNormalCount= " << int(N)
             << "\n\tTexCoordCount= " << int(T) << "\n\tFaceCount= " << int(polygons.size()) << "\n";
 
         MMatrix world = BuildTransform(mesh.parent(i));
         std::vector<XVec3> worldPoints(V);
-        out << "\n\tVertices\n";
+        put << "\n\tVertices\n";
         for (unsigned v = 0; v < V; ++v)
         {
             MPoint q = points[v] * world;
@@ -187,7 +194,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
                 ++replacedPoints;
             }
             worldPoints[v] = p;
-            out << "\t\t" << p.x << " " << p.y << " " << p.z << "\n";
+            put << "\t\t" << p.x << ' ' << p.y << ' ' << p.z << '\n';
         }
 
         // A normal that cannot be normalised takes the unit normal of the first face that
@@ -226,7 +233,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
                 ++replacedNormals;
             }
         }
-        out << "\n\tNormals\n";
+        put << "\n\tNormals\n";
         for (unsigned n = 0; n < N; ++n)
         {
             if (!valid[n])
@@ -235,16 +242,16 @@ void OutputMesh(std::ofstream& out, const MObject& node)
                 ++replacedNormals;
             }
             const XVec3& b = worldNormals[n];
-            out << "\t\t" << float(b.x) << " " << float(b.y) << " " << float(b.z) << "\n";
+            put << "\t\t" << float(b.x) << ' ' << float(b.y) << ' ' << float(b.z) << '\n';
         }
 
         if (T > 0)
         {
-            out << "\n\tTexCoords\n";
+            put << "\n\tTexCoords\n";
             for (unsigned t = 0; t < T; ++t)
             {
                 float u = std::isfinite(us[t]) ? us[t] : 0.0f, v = std::isfinite(vs[t]) ? vs[t] : 0.0f;
-                out << "\t\t" << u << " " << v << "\n";
+                put << "\t\t" << u << ' ' << v << '\n';
             }
         }
 
@@ -271,18 +278,19 @@ void OutputMesh(std::ofstream& out, const MObject& node)
                 material = materials[groupOfPolygon[f] + 1];
             const XPolygon& polygon = polygons[f];
             // No flush per face: the file is renamed into place only once it is complete.
-            out << "\n\tFACE " << polygon.m_Count << "\n\t\tMat= " << material << "\n";
+            put << "\n\tFACE " << polygon.m_Count << "\n\t\tMat= " << material << '\n';
             for (unsigned k = 0; k < polygon.m_Count; ++k)
             {
                 const XCorner& corner = corners[polygon.m_First + k];
-                out << "\t\t" << corner.m_Vertex << " " << corner.m_Normal;
+                put << "\t\t" << corner.m_Vertex << ' ' << corner.m_Normal;
                 if (T > 0)
-                    out << " " << corner.m_TexCoord;
-                out << "\n";
+                    put << ' ' << corner.m_TexCoord;
+                put << '\n';
             }
         }
-        out << "\n";
+        put << '\n';
     }
+    put.Flush();
 
     if (replacedNormals > 0)
         std::cerr << "Warning mesh " << name << ": " << replacedNormals

@@ -95,8 +95,9 @@ class XSceneGraph : public XHistoryGraph
         for (int f = 0; f < data.numPolygons(); ++f)
         {
             out.m_FaceCounts.push_back(data.m_FaceStart[f + 1] - data.m_FaceStart[f]);
-            for (int e : mesh.m_Faces[f].m_Edges)
-                out.m_FaceEdges.push_back(e); // -k for edge k-1 reversed: the walk's own encoding
+            const XFaceRecord& face = mesh.m_Faces[f];
+            // -k for edge k-1 reversed: the walk's own encoding
+            out.m_FaceEdges.insert(out.m_FaceEdges.end(), face.edges(), face.edges() + face.m_NumEdges);
         }
         out.m_FaceVerts = data.m_CornerVertex;
         if (uvs)

@@ -260,31 +260,40 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
 
     // faces: vertex loops from signed edges
     std::vector<int> cornerEdge;
+    size_t allCorners = 0;
+    for (const XFaceRecord& face : mesh.m_Faces)
+        allCorners += static_cast<size_t>(face.m_NumEdges);
+    cornerEdge.reserve(allCorners);
+    data.m_CornerVertex.reserve(allCorners);
+    data.m_FaceStart.reserve(mesh.m_Faces.size() + 1);
+    for (auto& set : data.m_UVSets)
+        set.m_CornerUV.reserve(allCorners);
     int holes = 0;
     data.m_FaceStart.push_back(0);
     for (size_t f = 0; f < mesh.m_Faces.size(); ++f)
     {
         const XFaceRecord& face = mesh.m_Faces[f];
-        const std::string where = "face " + std::to_string(f);
+        auto where = [f] { return "face " + std::to_string(f); };
         if (!face.m_Set)
         {
-            reason = where + " is missing";
+            reason = where() + " is missing";
             return false;
         }
-        const size_t n = face.m_Edges.size();
+        const size_t n = static_cast<size_t>(face.m_NumEdges);
         if (n < 3)
         {
-            reason = where + " has " + std::to_string(n) + " edges";
+            reason = where() + " has " + std::to_string(n) + " edges";
             return false;
         }
+        const int* faceEdges = face.edges();
         const int first = static_cast<int>(data.m_CornerVertex.size());
         for (size_t i = 0; i < n; ++i)
         {
-            const long signedEdge = face.m_Edges[i];
+            const long signedEdge = faceEdges[i];
             const long e = signedEdge >= 0 ? signedEdge : -signedEdge - 1;
             if (e >= static_cast<long>(edges))
             {
-                reason = where + " uses edge " + std::to_string(e) + " of " + std::to_string(edges);
+                reason = where() + " uses edge " + std::to_string(e) + " of " + std::to_string(edges);
                 return false;
             }
             data.m_CornerVertex.push_back(signedEdge >= 0 ? edgeStart[e] : edgeEnd[e]);
@@ -293,12 +302,12 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
         // Each edge must end where the next one starts.
         for (size_t i = 0; i < n; ++i)
         {
-            const long signedEdge = face.m_Edges[i];
+            const long signedEdge = faceEdges[i];
             const long e = signedEdge >= 0 ? signedEdge : -signedEdge - 1;
             const int end = signedEdge >= 0 ? edgeEnd[e] : edgeStart[e];
             if (end != data.m_CornerVertex[first + (i + 1) % n])
             {
-                reason = where + ": its edges do not close a loop";
+                reason = where() + ": its edges do not close a loop";
                 return false;
             }
         }
@@ -306,30 +315,32 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
         holes += face.m_Holes;
         for (auto& set : data.m_UVSets)
             set.m_CornerUV.resize(data.m_CornerVertex.size(), -1);
-        for (const auto& uvs : face.m_UVs)
+        for (size_t p = face.firstUVs(); p < face.m_Data.size(); p = face.nextUVs(p))
         {
-            auto position = setPosition.find(uvs.first);
+            const int setIndex = face.m_Data[p];
+            const size_t count = static_cast<size_t>(face.m_Data[p + 1]);
+            const int* ids = &face.m_Data[p + 2];
+            auto position = setPosition.find(setIndex);
             if (position == setPosition.end())
             {
-                reason = where + " names UV set " + std::to_string(uvs.first) + ", which has no UVs";
+                reason = where() + " names UV set " + std::to_string(setIndex) + ", which has no UVs";
                 return false;
             }
             XUVSet& set = data.m_UVSets[position->second];
-            if (uvs.second.size() != n)
+            if (count != n)
             {
-                reason = where + " has " + std::to_string(uvs.second.size()) + " UVs for " + std::to_string(n) +
-                         " corners";
+                reason = where() + " has " + std::to_string(count) + " UVs for " + std::to_string(n) + " corners";
                 return false;
             }
             for (size_t i = 0; i < n; ++i)
             {
-                if (uvs.second[i] < 0 || uvs.second[i] >= static_cast<int>(set.m_U.size()))
+                if (ids[i] < 0 || ids[i] >= static_cast<int>(set.m_U.size()))
                 {
-                    reason = where + " uses UV " + std::to_string(uvs.second[i]) + " of " +
+                    reason = where() + " uses UV " + std::to_string(ids[i]) + " of " +
                              std::to_string(set.m_U.size()) + " in set " + set.m_Name;
                     return false;
                 }
-                set.m_CornerUV[first + i] = uvs.second[i];
+                set.m_CornerUV[first + i] = ids[i];
             }
         }
     }

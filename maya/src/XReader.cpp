@@ -8,8 +8,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <set>
-#include <sstream>
+#include <string_view>
+#include <sys/stat.h>
 
 namespace
 {
@@ -28,7 +31,7 @@ class XReader
 {
 public:
     XReader(XScene& scene, const std::string& name) : m_Scene(scene), m_Name(name) {}
-    void Run(const std::string& text);
+    void Run(std::string_view text);
 
 private:
     void Warn(int line, const std::string& message)
@@ -55,6 +58,8 @@ private:
     XNode* m_Current = nullptr;
     double m_Linear = 1.0; // file unit to centimetres
     double m_Angle = kPi / 180.0;
+    std::vector<int> m_Ids; // one face's UV ids, reused
+    std::map<const XNode*, size_t> m_FacesPresent;
     std::set<std::string> m_UnknownCommands;
     std::set<std::string> m_MissingNodes;
 };
@@ -141,9 +146,8 @@ XNode* XReader::FindNode(const std::string& name, int line, int* instance)
         if (XNode* node = m_Scene.Find(mended, instance))
             return node;
     // Default nodes the library does not make are made on first use, untyped.
-    if (!name.empty() && name[0] == ':' && name.find('|') == std::string::npos && name.size() > 1 &&
-        MendName(name) == name)
-        return m_Scene.Create("unknown", name.substr(1), line, true);
+    if (!name.empty() && name[0] == ':' && name.find('|') == std::string::npos && name.size() > 1)
+        return m_Scene.Create("unknown", MendName(name.substr(1)), line, true);
     if (m_MissingNodes.insert(name).second)
         Warn(line, "no node named " + name);
     return nullptr;
@@ -248,7 +252,7 @@ void XReader::CreateNode(const XStatement& s)
                 return;
             }
     if (name.empty())
-        name = m_Scene.UniqueName(MendName(type));
+        name = m_Scene.UniqueName(MendName(type)); // a node's own name is made from its type
     XNode* node = m_Scene.Create(type, name, s.m_Line);
     node->m_Type = &XFindNodeType(type, !parentName.empty());
     m_Current = node;
@@ -313,6 +317,8 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
 {
     const std::string where = "setAttr ." + plug.m_Path + ": ";
     std::vector<XFaceRecord> records;
+    records.reserve(values.size() / 6);
+    std::vector<int>& ids = m_Ids;
     size_t i = 0;
     // Reads n integers after position i.
     auto ints = [&](long n, std::vector<int>* out) -> bool {
@@ -337,18 +343,29 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         n = static_cast<long>(v);
         return true;
     };
+    // Room for the edges, and for one set of UVs when they follow.
+    auto reserve = [&](long n) {
+        const size_t after = i + static_cast<size_t>(n);
+        const bool uvs = after < values.size() && (values[after]->m_Text == "mu" || values[after]->m_Text == "mf");
+        records.back().m_Data.reserve(static_cast<size_t>(uvs ? 2 * n + 2 : n));
+    };
     bool inHole = false;
     while (i < values.size())
     {
-        const std::string key = values[i++]->m_Text;
+        const std::string_view key = values[i++]->m_Text;
         long n = 0, set = 0;
         bool ok = true;
         if (key == "f")
         {
             records.emplace_back();
-            records.back().m_Set = true;
+            XFaceRecord& record = records.back();
+            record.m_Set = true;
             inHole = false;
-            ok = count(n) && ints(n, &records.back().m_Edges);
+            ok = count(n) && n <= static_cast<long>(values.size() - i);
+            if (ok)
+                reserve(n);
+            ok = ok && ints(n, &record.m_Data);
+            record.m_NumEdges = static_cast<int>(record.m_Data.size());
         }
         else if (records.empty())
             ok = false;
@@ -361,23 +378,23 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         else if (key == "mu" || key == "mc")
         {
             ok = count(set) && count(n);
-            std::vector<int> ids;
+            ids.clear();
             ok = ok && ints(n, &ids);
             if (ok && key == "mu" && !inHole)
-                records.back().m_UVs[static_cast<int>(set)] = ids;
+                records.back().SetUVs(static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
         }
         else if (key == "mf" || key == "mh" || key == "fc")
         {
-            std::vector<int> ids;
+            ids.clear();
             ok = count(n) && ints(n, &ids);
             if (ok && key == "mf" && !inHole)
-                records.back().m_UVs[0] = ids;
+                records.back().SetUVs(0, ids.data(), static_cast<int>(ids.size()));
         }
         else
             ok = false;
         if (!ok)
         {
-            Warn(line, where + "broken face record near '" + key + "'; ignored");
+            Warn(line, where + "broken face record near '" + std::string(key) + "'; ignored");
             return false;
         }
     }
@@ -389,9 +406,8 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
                        " elements; ignored");
         return false;
     }
-    size_t present = 0;
-    for (const XFaceRecord& r : node->m_Faces)
-        present += r.m_Set;
+    // Counted as they come: counting them again for each chunk would be quadratic.
+    size_t& present = m_FacesPresent[node];
     if (static_cast<size_t>(first) + records.size() > 2 * (present + records.size()) + 65536)
     {
         Warn(line, where + "index lies far beyond the faces present; ignored");
@@ -400,7 +416,10 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
     if (node->m_Faces.size() < first + records.size())
         node->m_Faces.resize(first + records.size());
     for (size_t k = 0; k < records.size(); ++k)
+    {
+        present += !node->m_Faces[first + k].m_Set;
         node->m_Faces[first + k] = std::move(records[k]);
+    }
     return true;
 }
 
@@ -410,12 +429,13 @@ void XReader::SetAttr(const XStatement& s)
     std::string type, plugText;
     bool havePlug = false;
     std::vector<const XToken*> values;
+    values.reserve(t.size());
     for (size_t i = 1; i < t.size(); ++i)
     {
         const XToken& token = t[i];
         if (token.m_Kind == XToken::kFlag)
         {
-            const std::string& f = token.m_Text;
+            const std::string_view f = token.m_Text;
             if (f == "-type" || f == "-typ")
             {
                 if (i + 1 < t.size())
@@ -458,6 +478,7 @@ void XReader::SetAttr(const XStatement& s)
     XAttrValue value;
     value.m_Type = type;
     auto numbersFrom = [&](size_t from) -> bool {
+        value.m_Numbers.reserve(values.size());
         for (size_t k = from; k < values.size(); ++k)
         {
             double v = 0.0;
@@ -755,7 +776,7 @@ void XReader::File(const XStatement& s)
         Warn(s.m_Line, "file reference " + path + " is not loaded; its nodes are missing");
 }
 
-void XReader::Run(const std::string& text)
+void XReader::Run(std::string_view text)
 {
     XTokenizer tokenizer(text);
     XStatement s;
@@ -763,7 +784,7 @@ void XReader::Run(const std::string& text)
     {
         if (s.m_Tokens[0].m_Kind != XToken::kWord)
             continue;
-        const std::string& command = s.m_Tokens[0].m_Text;
+        const std::string_view command = s.m_Tokens[0].m_Text;
         if (command == "createNode")
             CreateNode(s);
         else if (command == "setAttr")
@@ -787,11 +808,11 @@ void XReader::Run(const std::string& text)
         else if (command == "requires" || command == "fileInfo" || command == "lockNode" ||
                  command == "relationship" || command == "dataStructure" || command == "workspace")
             continue;
-        else if (m_UnknownCommands.insert(command).second)
+        else if (m_UnknownCommands.insert(std::string(command)).second)
         {
             // Garbage makes a new "command" of every word; a few lines say enough.
             if (m_UnknownCommands.size() <= 5)
-                Warn(s.m_Line, "unknown command " + command.substr(0, 40) + " skipped");
+                Warn(s.m_Line, "unknown command " + std::string(command.substr(0, 40)) + " skipped");
             else if (m_UnknownCommands.size() == 6)
                 Warn(s.m_Line, "more unknown commands skipped without a word");
         }
@@ -799,7 +820,10 @@ void XReader::Run(const std::string& text)
     if (!tokenizer.error().empty())
         Warn(tokenizer.errorLine(), tokenizer.error() + "; the rest of the file is not read");
 }
-bool XReadSceneText(const std::string& text, const std::string& name, XScene& scene, std::string& error)
+namespace
+{
+// The statements only; the meshes are built after.
+bool ReadStatements(std::string_view text, const std::string& name, XScene& scene, std::string& error)
 {
     if (text.compare(0, 4, "FOR4") == 0 || text.compare(0, 4, "FOR8") == 0)
     {
@@ -814,6 +838,14 @@ bool XReadSceneText(const std::string& text, const std::string& name, XScene& sc
     scene.m_FileName = name;
     XReader reader(scene, name);
     reader.Run(text);
+    return true;
+}
+} // namespace
+
+bool XReadSceneText(const std::string& text, const std::string& name, XScene& scene, std::string& error)
+{
+    if (!ReadStatements(text, name, scene, error))
+        return false;
     XBuildMeshes(scene);
     return true;
 }
@@ -826,8 +858,26 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // The file's bytes straight into an array of its size, not zeroed first: a growing copy, or
+    // a string stream's, would double the peak. A file that grew meanwhile, or a pipe, goes on
+    // into a string.
+    struct stat info;
+    size_t expected = 0;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        expected = static_cast<size_t>(info.st_size);
+    std::unique_ptr<char[]> bytes(new char[expected + 1]);
+    in.read(bytes.get(), static_cast<std::streamsize>(expected));
+    std::string_view text(bytes.get(), static_cast<size_t>(in.gcount()));
+    std::string more;
+    if (in && in.peek() != std::ifstream::traits_type::eof())
+    {
+        more.assign(text);
+        char chunk[1 << 16];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            more.append(chunk, static_cast<size_t>(in.gcount()));
+        bytes.reset();
+        text = more;
+    }
     if (in.bad())
     {
         error = path + ": cannot be read";
@@ -835,5 +885,11 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
     }
     const size_t slash = path.find_last_of('/');
     scene.m_Folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    return XReadSceneText(buffer.str(), path, scene, error);
+    if (!ReadStatements(text, path, scene, error))
+        return false;
+    // No token refers to the text any more: meshes are built without it.
+    bytes.reset();
+    std::string().swap(more);
+    XBuildMeshes(scene);
+    return true;
 }

@@ -63,13 +63,32 @@ struct XNumberArray
     const double* element(size_t i) const { return &m_Values[i * m_Width]; }
 };
 
-// One polygon record of a mesh's face list.
+// One polygon record of a mesh's face list, in one array (a million faces are common): its
+// m_NumEdges signed edges (-k is edge k-1 reversed), then for each UV set named, by ascending
+// set index, the set, the number of ids and the UV id per corner.
 struct XFaceRecord
 {
-    std::vector<int> m_Edges;                  // signed: -k is edge k-1 reversed
-    std::map<int, std::vector<int>> m_UVs;     // UV set index -> UV id per corner
+    std::vector<int> m_Data;
+    int m_NumEdges = 0;
     int m_Holes = 0;                           // hole loops met (and dropped)
     bool m_Set = false;
+
+    const int* edges() const { return m_Data.data(); }
+    // Position of the first UV set's entry; an entry at p holds m_Data[p + 1] ids from p + 2.
+    size_t firstUVs() const { return static_cast<size_t>(m_NumEdges); }
+    size_t nextUVs(size_t p) const { return p + 2 + static_cast<size_t>(m_Data[p + 1]); }
+    // The ids of one set, replacing the ones given before.
+    void SetUVs(int set, const int* ids, int count)
+    {
+        size_t p = firstUVs();
+        while (p < m_Data.size() && m_Data[p] < set)
+            p = nextUVs(p);
+        if (p < m_Data.size() && m_Data[p] == set)
+            m_Data.erase(m_Data.begin() + p, m_Data.begin() + nextUVs(p));
+        const int head[2] = {set, count};
+        m_Data.insert(m_Data.begin() + p, head, head + 2);
+        m_Data.insert(m_Data.begin() + p + 2, ids, ids + count);
+    }
 };
 
 class XNode

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-bool XParseNumber(const std::string& text, double& value)
+bool XParseNumber(std::string_view text, double& value)
 {
     const char* first = text.data();
     const char* last = first + text.size();
@@ -11,16 +11,50 @@ bool XParseNumber(const std::string& text, double& value)
         ++first;
     if (first == last)
         return false;
+    // Most numbers of a mesh are indices: plain integers of up to 15 digits are exact in a double.
+    const bool negative = *first == '-';
+    const char* digits = first + negative;
+    if (digits != last && last - digits <= 15)
+    {
+        unsigned long long whole = 0;
+        const char* p = digits;
+        while (p != last && *p >= '0' && *p <= '9')
+            whole = whole * 10 + static_cast<unsigned long long>(*p++ - '0');
+        if (p == last)
+        {
+            value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+            return true;
+        }
+    }
     auto result = std::from_chars(first, last, value);
     return result.ec == std::errc() && result.ptr == last;
 }
 
 namespace
 {
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+// Character classes by table: the scan of every byte of a large file tests them.
+enum : unsigned char
+{
+    kSpace = 1,   // white space
+    kEndsWord = 2 // white space, ';', '"', '(' and ')'
+};
+struct XClasses
+{
+    unsigned char m_Of[256] = {};
+    constexpr XClasses()
+    {
+        for (unsigned char c : {' ', '\t', '\r', '\n', '\f', '\v'})
+            m_Of[c] = kSpace | kEndsWord;
+        for (unsigned char c : {';', '"', '(', ')'})
+            m_Of[c] = kEndsWord;
+    }
+};
+constexpr XClasses g_Classes;
+
+bool IsSpace(char c) { return g_Classes.m_Of[static_cast<unsigned char>(c)] & kSpace; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool EndsWord(char c) { return IsSpace(c) || c == ';' || c == '"' || c == '(' || c == ')'; }
+bool EndsWord(char c) { return g_Classes.m_Of[static_cast<unsigned char>(c)] & kEndsWord; }
 } // namespace
 
 void XTokenizer::SkipSpaceAndComments()
@@ -58,7 +92,21 @@ bool XTokenizer::NextToken(XToken& token)
     if (c == '"')
     {
         token.m_Kind = XToken::kString;
-        ++m_Pos;
+        const size_t start = ++m_Pos;
+        // Most strings hold no escape: their text is a view into the file.
+        while (m_Pos < m_Text.size() && m_Text[m_Pos] != '"' && m_Text[m_Pos] != '\\')
+        {
+            if (m_Text[m_Pos] == '\n')
+                ++m_Line;
+            ++m_Pos;
+        }
+        if (m_Pos < m_Text.size() && m_Text[m_Pos] == '"')
+        {
+            token.m_Text = m_Text.substr(start, m_Pos - start);
+            ++m_Pos;
+            return true;
+        }
+        std::string decoded(m_Text.substr(start, m_Pos - start));
         for (;;)
         {
             if (m_Pos >= m_Text.size())
@@ -85,22 +133,28 @@ bool XTokenizer::NextToken(XToken& token)
                 default: ch = esc; break; // \" \\ and unknown escapes keep the character
                 }
             }
-            token.m_Text += ch;
+            decoded += ch;
         }
+        m_Decoded.push_back(std::move(decoded));
+        token.m_Text = std::string_view(m_Decoded.back());
         return true;
     }
     if (c == ';' || c == '(' || c == ')')
     {
         token.m_Kind = c == ';' ? XToken::kWord : c == '(' ? XToken::kLParen : XToken::kRParen;
-        token.m_Text = std::string(1, c);
+        token.m_Text = m_Text.substr(m_Pos, 1);
         ++m_Pos;
         return true;
     }
     const size_t start = m_Pos;
-    while (m_Pos < m_Text.size() && !EndsWord(m_Text[m_Pos]))
-        ++m_Pos;
-    token.m_Text = std::string(m_Text.substr(start, m_Pos - start));
-    const std::string& t = token.m_Text;
+    const char* const text = m_Text.data();
+    const size_t size = m_Text.size();
+    size_t pos = m_Pos;
+    while (pos < size && !EndsWord(text[pos]))
+        ++pos;
+    m_Pos = pos;
+    token.m_Text = m_Text.substr(start, m_Pos - start);
+    const std::string_view t = token.m_Text;
     if (t == "+")
         token.m_Kind = XToken::kPlus;
     else if (t.size() > 1 && t[0] == '-' && IsAlpha(t[1]))
@@ -114,38 +168,43 @@ bool XTokenizer::NextToken(XToken& token)
     return true;
 }
 
-// ( "a" + "b" + ... ) is one string value.
-void XTokenizer::JoinConcatenations(std::vector<XToken>& tokens) const
+// ( "a" + "b" + ... ) is one string value; joined in place, as most statements hold none.
+void XTokenizer::JoinConcatenations(std::vector<XToken>& tokens)
 {
-    std::vector<XToken> out;
-    out.reserve(tokens.size());
-    for (size_t i = 0; i < tokens.size(); ++i)
+    size_t out = 0;
+    for (size_t i = 0; i < tokens.size(); ++i, ++out)
     {
         if (tokens[i].m_Kind == XToken::kLParen && i + 2 < tokens.size() && tokens[i + 1].m_Kind == XToken::kString)
         {
-            XToken joined = tokens[i + 1];
             size_t j = i + 2;
             while (j + 1 < tokens.size() && tokens[j].m_Kind == XToken::kPlus && tokens[j + 1].m_Kind == XToken::kString)
-            {
-                joined.m_Text += tokens[j + 1].m_Text;
                 j += 2;
-            }
             if (j < tokens.size() && tokens[j].m_Kind == XToken::kRParen)
             {
-                out.push_back(std::move(joined));
+                XToken joined = tokens[i + 1];
+                if (j > i + 2)
+                {
+                    std::string text(joined.m_Text);
+                    for (size_t k = i + 3; k < j; k += 2)
+                        text += tokens[k].m_Text;
+                    m_Decoded.push_back(std::move(text));
+                    joined.m_Text = std::string_view(m_Decoded.back());
+                }
+                tokens[out] = joined;
                 i = j;
                 continue;
             }
         }
-        out.push_back(std::move(tokens[i]));
+        tokens[out] = tokens[i];
     }
-    tokens.swap(out);
+    tokens.resize(out);
 }
 
 bool XTokenizer::Next(XStatement& statement)
 {
     statement.m_Tokens.clear();
     statement.m_Line = 0;
+    m_Decoded.clear();
     XToken token;
     while (NextToken(token))
     {
@@ -154,12 +213,15 @@ bool XTokenizer::Next(XStatement& statement)
         {
             if (statement.m_Tokens.empty())
                 continue; // a lone ';'
-            JoinConcatenations(statement.m_Tokens);
+            if (m_Joins)
+                JoinConcatenations(statement.m_Tokens);
+            m_Joins = false;
             return true;
         }
         if (statement.m_Tokens.empty())
             statement.m_Line = token.m_Line;
-        statement.m_Tokens.push_back(std::move(token));
+        m_Joins = m_Joins || token.m_Kind == XToken::kLParen;
+        statement.m_Tokens.push_back(token);
     }
     if (!m_Failed && !statement.m_Tokens.empty())
     {

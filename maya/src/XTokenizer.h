@@ -1,8 +1,23 @@
 // Splits Maya ASCII text into tokens and groups them into statements ended by ';'.
 #pragma once
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A token's text: a view into the file text, or into the tokenizer's store for strings whose
+// escapes were decoded. It turns into a std::string wherever one is wanted.
+class XTokenText : public std::string_view
+{
+public:
+    XTokenText() = default;
+    XTokenText(std::string_view text) : std::string_view(text) {}
+    operator std::string() const { return std::string(data(), size()); }
+};
+inline std::string operator+(const std::string& a, XTokenText b) { return std::string(a).append(b); }
+inline std::string operator+(XTokenText a, const std::string& b) { return std::string(a).append(b); }
+inline std::string operator+(const char* a, XTokenText b) { return std::string(a).append(b); }
+inline std::string operator+(XTokenText a, const char* b) { return std::string(a).append(b); }
 
 struct XToken
 {
@@ -16,10 +31,10 @@ struct XToken
         kRParen,
         kPlus
     };
-    Kind m_Kind = kWord;
-    std::string m_Text;
+    XTokenText m_Text; // valid while the tokenizer lives, until its next statement
     double m_Number = 0.0;
     int m_Line = 0;
+    Kind m_Kind = kWord;
 };
 
 struct XStatement
@@ -31,7 +46,7 @@ struct XStatement
 class XTokenizer
 {
 public:
-    // The text is not copied: it must outlive the tokenizer.
+    // The text is not copied: it must outlive the tokenizer and its tokens.
     explicit XTokenizer(std::string_view text) : m_Text(text) {}
 
     // The next complete statement; false at the end of the text. A statement cut off by the
@@ -40,15 +55,18 @@ public:
     const std::string& error() const { return m_Error; } // "unterminated string" and the like
     int errorLine() const { return m_ErrorLine; }
 
-    // One token; false at the end of the text. Exposed for tests.
+    // One token; false at the end of the text. Exposed for tests: its decoded strings stay
+    // until the next statement is read.
     bool NextToken(XToken& token);
 
 private:
     void SkipSpaceAndComments();
-    void JoinConcatenations(std::vector<XToken>& tokens) const;
+    void JoinConcatenations(std::vector<XToken>& tokens);
 
     std::string_view m_Text;
+    std::deque<std::string> m_Decoded; // strings with escapes or joined; a deque keeps them in place
     size_t m_Pos = 0;
+    bool m_Joins = false; // the statement holds a '(' 
     int m_Line = 1;
     bool m_Failed = false;
     std::string m_Error;
@@ -56,4 +74,4 @@ private:
 };
 
 // Parses a whole number or decimal with '.' as the point, whatever the locale.
-bool XParseNumber(const std::string& text, double& value);
+bool XParseNumber(std::string_view text, double& value);

@@ -202,13 +202,17 @@ const MayaRow kMayaRows[] = {
     {"ConnectionToABracketWithoutElement",
      [] { return Triangle() + "createNode lambert -n \"l\";\nconnectAttr \"l.oc\" \"s.x]\";\n"; }, true, 0, 1,
      [] { Holds(3, 1); }},
-    // a node without -n is named after its type
-    {"UnnamedNodeOfATypeWithWhiteSpace", [] { return kHeader + "createNode \"poly\fFaces x\";\n"; }, true, 0, 1,
-     [] { EXPECT_TRUE(HasNode("poly_Faces_x1")); }},
-    // a default node is made on first use, but not under a name that is not one token; the
-    // warning quoting it stays one line
+    // a node without -n is named after its type, which may hold anything a string can
+    {"TypeWithWhiteSpace", [] { return kHeader + "createNode \"odd\ntype\";\nconnectAttr \":a b.x\" \"odd_type1.y\";\n"; },
+     true, 0, 1,
+     [] {
+         EXPECT_TRUE(HasNode("odd_type1"));
+         EXPECT_TRUE(HasNode("a_b"));
+     }},
+    // a default node made on first use takes its name as one token; a warning quoting the
+    // name stays one line
     {"DefaultNodeNameWithALineBreak",
-     [] { return Triangle() + "connectAttr \"s.iog\" \":initial\nShadingGroup.dsm\" -na;\n"; }, true, 1, 1,
+     [] { return Triangle() + "connectAttr \"s.iog\" \":initial\nShadingGroup.dsm\" -na;\n"; }, true, 0, 1,
      [] { Holds(3, 1); }},
     {"CrlfLineEnds", [] { return Crlf(Triangle()); }, true, 0, 0, [] { Holds(3, 1); }},
     {"HundredMegabyteString",
