@@ -14,13 +14,31 @@ bool XParseNumber(std::string_view text, double& value)
     // Most numbers of a mesh are indices: plain integers of up to 15 digits are exact in a double.
     const bool negative = *first == '-';
     const char* digits = first + negative;
-    if (digits != last && last - digits <= 15)
+    // Short decimals ("0.01") too: up to 15 digits and a power of ten up to 1e22 are both exact
+    // in a double, so one correctly rounded division gives what from_chars gives.
+    if (digits != last && last - digits <= 16)
     {
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         unsigned long long whole = 0;
         const char* p = digits;
         while (p != last && *p >= '0' && *p <= '9')
             whole = whole * 10 + static_cast<unsigned long long>(*p++ - '0');
-        if (p == last)
+        const char* point = p;
+        if (p != last && *p == '.' && p != digits)
+        {
+            ++p;
+            while (p != last && *p >= '0' && *p <= '9')
+                whole = whole * 10 + static_cast<unsigned long long>(*p++ - '0');
+        }
+        const long fraction = point == last ? 0 : p - point - 1;
+        if (p == last && p - digits - (point != last) <= 15 && fraction != 0 && point != last - 1)
+        {
+            const double magnitude = static_cast<double>(whole) / kTens[fraction];
+            value = negative ? -magnitude : magnitude;
+            return true;
+        }
+        if (p == last && point == last && last - digits <= 15)
         {
             value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
             return true;
@@ -55,6 +73,41 @@ bool IsSpace(char c) { return g_Classes.m_Of[static_cast<unsigned char>(c)] & kS
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool EndsWord(char c) { return g_Classes.m_Of[static_cast<unsigned char>(c)] & kEndsWord; }
+
+// Most tokens of a large file are short numbers ("12", "-0.25"): they are read as they are
+// scanned, with the values XParseNumber gives them. Anything else (exponents, long digit
+// strings, "5.", a number glued to letters) is left to the general path.
+bool ScanShortNumber(const char* first, const char* end, XToken& token)
+{
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = *first == '-';
+    const char* p = first + negative;
+    if (p == end || !IsDigit(*p))
+        return false;
+    const char* const limit = end - p > 16 ? p + 16 : end;
+    unsigned long long whole = 0;
+    while (p != limit && IsDigit(*p))
+        whole = whole * 10 + static_cast<unsigned long long>(*p++ - '0');
+    int fraction = 0;
+    if (p != limit && *p == '.')
+    {
+        const char* const point = p++;
+        while (p != limit && IsDigit(*p))
+            whole = whole * 10 + static_cast<unsigned long long>(*p++ - '0');
+        fraction = static_cast<int>(p - point - 1);
+        if (fraction == 0)
+            return false;
+    }
+    const long digitCount = p - first - negative - (fraction > 0);
+    if (digitCount > 15 || (p != end && !EndsWord(*p)))
+        return false;
+    const double magnitude = static_cast<double>(whole) / kTens[fraction];
+    token.m_Number = negative ? -magnitude : magnitude;
+    token.m_Kind = XToken::kNumber;
+    token.m_Text = std::string_view(first, static_cast<size_t>(p - first));
+    return true;
+}
 } // namespace
 
 void XTokenizer::SkipSpaceAndComments()
@@ -149,6 +202,11 @@ bool XTokenizer::NextToken(XToken& token)
     const size_t start = m_Pos;
     const char* const text = m_Text.data();
     const size_t size = m_Text.size();
+    if (ScanShortNumber(text + start, text + size, token))
+    {
+        m_Pos = start + token.m_Text.size();
+        return true;
+    }
     size_t pos = m_Pos;
     while (pos < size && !EndsWord(text[pos]))
         ++pos;

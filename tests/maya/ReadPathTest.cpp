@@ -1,4 +1,4 @@
-// The fast paths of reading a .ma: integer spellings parse as the general conversion does, and a
+// The fast paths of reading a .ma: short number spellings parse as the general conversion does, and a
 // face's UV lists keep their meaning whatever order and repetition the file gives them in.
 #include "MayaTestUtil.h"
 
@@ -23,6 +23,18 @@ TEST(ReadPath, NumbersParseAsTheGeneralConversion)
                                      "9007199254740993",
                                      "2147483648",
                                      "1.5",
+                                     "0.01",
+                                     "-0.0",
+                                     "0.3",
+                                     "-9.99999999999999",
+                                     "99999999999999.9",
+                                     "0.123456789012345",
+                                     "0.1234567890123456",
+                                     "5.",
+                                     ".5",
+                                     "-.5",
+                                     "1.2.3",
+                                     "1.5e3",
                                      "-",
                                      "+",
                                      "+-3",
@@ -50,6 +62,33 @@ TEST(ReadPath, NumbersParseAsTheGeneralConversion)
             EXPECT_EQ(std::signbit(value), std::signbit(expected));
         }
     }
+}
+
+TEST(ReadPath, TokensTakeTheValuesOfTheGeneralConversion)
+{
+    // The tokenizer reads short numbers as it scans them; whatever ends them, a token must end
+    // where a word would and hold what XParseNumber gives its text.
+    const char* const words[] = {"0",     "-0",   "12",     "-0.25", "0.01",  "999999999999999", "9999999999999999",
+                                 "1.5e3", "5.",   "12a",    "1.2.3", "1-2",   "-a",              "0.1234567890123456",
+                                 "+3",    ".5",   "3.14159"};
+    const char* const ends[] = {"", " ", ";", ")", "(", "\"", "\n"};
+    for (const char* word : words)
+        for (const char* end : ends)
+        {
+            const std::string text = std::string(word) + end;
+            SCOPED_TRACE(text);
+            XTokenizer tokenizer(text);
+            XToken token;
+            ASSERT_TRUE(tokenizer.NextToken(token));
+            EXPECT_EQ(std::string(token.m_Text), word);
+            double expected = 0.0;
+            const bool number = XParseNumber(word, expected);
+            ASSERT_EQ(token.m_Kind == XToken::kNumber, number);
+            if (number)
+            {
+                EXPECT_EQ(std::memcmp(&token.m_Number, &expected, sizeof expected), 0);
+            }
+        }
 }
 
 TEST(ReadPath, FaceUVListsInAnyOrderLaterOnesWin)
