@@ -1,5 +1,6 @@
 // XQuaternion: axis-angle, Euler-angle and matrix conversions, and spherical interpolation.
 #include "math/Quaternion.h"
+#include "math/SlerpWeights.h"
 
 #include <cmath>
 
@@ -124,21 +125,8 @@ XQuaternion SLERP(const XQuaternion& a, const XQuaternion& b, const float& t)
         c = -c;
     }
 
-    float k0 = 1 - t;
-    float k1 = t;
-    if (c > 1)
-        c = 0.999999f;
-    if (c < -1)
-        c = -0.999999f;
-
-    // Angle and its sine kept in single precision, the sines evaluated in double.
-    const float theta = static_cast<float>(std::acos(static_cast<double>(c)));
-    const float s = static_cast<float>(std::sin(static_cast<double>(theta)));
-    if (s != 0)
-    {
-        k0 = static_cast<float>(std::sin((1.0 - t) * theta) / s);
-        k1 = static_cast<float>(std::sin(static_cast<double>(t) * theta) / s);
-    }
+    float k0, k1;
+    SlerpWeights(c, t, k0, k1);
 
     XQuaternion r(a.x * k0 + to.x * k1, a.y * k0 + to.y * k1, a.z * k0 + to.z * k1, a.w * k0 + to.w * k1);
     r.Normalise();

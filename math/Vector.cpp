@@ -1,6 +1,7 @@
 // XVector's named operations: closest point on a segment, orthogonalisation, spherical
 // interpolation. All of them build their results with w = 1 unless they return an argument.
 #include "math/Vector.h"
+#include "math/SlerpWeights.h"
 
 XVector XVector::ClosestPointOnLine(const XVector& a, const XVector& b, const XVector& p) const
 {
@@ -42,21 +43,8 @@ XVector SLERP(const XVector& a, const XVector& b, const float& t)
         c = -c;
     }
 
-    float k0 = 1 - t;
-    float k1 = t;
-    if (c > 1)
-        c = 0.999999f;
-    if (c < -1)
-        c = -0.999999f;
-
-    // Angle and its sine kept in single precision, the sines evaluated in double.
-    const float theta = static_cast<float>(std::acos(static_cast<double>(c)));
-    const float s = static_cast<float>(std::sin(static_cast<double>(theta)));
-    if (s != 0)
-    {
-        k0 = static_cast<float>(std::sin((1.0 - t) * theta) / s);
-        k1 = static_cast<float>(std::sin(static_cast<double>(t) * theta) / s);
-    }
+    float k0, k1;
+    SlerpWeights(c, t, k0, k1);
 
     XVector r = a * k0 + to * k1;
     r.Normalise();
