@@ -2,7 +2,9 @@
 # fuzz.sh [seconds]: builds the libFuzzer targets with clang in build-fuzz/ and runs each one
 # on its seeds (fuzz/corpus/<target>/) for that many seconds (default 60), as many at once as
 # there are cores. Fails when any run reports a fault; the input that caused it is kept in
-# build-fuzz/runs/<target>/ next to the run's log.
+# build-fuzz/runs/<target>/ next to the run's log. The seed is fixed (FUZZ_SEED, default 1), so
+# every run walks the same inputs and a slower machine walks a prefix of them: CI fails only on
+# inputs that were fuzzed here before it landed, or on a change. FUZZ_SEED=0 picks a new seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -21,7 +23,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
 run() {
     local t=$1 dir=$runs/$1
     mkdir -p "$dir/corpus" "$dir/tmp"
-    local args=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=512
+    local args=(-max_total_time="$seconds" -seed="${FUZZ_SEED:-1}" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=512
                 -print_final_stats=1 -artifact_prefix="$dir/")
     [ -f "fuzz/$t.dict" ] && args+=(-dict="fuzz/$t.dict")
     local rc=0
