@@ -1,7 +1,5 @@
 // Fuzzes the image decoding behind MImage, then resizes to a power of two as the texture
 // exporter does and touches every pixel of the result.
-#include <sys/mman.h>
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <string>
 #include <maya/MImage.h>
 #include <maya/MLibrary.h>
+#include "fuzz/MemoryFile.h"
 
 static volatile unsigned g_Sink;
 
@@ -40,12 +39,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const int fd = memfd_create("image", 0);
-    static const std::string name = "/proc/self/fd/" + std::to_string(fd);
-    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
-        __builtin_trap();
+    const char* name = MemoryFile("image", data, size);
     MImage image;
-    if (!(MS::kSuccess == image.readFromFile(name.c_str())))
+    if (!(MS::kSuccess == image.readFromFile(name)))
         return 0;
     unsigned width = 0, height = 0;
     image.getSize(width, height);

@@ -1,7 +1,5 @@
 // Fuzzes the Maya ASCII reader through MFileIO::open, then makes every query the exporter
 // makes and checks that the answers agree with each other, as the writers rely on.
-#include <sys/mman.h>
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <maya/MFileIO.h>
 #include <maya/MLibrary.h>
 #include "fuzz/MayaQueries.h"
+#include "fuzz/MemoryFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -22,11 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const int fd = memfd_create("scene.ma", 0);
-    static const std::string name = "/proc/self/fd/" + std::to_string(fd);
-    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
-        __builtin_trap();
-    if (!(MS::kSuccess == MFileIO::open(name.c_str(), nullptr, true)))
+    const char* name = MemoryFile("scene.ma", data, size);
+    if (!(MS::kSuccess == MFileIO::open(name, nullptr, true)))
         return 0;
     if (const char* why = maya_queries::QueryScene())
     {
