@@ -148,6 +148,14 @@ const ImageRow kImageRows[] = {
      },
      false},
     {"PngClaimingZeroWidth", [] { return WriteScratch("zero.png", PngClaiming(0, 16)); }, false},
+    // stb 2.27 copies an empty chunk into a buffer it has not yet allocated (null, UBSan's report)
+    {"PngWithAnEmptyFirstIdat",
+     [] {
+         std::string png = Png(8, 4);
+         png.insert(png.find("IDAT") - 4, Chunk("IDAT", ""));
+         return WriteScratch("empty-idat.png", png);
+     },
+     true},
     {"TextNamedPng", [] { return WriteScratch("text.png", "not an image at all\n"); }, false},
 };
 
