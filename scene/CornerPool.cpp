@@ -27,7 +27,7 @@ constexpr size_t kAlign = alignof(XPointIndex);
 #endif
 constexpr unsigned kMinCorners = 3; // SetSize never asks for fewer
 constexpr size_t kFirstBlockArrays = 64;
-constexpr size_t kMaxBlockBytes = size_t(1) << 20; // blocks double until they reach this
+constexpr size_t kMaxBlockBytes = size_t(1) << 20; // blocks double while smaller than this
 
 struct XBlock
 {
