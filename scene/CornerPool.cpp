@@ -53,7 +53,7 @@ struct XCornerClass
     size_t m_BlockBytes; // size of the next block's array area
 };
 
-XCornerClass ms_Classes[kMaxPooledCorners - kMinCorners + 1];
+XCornerClass s_Classes[kMaxPooledCorners - kMinCorners + 1];
 
 size_t ArrayBytes(unsigned k)
 {
@@ -100,7 +100,7 @@ XPointIndex* AllocateCorners(unsigned k)
     assert(k >= kMinCorners);
     if (k > kMaxPooledCorners)
         return new XPointIndex[k]();
-    XCornerClass& c = ms_Classes[k - kMinCorners];
+    XCornerClass& c = s_Classes[k - kMinCorners];
     char* p;
     if (c.m_Free)
     {
@@ -131,7 +131,7 @@ void FreeCorners(XPointIndex* corners, unsigned k)
         return;
     }
     assert(k >= kMinCorners);
-    XCornerClass& c = ms_Classes[k - kMinCorners];
+    XCornerClass& c = s_Classes[k - kMinCorners];
     assert(c.m_Live > 0);
     if (--c.m_Live == 0)
     {
@@ -147,7 +147,7 @@ void FreeCorners(XPointIndex* corners, unsigned k)
 size_t CornerPoolBlocks()
 {
     size_t n = 0;
-    for (const XCornerClass& c : ms_Classes)
+    for (const XCornerClass& c : s_Classes)
         for (const XBlock* block = c.m_Blocks; block; block = block->m_Next)
             ++n;
     return n;
