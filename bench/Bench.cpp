@@ -257,8 +257,7 @@ bool BenchMemory(const XOptions& o, long faces, const std::string& loader)
     std::printf("    model's arrays %.1f MiB; peak RSS %.1f MiB, of which %.1f MiB before loading\n", kib / 1024,
                 peak / 1024.0, before / 1024.0);
     PrintRatio("peak RSS / arrays", peak / kib, "<= 1.15", peak / kib <= 1.15);
-    std::printf("    (each face's corner array is a new[] of its own: malloc adds 16 bytes to each 48 of a quad, %.1f MiB here)\n",
-                faces * 16 / 1048576.0);
+    std::printf("    (faces' corner arrays come from the corner pool's blocks, with no malloc header on each)\n");
     PrintRatio("(peak RSS - RSS before loading) / arrays", (peak - before) / kib, "<= 1.15",
                (peak - before) / kib <= 1.15);
 

@@ -5,13 +5,14 @@
 #include <cassert>
 #include <cstring>
 #include "common/FastStream.h" // Extract: `>>` that reads the fast stream in place
+#include "scene/CornerPool.h"
 #include "scene/Tokens.h"
 
 bool ReadingUvs = true;
 
 XFace::~XFace()
 {
-    delete[] m_Points;
+    FreeCorners(m_Points, m_NumPoints);
 }
 
 XFace::XFace(XFace&& other) noexcept
@@ -25,7 +26,7 @@ XFace& XFace::operator=(XFace&& other) noexcept
 {
     if (this != &other)
     {
-        delete[] m_Points;
+        FreeCorners(m_Points, m_NumPoints);
         m_NumPoints = other.m_NumPoints;
         m_Points = other.m_Points;
         m_Material = other.m_Material;
@@ -38,11 +39,11 @@ XFace& XFace::operator=(XFace&& other) noexcept
 void XFace::SetSize(unsigned n)
 {
     const unsigned k = n < 3 ? 3 : n;
-    XPointIndex* points = new XPointIndex[k]();
+    XPointIndex* points = AllocateCorners(k);
     if (m_Points)
     {
         std::memcpy(points, m_Points, sizeof(XPointIndex) * (m_NumPoints < k ? m_NumPoints : k));
-        delete[] m_Points;
+        FreeCorners(m_Points, m_NumPoints);
     }
     m_NumPoints = k;
     m_Points = points;

@@ -43,7 +43,7 @@ class XFace
     void SetSize(unsigned n);
 
     unsigned m_NumPoints = 0;
-    XPointIndex* m_Points = nullptr; // m_NumPoints corners in order around the face; owned
+    XPointIndex* m_Points = nullptr; // m_NumPoints corners in order around the face; owned (CornerPool.h)
     unsigned m_Material = 0;         // 1-based material number, 0 = none
 };
 
