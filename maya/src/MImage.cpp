@@ -70,45 +70,97 @@ bool PngChunksFit(const std::vector<unsigned char>& p)
     return true;
 }
 
-// The stb_image in use builds each JPEG Huffman table from its 16 code counts without
-// checking that they add up to at most 256, and writes past the table when they do not.
-// The markers are walked as the decoder walks them: segments by their lengths, entropy-coded
-// data byte by byte up to the next marker.
-bool JpegTablesFit(const std::vector<unsigned char>& p)
+// The stb_image in use trusts a JPEG's tables. It builds each Huffman table from its 16 code
+// counts without checking that they add up to at most 256, and writes past the table when they
+// do not; a scan that names a Huffman or quantisation table no segment defined decodes with
+// uninitialised tables and indexes far outside them. The markers are walked as the decoder
+// walks them (segments by their lengths, entropy-coded data byte by byte up to the next marker)
+// and such files refused. Returns why, or null when the decoder may have the file.
+const char* JpegRefusal(const std::vector<unsigned char>& p)
 {
     // The decoder takes a file for a JPEG when fill bytes (FF) lead to its SOI marker.
     size_t soi = 0;
     while (soi < p.size() && p[soi] == 0xFF)
         ++soi;
     if (soi == 0 || soi == p.size() || p[soi] != 0xD8)
-        return true;
-    auto at = [&p](size_t i) -> size_t { return i < p.size() ? p[i] : 0; }; // past the end reads 0
+        return nullptr;
+    auto at = [&p](size_t i) -> unsigned { return i < p.size() ? p[i] : 0; }; // past the end reads 0
+    bool huffman[2][4] = {}; // [DC, AC][table] defined so far
+    bool quant[4] = {};
+    struct XComponent
+    {
+        unsigned m_Id, m_Quant;
+    };
+    std::vector<XComponent> components; // of the frame, once its SOF is read
+    bool progressive = false;
     for (size_t i = soi + 1; i + 1 < p.size();)
     {
         const unsigned marker = p[i + 1];
         if (p[i] != 0xFF || marker == 0xFF)
-            ++i; // entropy-coded data, or fill bytes before a marker
-        else if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))
-            i += 2; // a stuffed FF or a restart marker inside entropy-coded data
-        else if (marker == 0xD9)
-            return true;
-        else
         {
-            const size_t length = at(i + 2) << 8 | at(i + 3);
-            if (marker == 0xC4)
-                for (size_t table = i + 4; table < i + 2 + length && table < p.size();)
-                {
-                    size_t codes = 0;
-                    for (size_t k = 1; k <= 16; ++k)
-                        codes += at(table + k);
-                    if (codes > 256)
-                        return false;
-                    table += 17 + codes;
-                }
-            i += 2 + length;
+            ++i; // entropy-coded data, or fill bytes before a marker
+            continue;
         }
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))
+        {
+            i += 2; // a stuffed FF or a restart marker inside entropy-coded data
+            continue;
+        }
+        if (marker == 0xD9)
+            return nullptr;
+        const size_t length = at(i + 2) << 8 | at(i + 3);
+        const size_t end = i + 2 + length;
+        if (marker == 0xC4)
+            for (size_t table = i + 4; table < end && table < p.size();)
+            {
+                size_t codes = 0;
+                for (size_t k = 1; k <= 16; ++k)
+                    codes += at(table + k);
+                if (codes > 256)
+                    return "a Huffman table longer than JPEG allows";
+                const unsigned kind = at(table) >> 4, id = at(table) & 15;
+                if (kind <= 1 && id <= 3)
+                    huffman[kind][id] = true;
+                table += 17 + codes;
+            }
+        else if (marker == 0xDB)
+            for (size_t table = i + 4; table < end && table < p.size();)
+            {
+                const unsigned precision = at(table) >> 4, id = at(table) & 15;
+                if (precision <= 1 && id <= 3)
+                    quant[id] = true;
+                table += 1 + (precision ? 128 : 64);
+            }
+        else if (marker >= 0xC0 && marker <= 0xC2 && components.empty())
+        {
+            progressive = marker == 0xC2;
+            for (size_t c = 0, n = at(i + 9); c < n; ++c)
+                components.push_back({at(i + 10 + 3 * c), at(i + 12 + 3 * c)});
+        }
+        else if (marker == 0xDA)
+        {
+            const size_t n = at(i + 4);
+            const unsigned start = at(i + 5 + 2 * n), refining = at(i + 7 + 2 * n) >> 4;
+            for (size_t c = 0; c < n; ++c)
+            {
+                const unsigned id = at(i + 5 + 2 * c), dc = at(i + 6 + 2 * c) >> 4, ac = at(i + 6 + 2 * c) & 15;
+                for (const XComponent& component : components)
+                {
+                    // Tables past 3 and unknown components the decoder refuses itself.
+                    if (component.m_Id != id || component.m_Quant > 3 || dc > 3 || ac > 3)
+                        continue;
+                    // A progressive scan codes either the DC terms (refining them needs no
+                    // table) or a band of AC terms.
+                    const bool needsDc = progressive ? start == 0 && refining == 0 : true;
+                    const bool needsAc = progressive ? start > 0 : true;
+                    if (!quant[component.m_Quant] || (needsDc && !huffman[0][dc]) || (needsAc && !huffman[1][ac]))
+                        return "a scan that uses a table the file does not define";
+                }
+            }
+        }
+        i = end;
     }
-    return true;
+    return nullptr;
 }
 } // namespace
 
@@ -146,11 +198,8 @@ MStatus MImage::readFromFile(const MString& pathName)
     if (!ReadWhole(pathName.asChar(), file))
         return MS::kFailure;
     const int bytes = static_cast<int>(file.size());
-    if (!JpegTablesFit(file))
-    {
-        s_Refusal = "a Huffman table longer than JPEG allows";
+    if ((s_Refusal = JpegRefusal(file)))
         return MS::kFailure;
-    }
     if (!PngChunksFit(file))
     {
         s_Refusal = "a chunk longer than its file";

@@ -47,6 +47,25 @@ std::string LongHuffmanTable(std::string jpeg)
     return jpeg;
 }
 
+// Points every component of the frame (SOF0) or of each scan (SOS) at table 3, which the file
+// never defines: stb 2.27 would decode with uninitialised tables and index far outside them.
+std::string UndefinedTable(std::string jpeg, const char* marker)
+{
+    const bool frame = marker[1] == '\xC0';
+    for (size_t at = jpeg.find(marker, 0, 2); at != std::string::npos && at + 10 < jpeg.size();
+         at = jpeg.find(marker, at + 2, 2))
+    {
+        const size_t count = size_t(uint8_t(jpeg[at + (frame ? 9 : 4)]));
+        for (size_t c = 0; c < count; ++c)
+        {
+            const size_t field = frame ? at + 12 + 3 * c : at + 6 + 2 * c;
+            if (field < jpeg.size())
+                jpeg[field] = frame ? '\x03' : '\x33';
+        }
+    }
+    return jpeg;
+}
+
 uint32_t Crc32(const std::string& bytes)
 {
     uint32_t crc = 0xFFFFFFFFu;
@@ -133,6 +152,10 @@ const ImageRow kImageRows[] = {
     {"JpegHuffmanTableTooLong", [] { return WriteScratch("huffman.jpg", LongHuffmanTable(Jpeg("8x4.jpg"))); }, false},
     {"JpegAfterFillBytesWithHuffmanTableTooLong",
      [] { return WriteScratch("fill.jpg", "\xFF\xFF\xFF" + LongHuffmanTable(Jpeg("8x4.jpg"))); }, false},
+    {"JpegScanWithUndefinedHuffmanTables",
+     [] { return WriteScratch("no-dht.jpg", UndefinedTable(Jpeg("8x4.jpg"), "\xFF\xDA")); }, false},
+    {"JpegFrameWithUndefinedQuantisationTable",
+     [] { return WriteScratch("no-dqt.jpg", UndefinedTable(Jpeg("8x4.jpg"), "\xFF\xC0")); }, false},
     {"PngClaiming100000Squared", [] { return WriteScratch("huge.png", PngClaiming(100000, 100000)); }, false},
     // 16384 x 16384 RGBA is a gigabyte: a decoder that sizes its buffers from the header
     // allocates it before it finds the data missing.
