@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -208,8 +209,9 @@ MStatus MImage::readFromFile(const MString& pathName)
     int width = 0, height = 0, channels = 0;
     // A header may claim any size, and the decoder allocates what it claims before it finds
     // the data missing. No format read here expands more than GIF's LZW (about 11000 to 1).
+    // A top-down BMP reports a negative height here.
     if (stbi_info_from_memory(file.data(), bytes, &width, &height, &channels) &&
-        4.0 * width * height > 16384.0 * bytes + double(16 << 20))
+        4.0 * std::fabs(double(width) * height) > 16384.0 * bytes + double(16 << 20))
     {
         s_Refusal = "larger than its file could hold";
         return MS::kFailure;

@@ -160,6 +160,8 @@ const ImageRow kImageRows[] = {
     // 16384 x 16384 RGBA is a gigabyte: a decoder that sizes its buffers from the header
     // allocates it before it finds the data missing.
     {"PngClaimingAGigabyte", [] { return WriteScratch("gigabyte.png", PngClaiming(16384, 16384)); }, false},
+    // rows stored top-down: the height is negative in the header
+    {"TopDownBmpClaimingTwoGigabytes", [] { return WriteScratch("top-down.bmp", Bmp(6767962, uint32_t(-70))); }, false},
     {"BmpOfNoRows", [] { return WriteScratch("rows.bmp", Bmp(4, 0)); }, false},
     // a decoder that sizes its buffer from the chunk's length allocates 2 GB
     {"PngChunkLongerThanItsFile",
