@@ -316,12 +316,11 @@ bool XReader::StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>&
 bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<const XToken*>& values, int line)
 {
     const std::string where = "setAttr ." + plug.m_Path + ": ";
-    std::vector<XFaceRecord> records;
-    records.reserve(values.size() / 6);
+    XFaceList& faces = node->m_Faces;
     std::vector<int>& ids = m_Ids;
     size_t i = 0;
     // Reads n integers after position i.
-    auto ints = [&](long n, std::vector<int>* out) -> bool {
+    auto ints = [&](long n, auto&& out) -> bool {
         if (n < 0 || static_cast<size_t>(n) > values.size() - i)
             return false;
         for (long k = 0; k < n; ++k, ++i)
@@ -329,11 +328,12 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
             const XToken& t = *values[i];
             if (t.m_Kind != XToken::kNumber || t.m_Number != std::floor(t.m_Number) || std::fabs(t.m_Number) > 2e9)
                 return false;
-            if (out)
-                out->push_back(static_cast<int>(t.m_Number));
+            out(static_cast<int>(t.m_Number));
         }
         return true;
     };
+    auto none = [](int) {};
+    auto toIds = [&](int v) { ids.push_back(v); };
     auto count = [&](long& n) -> bool {
         if (i >= values.size() || values[i]->m_Kind != XToken::kNumber)
             return false;
@@ -343,13 +343,13 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         n = static_cast<long>(v);
         return true;
     };
-    // Room for the edges, and for one set of UVs when they follow.
-    auto reserve = [&](long n) {
-        const size_t after = i + static_cast<size_t>(n);
-        const bool uvs = after < values.size() && (values[after]->m_Text == "mu" || values[after]->m_Text == "mf");
-        records.back().m_Data.reserve(static_cast<size_t>(uvs ? 2 * n + 2 : n));
-    };
     bool inHole = false;
+    // The records are staged in the mesh's store and put in place only once all are read.
+    auto fail = [&](const std::string& message) {
+        faces.Discard();
+        Warn(line, where + message);
+        return false;
+    };
     while (i < values.size())
     {
         const std::string_view key = values[i++]->m_Text;
@@ -357,69 +357,52 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         bool ok = true;
         if (key == "f")
         {
-            records.emplace_back();
-            XFaceRecord& record = records.back();
-            record.m_Set = true;
+            faces.Begin();
             inHole = false;
-            ok = count(n) && n <= static_cast<long>(values.size() - i);
-            if (ok)
-                reserve(n);
-            ok = ok && ints(n, &record.m_Data);
-            record.m_NumEdges = static_cast<int>(record.m_Data.size());
+            ok = count(n) && n <= static_cast<long>(values.size() - i) &&
+                 ints(n, [&](int v) { faces.Append(v); });
+            faces.EndEdges();
         }
-        else if (records.empty())
+        else if (faces.staged() == 0)
             ok = false;
         else if (key == "h")
         {
-            ++records.back().m_Holes;
+            faces.AddHole();
             inHole = true;
-            ok = count(n) && ints(n, nullptr);
+            ok = count(n) && ints(n, none);
         }
         else if (key == "mu" || key == "mc")
         {
             ok = count(set) && count(n);
             ids.clear();
-            ok = ok && ints(n, &ids);
+            ok = ok && ints(n, toIds);
             if (ok && key == "mu" && !inHole)
-                records.back().SetUVs(static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
+                faces.SetUVs(static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
         }
         else if (key == "mf" || key == "mh" || key == "fc")
         {
             ids.clear();
-            ok = count(n) && ints(n, &ids);
+            ok = count(n) && ints(n, toIds);
             if (ok && key == "mf" && !inHole)
-                records.back().SetUVs(0, ids.data(), static_cast<int>(ids.size()));
+                faces.SetUVs(0, ids.data(), static_cast<int>(ids.size()));
         }
         else
             ok = false;
         if (!ok)
-        {
-            Warn(line, where + "broken face record near '" + std::string(key) + "'; ignored");
-            return false;
-        }
+            return fail("broken face record near '" + std::string(key) + "'; ignored");
     }
+    const size_t staged = faces.staged();
     const long first = plug.m_First < 0 ? 0 : plug.m_First;
-    const long expected = plug.m_First < 0 ? static_cast<long>(records.size()) : plug.m_Last - plug.m_First + 1;
-    if (static_cast<long>(records.size()) != expected)
-    {
-        Warn(line, where + std::to_string(records.size()) + " faces for " + std::to_string(expected) +
-                       " elements; ignored");
-        return false;
-    }
+    const long expected = plug.m_First < 0 ? static_cast<long>(staged) : plug.m_Last - plug.m_First + 1;
+    if (static_cast<long>(staged) != expected)
+        return fail(std::to_string(staged) + " faces for " + std::to_string(expected) + " elements; ignored");
     // Counted as they come: counting them again for each chunk would be quadratic.
     size_t& present = m_FacesPresent[node];
-    if (static_cast<size_t>(first) + records.size() > 2 * (present + records.size()) + 65536)
-    {
-        Warn(line, where + "index lies far beyond the faces present; ignored");
-        return false;
-    }
-    if (node->m_Faces.size() < first + records.size())
-        node->m_Faces.resize(first + records.size());
-    for (size_t k = 0; k < records.size(); ++k)
-    {
-        present += !node->m_Faces[first + k].m_Set;
-        node->m_Faces[first + k] = std::move(records[k]);
-    }
+    if (static_cast<size_t>(first) + staged > 2 * (present + staged) + 65536)
+        return fail("index lies far beyond the faces present; ignored");
+    for (size_t k = 0; k < staged; ++k)
+        present += first + k >= faces.size() || !faces.isSet(first + k);
+    faces.Commit(static_cast<size_t>(first));
     return true;
 }
 

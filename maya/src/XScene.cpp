@@ -6,6 +6,72 @@
 #include <iostream>
 #include <unordered_set>
 
+void XFaceList::Begin()
+{
+    if (m_Staged.empty())
+        m_StageStart = m_Data.size();
+    XFace face;
+    face.m_Offset = m_Data.size();
+    face.m_Set = true;
+    m_Staged.push_back(face);
+}
+
+void XFaceList::SetUVs(int set, const int* ids, int count)
+{
+    const size_t base = m_Staged.back().m_Offset;
+    auto entry = [&](size_t p) { return m_Data.begin() + static_cast<std::ptrdiff_t>(base + p); };
+    auto next = [&](size_t p) { return p + 2 + static_cast<size_t>(m_Data[base + p + 1]); };
+    size_t p = static_cast<size_t>(m_Staged.back().m_NumEdges);
+    while (base + p < m_Data.size() && m_Data[base + p] < set)
+        p = next(p);
+    if (base + p < m_Data.size() && m_Data[base + p] == set)
+        m_Data.erase(entry(p), entry(next(p)));
+    const int head[2] = {set, count};
+    m_Data.insert(entry(p), head, head + 2);
+    m_Data.insert(entry(p + 2), ids, ids + count);
+}
+
+void XFaceList::Discard()
+{
+    if (!m_Staged.empty())
+        m_Data.resize(m_StageStart);
+    m_Staged = std::vector<XFace>();
+}
+
+void XFaceList::Commit(size_t first)
+{
+    for (size_t k = 0; k < m_Staged.size(); ++k)
+        m_Staged[k].m_Size = static_cast<unsigned>(
+            (k + 1 < m_Staged.size() ? m_Staged[k + 1].m_Offset : m_Data.size()) - m_Staged[k].m_Offset);
+    if (m_Faces.size() < first + m_Staged.size())
+        m_Faces.resize(first + m_Staged.size());
+    for (size_t k = 0; k < m_Staged.size(); ++k)
+    {
+        m_Garbage += m_Faces[first + k].m_Size;
+        m_Faces[first + k] = m_Staged[k];
+    }
+    m_Staged = std::vector<XFace>(); // a mesh keeps no room for a next statement it may never get
+    // Records set again leave their old ints behind: a file repeating them cannot grow the store
+    // beyond twice what is live.
+    if (m_Garbage > 65536 && m_Garbage > m_Data.size() / 2)
+        Compact();
+}
+
+void XFaceList::Compact()
+{
+    std::vector<int> live;
+    live.reserve(m_Data.size() - m_Garbage);
+    for (XFace& face : m_Faces)
+    {
+        const size_t offset = live.size();
+        live.insert(live.end(), m_Data.begin() + static_cast<std::ptrdiff_t>(face.m_Offset),
+                    m_Data.begin() + static_cast<std::ptrdiff_t>(face.m_Offset + face.m_Size));
+        face.m_Offset = offset;
+    }
+    m_Data.swap(live);
+    m_Garbage = 0;
+}
+
 std::unique_ptr<XScene> XScene::ms_Current;
 
 XScene& XScene::Current()
