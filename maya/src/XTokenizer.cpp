@@ -102,7 +102,8 @@ bool ScanShortNumber(const char* first, const char* end, XToken& token)
     const long digitCount = p - first - negative - (fraction > 0);
     if (digitCount > 15 || (p != end && !EndsWord(*p)))
         return false;
-    const double magnitude = static_cast<double>(whole) / kTens[fraction];
+    // Most are indices: a division only where there is a fraction (the same value either way).
+    const double magnitude = fraction ? static_cast<double>(whole) / kTens[fraction] : static_cast<double>(whole);
     token.m_Number = negative ? -magnitude : magnitude;
     token.m_Kind = XToken::kNumber;
     token.m_Text = std::string_view(first, static_cast<size_t>(p - first));
@@ -263,9 +264,36 @@ bool XTokenizer::Next(XStatement& statement)
     statement.m_Tokens.clear();
     statement.m_Line = 0;
     m_Decoded.clear();
+    std::vector<XToken>& tokens = statement.m_Tokens;
+    const char* const text = m_Text.data();
+    const size_t size = m_Text.size();
     XToken token;
-    while (NextToken(token))
+    for (;;)
     {
+        // Short numbers after plain spaces are most of a large file's tokens: they are read
+        // here, straight into the statement; anything else takes the general path.
+        if (!m_Failed)
+        {
+            size_t pos = m_Pos;
+            while (pos < size && text[pos] == ' ')
+                ++pos;
+            m_Pos = pos;
+            if (pos < size && (IsDigit(text[pos]) || text[pos] == '-'))
+            {
+                XToken& number = tokens.emplace_back();
+                if (ScanShortNumber(text + pos, text + size, number))
+                {
+                    number.m_Line = m_Line;
+                    if (tokens.size() == 1)
+                        statement.m_Line = m_Line;
+                    m_Pos = pos + number.m_Text.size();
+                    continue;
+                }
+                tokens.pop_back();
+            }
+        }
+        if (!NextToken(token))
+            break;
         // .ma files hold no ';' outside strings but the terminators, parentheses or not.
         if (token.m_Kind == XToken::kWord && token.m_Text == ";")
         {
