@@ -6,6 +6,7 @@
 #include "XScene.h"
 #include "XTokenizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -299,17 +300,15 @@ bool XReader::StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>&
         array.m_Values.resize(end * width, 0.0);
         array.m_Set.resize(end, 0);
     }
-    for (long i = 0; i < count; ++i)
+    const size_t first = static_cast<size_t>(plug.m_First);
+    std::copy(numbers.begin(), numbers.end(), array.m_Values.begin() + static_cast<std::ptrdiff_t>(first * width));
+    size_t added = 0;
+    for (size_t index = first; index < first + static_cast<size_t>(count); ++index)
     {
-        const size_t index = static_cast<size_t>(plug.m_First + i);
-        for (unsigned int k = 0; k < width; ++k)
-            array.m_Values[index * width + k] = numbers[i * width + k];
-        if (!array.m_Set[index])
-        {
-            array.m_Set[index] = 1;
-            ++array.m_Present;
-        }
+        added += !array.m_Set[index];
+        array.m_Set[index] = 1;
     }
+    array.m_Present += added;
     return true;
 }
 
@@ -461,13 +460,15 @@ void XReader::SetAttr(const XStatement& s)
     XAttrValue value;
     value.m_Type = type;
     auto numbersFrom = [&](size_t from) -> bool {
-        value.m_Numbers.reserve(values.size());
-        for (size_t k = from; k < values.size(); ++k)
+        value.m_Numbers.resize(values.size() > from ? values.size() - from : 0);
+        double* out = value.m_Numbers.data();
+        for (size_t k = from; k < values.size(); ++k, ++out)
         {
-            double v = 0.0;
-            if (!NumberOf(*values[k], v))
+            const XToken& token = *values[k];
+            if (token.m_Kind == XToken::kNumber)
+                *out = token.m_Number;
+            else if (!NumberOf(token, *out))
                 return false;
-            value.m_Numbers.push_back(v);
         }
         return true;
     };
