@@ -373,10 +373,21 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         else if (key == "mu" || key == "mc")
         {
             ok = count(set) && count(n);
-            ids.clear();
-            ok = ok && ints(n, toIds);
-            if (ok && key == "mu" && !inHole)
-                faces.SetUVs(static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
+            const bool kept = key == "mu" && !inHole;
+            if (ok && kept && faces.UVsGoLast(static_cast<int>(set)))
+            {
+                // the usual order: appended as read (a broken record discards them all)
+                faces.Append(static_cast<int>(set));
+                faces.Append(static_cast<int>(n));
+                ok = ints(n, [&](int v) { faces.Append(v); });
+            }
+            else
+            {
+                ids.clear();
+                ok = ok && ints(n, toIds);
+                if (ok && kept)
+                    faces.SetUVs(static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
+            }
         }
         else if (key == "mf" || key == "mh" || key == "fc")
         {

@@ -31,6 +31,19 @@ void XFaceList::SetUVs(int set, const int* ids, int count)
     m_Data.insert(entry(p + 2), ids, ids + count);
 }
 
+bool XFaceList::UVsGoLast(int set) const
+{
+    const size_t base = m_Staged.back().m_Offset;
+    size_t p = static_cast<size_t>(m_Staged.back().m_NumEdges);
+    while (base + p < m_Data.size())
+    {
+        if (m_Data[base + p] >= set)
+            return false;
+        p += 2 + static_cast<size_t>(m_Data[base + p + 1]);
+    }
+    return true;
+}
+
 void XFaceList::Discard()
 {
     if (!m_Staged.empty())

@@ -103,6 +103,9 @@ public:
     void AddHole() { ++m_Staged.back().m_Holes; }
     // The ids of one set for the staged record, replacing the ones given before.
     void SetUVs(int set, const int* ids, int count);
+    // Whether the ids of this set would go after all the staged record holds: they can then
+    // be appended as they are read.
+    bool UVsGoLast(int set) const;
     size_t staged() const { return m_Staged.size(); }
     void Commit(size_t first);
     void Discard();
