@@ -60,6 +60,7 @@ private:
     double m_Linear = 1.0; // file unit to centimetres
     double m_Angle = kPi / 180.0;
     std::vector<int> m_Ids; // one face's UV ids, reused
+    XFaceList::XStage m_Stage; // one statement's face records, reused
     std::map<const XNode*, size_t> m_FacesPresent;
     std::set<std::string> m_UnknownCommands;
     std::set<std::string> m_MissingNodes;
@@ -345,7 +346,7 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
     bool inHole = false;
     // The records are staged in the mesh's store and put in place only once all are read.
     auto fail = [&](const std::string& message) {
-        faces.Discard();
+        faces.Discard(m_Stage);
         Warn(line, where + message);
         return false;
     };
@@ -356,17 +357,17 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         bool ok = true;
         if (key == "f")
         {
-            faces.Begin();
+            faces.Begin(m_Stage);
             inHole = false;
             ok = count(n) && n <= static_cast<long>(values.size() - i) &&
                  ints(n, [&](int v) { faces.Append(v); });
-            faces.EndEdges();
+            faces.EndEdges(m_Stage);
         }
-        else if (faces.staged() == 0)
+        else if (XFaceList::Staged(m_Stage) == 0)
             ok = false;
         else if (key == "h")
         {
-            faces.AddHole();
+            faces.AddHole(m_Stage);
             inHole = true;
             ok = count(n) && ints(n, none);
         }
@@ -374,7 +375,7 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         {
             ok = count(set) && count(n);
             const bool kept = key == "mu" && !inHole;
-            if (ok && kept && faces.UVsGoLast(static_cast<int>(set)))
+            if (ok && kept && faces.UVsGoLast(m_Stage, static_cast<int>(set)))
             {
                 // the usual order: appended as read (a broken record discards them all)
                 faces.Append(static_cast<int>(set));
@@ -386,7 +387,7 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
                 ids.clear();
                 ok = ok && ints(n, toIds);
                 if (ok && kept)
-                    faces.SetUVs(static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
+                    faces.SetUVs(m_Stage, static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
             }
         }
         else if (key == "mf" || key == "mh" || key == "fc")
@@ -394,14 +395,14 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
             ids.clear();
             ok = count(n) && ints(n, toIds);
             if (ok && key == "mf" && !inHole)
-                faces.SetUVs(0, ids.data(), static_cast<int>(ids.size()));
+                faces.SetUVs(m_Stage, 0, ids.data(), static_cast<int>(ids.size()));
         }
         else
             ok = false;
         if (!ok)
             return fail("broken face record near '" + std::string(key) + "'; ignored");
     }
-    const size_t staged = faces.staged();
+    const size_t staged = XFaceList::Staged(m_Stage);
     const long first = plug.m_First < 0 ? 0 : plug.m_First;
     const long expected = plug.m_First < 0 ? static_cast<long>(staged) : plug.m_Last - plug.m_First + 1;
     if (static_cast<long>(staged) != expected)
@@ -412,7 +413,7 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         return fail("index lies far beyond the faces present; ignored");
     for (size_t k = 0; k < staged; ++k)
         present += first + k >= faces.size() || !faces.isSet(first + k);
-    faces.Commit(static_cast<size_t>(first));
+    faces.Commit(m_Stage, static_cast<size_t>(first));
     return true;
 }
 

@@ -6,22 +6,22 @@
 #include <iostream>
 #include <unordered_set>
 
-void XFaceList::Begin()
+void XFaceList::Begin(XStage& stage)
 {
-    if (m_Staged.empty())
-        m_StageStart = m_Data.size();
+    if (stage.m_Faces.empty())
+        stage.m_Start = m_Data.size();
     XFace face;
     face.m_Offset = m_Data.size();
     face.m_Set = true;
-    m_Staged.push_back(face);
+    stage.m_Faces.push_back(face);
 }
 
-void XFaceList::SetUVs(int set, const int* ids, int count)
+void XFaceList::SetUVs(XStage& stage, int set, const int* ids, int count)
 {
-    const size_t base = m_Staged.back().m_Offset;
+    const size_t base = stage.m_Faces.back().m_Offset;
     auto entry = [&](size_t p) { return m_Data.begin() + static_cast<std::ptrdiff_t>(base + p); };
     auto next = [&](size_t p) { return p + 2 + static_cast<size_t>(m_Data[base + p + 1]); };
-    size_t p = static_cast<size_t>(m_Staged.back().m_NumEdges);
+    size_t p = static_cast<size_t>(stage.m_Faces.back().m_NumEdges);
     while (base + p < m_Data.size() && m_Data[base + p] < set)
         p = next(p);
     if (base + p < m_Data.size() && m_Data[base + p] == set)
@@ -31,10 +31,10 @@ void XFaceList::SetUVs(int set, const int* ids, int count)
     m_Data.insert(entry(p + 2), ids, ids + count);
 }
 
-bool XFaceList::UVsGoLast(int set) const
+bool XFaceList::UVsGoLast(const XStage& stage, int set) const
 {
-    const size_t base = m_Staged.back().m_Offset;
-    size_t p = static_cast<size_t>(m_Staged.back().m_NumEdges);
+    const size_t base = stage.m_Faces.back().m_Offset;
+    size_t p = static_cast<size_t>(stage.m_Faces.back().m_NumEdges);
     while (base + p < m_Data.size())
     {
         if (m_Data[base + p] >= set)
@@ -44,26 +44,26 @@ bool XFaceList::UVsGoLast(int set) const
     return true;
 }
 
-void XFaceList::Discard()
+void XFaceList::Discard(XStage& stage)
 {
-    if (!m_Staged.empty())
-        m_Data.resize(m_StageStart);
-    m_Staged = std::vector<XFace>();
+    if (!stage.m_Faces.empty())
+        m_Data.resize(stage.m_Start);
+    stage.m_Faces.clear();
 }
 
-void XFaceList::Commit(size_t first)
+void XFaceList::Commit(XStage& stage, size_t first)
 {
-    for (size_t k = 0; k < m_Staged.size(); ++k)
-        m_Staged[k].m_Size = static_cast<unsigned>(
-            (k + 1 < m_Staged.size() ? m_Staged[k + 1].m_Offset : m_Data.size()) - m_Staged[k].m_Offset);
-    if (m_Faces.size() < first + m_Staged.size())
-        m_Faces.resize(first + m_Staged.size());
-    for (size_t k = 0; k < m_Staged.size(); ++k)
+    for (size_t k = 0; k < stage.m_Faces.size(); ++k)
+        stage.m_Faces[k].m_Size = static_cast<unsigned>(
+            (k + 1 < stage.m_Faces.size() ? stage.m_Faces[k + 1].m_Offset : m_Data.size()) - stage.m_Faces[k].m_Offset);
+    if (m_Faces.size() < first + stage.m_Faces.size())
+        m_Faces.resize(first + stage.m_Faces.size());
+    for (size_t k = 0; k < stage.m_Faces.size(); ++k)
     {
         m_Garbage += m_Faces[first + k].m_Size;
-        m_Faces[first + k] = m_Staged[k];
+        m_Faces[first + k] = stage.m_Faces[k];
     }
-    m_Staged = std::vector<XFace>(); // a mesh keeps no room for a next statement it may never get
+    stage.m_Faces.clear();
     // Records set again leave their old ints behind: a file repeating them cannot grow the store
     // beyond twice what is live.
     if (m_Garbage > 65536 && m_Garbage > m_Data.size() / 2)

@@ -84,7 +84,24 @@ struct XFaceRecord
 // allocation per face cost more than reading them.
 class XFaceList
 {
+    struct XFace
+    {
+        size_t m_Offset = 0;
+        unsigned m_Size = 0;
+        int m_NumEdges = 0;
+        int m_Holes = 0;
+        bool m_Set = false;
+    };
+
 public:
+    // Room for the records of one statement, kept by the reader from one statement to the next.
+    class XStage
+    {
+        friend class XFaceList;
+        std::vector<XFace> m_Faces;
+        size_t m_Start = 0;
+    };
+
     size_t size() const { return m_Faces.size(); }
     bool empty() const { return m_Faces.empty(); }
     XFaceRecord operator[](size_t f) const
@@ -94,37 +111,30 @@ public:
     }
     bool isSet(size_t f) const { return m_Faces[f].m_Set; }
 
-    // The records of one statement are staged at the end of the store: Begin starts one,
-    // Append, EndEdges, AddHole and SetUVs fill it; Commit puts them in place from face
+    // The records of one statement are staged, their ints at the end of the store: Begin starts
+    // one, Append, EndEdges, AddHole and SetUVs fill it; Commit puts them in place from face
     // first on, Discard drops them (a broken statement changes nothing).
-    void Begin();
+    void Begin(XStage& stage);
     void Append(int value) { m_Data.push_back(value); }
-    void EndEdges() { m_Staged.back().m_NumEdges = static_cast<int>(m_Data.size() - m_Staged.back().m_Offset); }
-    void AddHole() { ++m_Staged.back().m_Holes; }
+    void EndEdges(XStage& stage)
+    {
+        stage.m_Faces.back().m_NumEdges = static_cast<int>(m_Data.size() - stage.m_Faces.back().m_Offset);
+    }
+    void AddHole(XStage& stage) { ++stage.m_Faces.back().m_Holes; }
     // The ids of one set for the staged record, replacing the ones given before.
-    void SetUVs(int set, const int* ids, int count);
+    void SetUVs(XStage& stage, int set, const int* ids, int count);
     // Whether the ids of this set would go after all the staged record holds: they can then
     // be appended as they are read.
-    bool UVsGoLast(int set) const;
-    size_t staged() const { return m_Staged.size(); }
-    void Commit(size_t first);
-    void Discard();
+    bool UVsGoLast(const XStage& stage, int set) const;
+    static size_t Staged(const XStage& stage) { return stage.m_Faces.size(); }
+    void Commit(XStage& stage, size_t first);
+    void Discard(XStage& stage);
 
 private:
-    struct XFace
-    {
-        size_t m_Offset = 0;
-        unsigned m_Size = 0;
-        int m_NumEdges = 0;
-        int m_Holes = 0;
-        bool m_Set = false;
-    };
     void Compact();
 
     std::vector<XFace> m_Faces;
     std::vector<int> m_Data;
-    std::vector<XFace> m_Staged;
-    size_t m_StageStart = 0;
     size_t m_Garbage = 0; // ints of records replaced since
 };
 
