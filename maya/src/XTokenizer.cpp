@@ -77,7 +77,7 @@ bool EndsWord(char c) { return g_Classes.m_Of[static_cast<unsigned char>(c)] & k
 // Most tokens of a large file are short numbers ("12", "-0.25"): they are read as they are
 // scanned, with the values XParseNumber gives them. Anything else (exponents, long digit
 // strings, "5.", a number glued to letters) is left to the general path.
-bool ScanShortNumber(const char* first, const char* end, XToken& token)
+inline __attribute__((always_inline)) bool ScanShortNumber(const char* first, const char* end, XToken& token)
 {
     static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
