@@ -32,7 +32,7 @@ class XReader
 {
 public:
     XReader(XScene& scene, const std::string& name) : m_Scene(scene), m_Name(name) {}
-    void Run(std::string_view text);
+    void Run(XTokenizer& tokenizer);
 
 private:
     void Warn(int line, const std::string& message)
@@ -772,9 +772,8 @@ void XReader::File(const XStatement& s)
         Warn(s.m_Line, "file reference " + path + " is not loaded; its nodes are missing");
 }
 
-void XReader::Run(std::string_view text)
+void XReader::Run(XTokenizer& tokenizer)
 {
-    XTokenizer tokenizer(text);
     XStatement s;
     while (tokenizer.Next(s))
     {
@@ -819,8 +818,9 @@ void XReader::Run(std::string_view text)
 namespace
 {
 // The statements only; the meshes are built after.
-bool ReadStatements(std::string_view text, const std::string& name, XScene& scene, std::string& error)
+bool ReadStatements(XTokenizer& tokenizer, const std::string& name, XScene& scene, std::string& error)
 {
+    const std::string_view text = tokenizer.pending();
     if (text.compare(0, 4, "FOR4") == 0 || text.compare(0, 4, "FOR8") == 0)
     {
         error = name + ": a Maya binary file; only Maya ASCII (.ma) files are read";
@@ -833,14 +833,15 @@ bool ReadStatements(std::string_view text, const std::string& name, XScene& scen
     }
     scene.m_FileName = name;
     XReader reader(scene, name);
-    reader.Run(text);
+    reader.Run(tokenizer);
     return true;
 }
 } // namespace
 
 bool XReadSceneText(const std::string& text, const std::string& name, XScene& scene, std::string& error)
 {
-    if (!ReadStatements(text, name, scene, error))
+    XTokenizer tokenizer(text);
+    if (!ReadStatements(tokenizer, name, scene, error))
         return false;
     XBuildMeshes(scene);
     return true;
@@ -854,38 +855,25 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
         error = path + ": cannot be read";
         return false;
     }
-    // The file's bytes straight into an array of its size, not zeroed first: a growing copy, or
-    // a string stream's, would double the peak. A file that grew meanwhile, or a pipe, goes on
-    // into a string.
+    // Read in chunks as the statements are: the whole file is never held, and a file that grows
+    // or shrinks meanwhile is read as far as it goes.
     struct stat info;
-    size_t expected = 0;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        expected = static_cast<size_t>(info.st_size);
-    std::unique_ptr<char[]> bytes(new char[expected + 1]);
-    in.read(bytes.get(), static_cast<std::streamsize>(expected));
-    std::string_view text(bytes.get(), static_cast<size_t>(in.gcount()));
-    std::string more;
-    if (in && in.peek() != std::ifstream::traits_type::eof())
-    {
-        more.assign(text);
-        char chunk[1 << 16];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-            more.append(chunk, static_cast<size_t>(in.gcount()));
-        bytes.reset();
-        text = more;
-    }
-    if (in.bad())
+    const bool regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    XTokenizer tokenizer(in, regular ? static_cast<size_t>(info.st_size) : 0);
+    if (tokenizer.readFailed())
     {
         error = path + ": cannot be read";
         return false;
     }
     const size_t slash = path.find_last_of('/');
     scene.m_Folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    if (!ReadStatements(text, path, scene, error))
+    if (!ReadStatements(tokenizer, path, scene, error))
         return false;
-    // No token refers to the text any more: meshes are built without it.
-    bytes.reset();
-    std::string().swap(more);
+    if (tokenizer.readFailed())
+    {
+        error = path + ": cannot be read";
+        return false;
+    }
     XBuildMeshes(scene);
     return true;
 }

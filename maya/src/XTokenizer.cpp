@@ -1,7 +1,9 @@
 // Maya ASCII tokens: strings before comments and terminators, since strings hold ';' and '//'.
 #include "XTokenizer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 bool XParseNumber(std::string_view text, double& value)
 {
@@ -259,7 +261,68 @@ void XTokenizer::JoinConcatenations(std::vector<XToken>& tokens)
     tokens.resize(out);
 }
 
+XTokenizer::XTokenizer(std::istream& in, size_t size) : m_In(&in)
+{
+    // the whole of a small file in the first read, and room to see its end
+    m_Capacity = std::min(std::max(size + 1, size_t(4096)), size_t(8) << 20);
+    m_Buffer.reset(new char[m_Capacity]);
+    Refill(0);
+}
+
+bool XTokenizer::Refill(size_t start)
+{
+    if (!m_In)
+        return false;
+    const size_t kept = m_Text.size() - start;
+    // A statement longer than half the buffer doubles it, so that every read brings a good part.
+    if (kept > m_Capacity / 2)
+    {
+        const size_t capacity = 2 * m_Capacity;
+        std::unique_ptr<char[]> larger(new char[capacity]);
+        if (kept > 0)
+            std::memcpy(larger.get(), m_Text.data() + start, kept);
+        m_Buffer = std::move(larger);
+        m_Capacity = capacity;
+    }
+    else if (kept > 0)
+        std::memmove(m_Buffer.get(), m_Text.data() + start, kept);
+    m_In->read(m_Buffer.get() + kept, static_cast<std::streamsize>(m_Capacity - kept));
+    const size_t got = static_cast<size_t>(m_In->gcount());
+    if (m_In->bad())
+        m_ReadFailed = true;
+    if (got == 0)
+        m_In = nullptr; // the end (or a failed read): what is there is the whole rest
+    m_Text = std::string_view(m_Buffer.get(), kept + got);
+    m_Pos = 0;
+    return got > 0;
+}
+
 bool XTokenizer::Next(XStatement& statement)
+{
+    for (;;)
+    {
+        const size_t start = m_Pos;
+        const int line = m_Line;
+        if (NextInText(statement))
+            return true;
+        if (!m_In)
+            return false;
+        // The statement runs on past the text read so far (a token, string or comment may be
+        // cut): it is read again from its start once more text is there.
+        m_Failed = false;
+        m_Error.clear();
+        m_ErrorLine = 0;
+        m_Joins = false;
+        m_Line = line;
+        if (!Refill(start))
+        {
+            m_Pos = 0;
+            return NextInText(statement);
+        }
+    }
+}
+
+bool XTokenizer::NextInText(XStatement& statement)
 {
     statement.m_Tokens.clear();
     statement.m_Line = 0;
