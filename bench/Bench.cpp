@@ -294,6 +294,10 @@ bool BenchExport(const XOptions& o, long faces)
         r.push_back(t[0].ms[i] / (t[1].ms[i] + t[2].ms[i]));
     const double ratio = Median(r);
     PrintRatio("sceneexport / (tokenize + to_chars writer)", ratio, "<= 2", ratio <= 2);
+    std::printf("      per run:");
+    for (double x : r)
+        std::printf(" %.2f", x);
+    std::printf("\n");
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include <maya/MFnMesh.h>
 #include <maya/MFnTransform.h>
 #include <maya/MIntArray.h>
-#include <maya/MItMeshPolygon.h>
 #include <maya/MMatrix.h>
 #include <maya/MObjectArray.h>
 #include <maya/MPlug.h>
@@ -153,15 +152,20 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         corners.reserve(unsigned(std::max(mesh.numFaceVertices(), 0)));
         polygons.reserve(unsigned(std::max(mesh.numPolygons(), 0)));
     }
-    for (MItMeshPolygon it(mesh.object()); V > 0 && N > 0 && !it.isDone(); it.next())
+    // A polygon's vertices and normals in one call each: a million faces are common.
+    MIntArray vertexIds, normalIds;
+    const int polygonCount = V > 0 && N > 0 ? mesh.numPolygons() : 0;
+    for (int f = 0; f < polygonCount; ++f)
     {
-        XPolygon polygon = {unsigned(corners.size()), unsigned(it.polygonVertexCount())};
+        mesh.getPolygonVertices(f, vertexIds);
+        mesh.getFaceNormalIds(f, normalIds);
+        XPolygon polygon = {unsigned(corners.size()), vertexIds.length()};
         for (unsigned k = 0; k < polygon.m_Count; ++k)
         {
-            XCorner corner = {int(it.vertexIndex(int(k))), int(it.normalIndex(int(k))), 0};
+            XCorner corner = {vertexIds[k], k < normalIds.length() ? normalIds[k] : -1, 0};
             int uv = 0;
             // a corner without a UV in the current set takes the first one
-            if (T > 0 && MStatus::kSuccess == it.getUVIndex(int(k), uv) && uv >= 0 && unsigned(uv) < T)
+            if (T > 0 && MStatus::kSuccess == mesh.getPolygonUVid(f, int(k), uv) && uv >= 0 && unsigned(uv) < T)
                 corner.m_TexCoord = uv;
             if (corner.m_Vertex < 0 || unsigned(corner.m_Vertex) >= V)
                 corner.m_Vertex = 0;

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <locale>
+#include <malloc.h>
 #include <string>
 
 int g_argc;
@@ -28,6 +29,11 @@ int main(int argc, char** argv)
 {
     g_argc = argc;
     g_argv = argv;
+    // One scene, then exit: memory freed between the reading and each mesh is kept for what
+    // follows instead of going back to the kernel to be faulted in afresh (a quarter of the
+    // page faults of a million-face scene).
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
 
     // settle the names: arguments first, a dialog for each one missing
     if (argc > 3)

@@ -627,10 +627,13 @@ MStatus MFnMesh::getUVs(MFloatArray& u, MFloatArray& v, const MString* uvSet) co
     const XUVSet* set = MeshOf(m_Object.node()).uvSet(uvSet ? &name : nullptr);
     if (!set)
         return m_Object.isNull() || uvSet ? MS::kFailure : MS::kSuccess;
+    // the sets' U and V lists are built together, of one length
+    u.setLength(static_cast<unsigned int>(set->m_U.size()));
+    v.setLength(static_cast<unsigned int>(set->m_U.size()));
     for (size_t i = 0; i < set->m_U.size(); ++i)
     {
-        u.append(set->m_U[i]);
-        v.append(set->m_V[i]);
+        u[static_cast<unsigned int>(i)] = set->m_U[i];
+        v[static_cast<unsigned int>(i)] = set->m_V[i];
     }
     return MS::kSuccess;
 }

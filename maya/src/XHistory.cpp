@@ -95,7 +95,7 @@ class XSceneGraph : public XHistoryGraph
         for (int f = 0; f < data.numPolygons(); ++f)
         {
             out.m_FaceCounts.push_back(data.m_FaceStart[f + 1] - data.m_FaceStart[f]);
-            const XFaceRecord& face = mesh.m_Faces[f];
+            const XFaceRecord face = mesh.m_Faces[f];
             // -k for edge k-1 reversed: the walk's own encoding
             out.m_FaceEdges.insert(out.m_FaceEdges.end(), face.edges(), face.edges() + face.m_NumEdges);
         }

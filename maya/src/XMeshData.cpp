@@ -261,8 +261,8 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
     // faces: vertex loops from signed edges
     std::vector<int> cornerEdge;
     size_t allCorners = 0;
-    for (const XFaceRecord& face : mesh.m_Faces)
-        allCorners += static_cast<size_t>(face.m_NumEdges);
+    for (size_t f = 0; f < mesh.m_Faces.size(); ++f)
+        allCorners += static_cast<size_t>(mesh.m_Faces[f].m_NumEdges);
     cornerEdge.reserve(allCorners);
     data.m_CornerVertex.reserve(allCorners);
     data.m_FaceStart.reserve(mesh.m_Faces.size() + 1);
@@ -272,7 +272,7 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
     data.m_FaceStart.push_back(0);
     for (size_t f = 0; f < mesh.m_Faces.size(); ++f)
     {
-        const XFaceRecord& face = mesh.m_Faces[f];
+        const XFaceRecord face = mesh.m_Faces[f];
         auto where = [f] { return "face " + std::to_string(f); };
         if (!face.m_Set)
         {
@@ -315,7 +315,7 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
         holes += face.m_Holes;
         for (auto& set : data.m_UVSets)
             set.m_CornerUV.resize(data.m_CornerVertex.size(), -1);
-        for (size_t p = face.firstUVs(); p < face.m_Data.size(); p = face.nextUVs(p))
+        for (size_t p = face.firstUVs(); p < face.m_Size; p = face.nextUVs(p))
         {
             const int setIndex = face.m_Data[p];
             const size_t count = static_cast<size_t>(face.m_Data[p + 1]);

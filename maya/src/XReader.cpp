@@ -6,6 +6,7 @@
 #include "XScene.h"
 #include "XTokenizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -31,7 +32,7 @@ class XReader
 {
 public:
     XReader(XScene& scene, const std::string& name) : m_Scene(scene), m_Name(name) {}
-    void Run(std::string_view text);
+    void Run(XTokenizer& tokenizer);
 
 private:
     void Warn(int line, const std::string& message)
@@ -59,6 +60,7 @@ private:
     double m_Linear = 1.0; // file unit to centimetres
     double m_Angle = kPi / 180.0;
     std::vector<int> m_Ids; // one face's UV ids, reused
+    XFaceList::XStage m_Stage; // one statement's face records, reused
     std::map<const XNode*, size_t> m_FacesPresent;
     std::set<std::string> m_UnknownCommands;
     std::set<std::string> m_MissingNodes;
@@ -299,29 +301,26 @@ bool XReader::StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>&
         array.m_Values.resize(end * width, 0.0);
         array.m_Set.resize(end, 0);
     }
-    for (long i = 0; i < count; ++i)
+    const size_t first = static_cast<size_t>(plug.m_First);
+    std::copy(numbers.begin(), numbers.end(), array.m_Values.begin() + static_cast<std::ptrdiff_t>(first * width));
+    size_t added = 0;
+    for (size_t index = first; index < first + static_cast<size_t>(count); ++index)
     {
-        const size_t index = static_cast<size_t>(plug.m_First + i);
-        for (unsigned int k = 0; k < width; ++k)
-            array.m_Values[index * width + k] = numbers[i * width + k];
-        if (!array.m_Set[index])
-        {
-            array.m_Set[index] = 1;
-            ++array.m_Present;
-        }
+        added += !array.m_Set[index];
+        array.m_Set[index] = 1;
     }
+    array.m_Present += added;
     return true;
 }
 
 bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<const XToken*>& values, int line)
 {
     const std::string where = "setAttr ." + plug.m_Path + ": ";
-    std::vector<XFaceRecord> records;
-    records.reserve(values.size() / 6);
+    XFaceList& faces = node->m_Faces;
     std::vector<int>& ids = m_Ids;
     size_t i = 0;
     // Reads n integers after position i.
-    auto ints = [&](long n, std::vector<int>* out) -> bool {
+    auto ints = [&](long n, auto&& out) -> bool {
         if (n < 0 || static_cast<size_t>(n) > values.size() - i)
             return false;
         for (long k = 0; k < n; ++k, ++i)
@@ -329,11 +328,12 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
             const XToken& t = *values[i];
             if (t.m_Kind != XToken::kNumber || t.m_Number != std::floor(t.m_Number) || std::fabs(t.m_Number) > 2e9)
                 return false;
-            if (out)
-                out->push_back(static_cast<int>(t.m_Number));
+            out(static_cast<int>(t.m_Number));
         }
         return true;
     };
+    auto none = [](int) {};
+    auto toIds = [&](int v) { ids.push_back(v); };
     auto count = [&](long& n) -> bool {
         if (i >= values.size() || values[i]->m_Kind != XToken::kNumber)
             return false;
@@ -343,13 +343,13 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         n = static_cast<long>(v);
         return true;
     };
-    // Room for the edges, and for one set of UVs when they follow.
-    auto reserve = [&](long n) {
-        const size_t after = i + static_cast<size_t>(n);
-        const bool uvs = after < values.size() && (values[after]->m_Text == "mu" || values[after]->m_Text == "mf");
-        records.back().m_Data.reserve(static_cast<size_t>(uvs ? 2 * n + 2 : n));
-    };
     bool inHole = false;
+    // The records are staged in the mesh's store and put in place only once all are read.
+    auto fail = [&](const std::string& message) {
+        faces.Discard(m_Stage);
+        Warn(line, where + message);
+        return false;
+    };
     while (i < values.size())
     {
         const std::string_view key = values[i++]->m_Text;
@@ -357,69 +357,63 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         bool ok = true;
         if (key == "f")
         {
-            records.emplace_back();
-            XFaceRecord& record = records.back();
-            record.m_Set = true;
+            faces.Begin(m_Stage);
             inHole = false;
-            ok = count(n) && n <= static_cast<long>(values.size() - i);
-            if (ok)
-                reserve(n);
-            ok = ok && ints(n, &record.m_Data);
-            record.m_NumEdges = static_cast<int>(record.m_Data.size());
+            ok = count(n) && n <= static_cast<long>(values.size() - i) &&
+                 ints(n, [&](int v) { faces.Append(v); });
+            faces.EndEdges(m_Stage);
         }
-        else if (records.empty())
+        else if (XFaceList::Staged(m_Stage) == 0)
             ok = false;
         else if (key == "h")
         {
-            ++records.back().m_Holes;
+            faces.AddHole(m_Stage);
             inHole = true;
-            ok = count(n) && ints(n, nullptr);
+            ok = count(n) && ints(n, none);
         }
         else if (key == "mu" || key == "mc")
         {
             ok = count(set) && count(n);
-            ids.clear();
-            ok = ok && ints(n, &ids);
-            if (ok && key == "mu" && !inHole)
-                records.back().SetUVs(static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
+            const bool kept = key == "mu" && !inHole;
+            if (ok && kept && faces.UVsGoLast(m_Stage, static_cast<int>(set)))
+            {
+                // the usual order: appended as read (a broken record discards them all)
+                faces.Append(static_cast<int>(set));
+                faces.Append(static_cast<int>(n));
+                ok = ints(n, [&](int v) { faces.Append(v); });
+            }
+            else
+            {
+                ids.clear();
+                ok = ok && ints(n, toIds);
+                if (ok && kept)
+                    faces.SetUVs(m_Stage, static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
+            }
         }
         else if (key == "mf" || key == "mh" || key == "fc")
         {
             ids.clear();
-            ok = count(n) && ints(n, &ids);
+            ok = count(n) && ints(n, toIds);
             if (ok && key == "mf" && !inHole)
-                records.back().SetUVs(0, ids.data(), static_cast<int>(ids.size()));
+                faces.SetUVs(m_Stage, 0, ids.data(), static_cast<int>(ids.size()));
         }
         else
             ok = false;
         if (!ok)
-        {
-            Warn(line, where + "broken face record near '" + std::string(key) + "'; ignored");
-            return false;
-        }
+            return fail("broken face record near '" + std::string(key) + "'; ignored");
     }
+    const size_t staged = XFaceList::Staged(m_Stage);
     const long first = plug.m_First < 0 ? 0 : plug.m_First;
-    const long expected = plug.m_First < 0 ? static_cast<long>(records.size()) : plug.m_Last - plug.m_First + 1;
-    if (static_cast<long>(records.size()) != expected)
-    {
-        Warn(line, where + std::to_string(records.size()) + " faces for " + std::to_string(expected) +
-                       " elements; ignored");
-        return false;
-    }
+    const long expected = plug.m_First < 0 ? static_cast<long>(staged) : plug.m_Last - plug.m_First + 1;
+    if (static_cast<long>(staged) != expected)
+        return fail(std::to_string(staged) + " faces for " + std::to_string(expected) + " elements; ignored");
     // Counted as they come: counting them again for each chunk would be quadratic.
     size_t& present = m_FacesPresent[node];
-    if (static_cast<size_t>(first) + records.size() > 2 * (present + records.size()) + 65536)
-    {
-        Warn(line, where + "index lies far beyond the faces present; ignored");
-        return false;
-    }
-    if (node->m_Faces.size() < first + records.size())
-        node->m_Faces.resize(first + records.size());
-    for (size_t k = 0; k < records.size(); ++k)
-    {
-        present += !node->m_Faces[first + k].m_Set;
-        node->m_Faces[first + k] = std::move(records[k]);
-    }
+    if (static_cast<size_t>(first) + staged > 2 * (present + staged) + 65536)
+        return fail("index lies far beyond the faces present; ignored");
+    for (size_t k = 0; k < staged; ++k)
+        present += first + k >= faces.size() || !faces.isSet(first + k);
+    faces.Commit(m_Stage, static_cast<size_t>(first));
     return true;
 }
 
@@ -478,13 +472,15 @@ void XReader::SetAttr(const XStatement& s)
     XAttrValue value;
     value.m_Type = type;
     auto numbersFrom = [&](size_t from) -> bool {
-        value.m_Numbers.reserve(values.size());
-        for (size_t k = from; k < values.size(); ++k)
+        value.m_Numbers.resize(values.size() > from ? values.size() - from : 0);
+        double* out = value.m_Numbers.data();
+        for (size_t k = from; k < values.size(); ++k, ++out)
         {
-            double v = 0.0;
-            if (!NumberOf(*values[k], v))
+            const XToken& token = *values[k];
+            if (token.m_Kind == XToken::kNumber)
+                *out = token.m_Number;
+            else if (!NumberOf(token, *out))
                 return false;
-            value.m_Numbers.push_back(v);
         }
         return true;
     };
@@ -776,9 +772,8 @@ void XReader::File(const XStatement& s)
         Warn(s.m_Line, "file reference " + path + " is not loaded; its nodes are missing");
 }
 
-void XReader::Run(std::string_view text)
+void XReader::Run(XTokenizer& tokenizer)
 {
-    XTokenizer tokenizer(text);
     XStatement s;
     while (tokenizer.Next(s))
     {
@@ -823,8 +818,9 @@ void XReader::Run(std::string_view text)
 namespace
 {
 // The statements only; the meshes are built after.
-bool ReadStatements(std::string_view text, const std::string& name, XScene& scene, std::string& error)
+bool ReadStatements(XTokenizer& tokenizer, const std::string& name, XScene& scene, std::string& error)
 {
+    const std::string_view text = tokenizer.pending();
     if (text.compare(0, 4, "FOR4") == 0 || text.compare(0, 4, "FOR8") == 0)
     {
         error = name + ": a Maya binary file; only Maya ASCII (.ma) files are read";
@@ -837,14 +833,15 @@ bool ReadStatements(std::string_view text, const std::string& name, XScene& scen
     }
     scene.m_FileName = name;
     XReader reader(scene, name);
-    reader.Run(text);
+    reader.Run(tokenizer);
     return true;
 }
 } // namespace
 
 bool XReadSceneText(const std::string& text, const std::string& name, XScene& scene, std::string& error)
 {
-    if (!ReadStatements(text, name, scene, error))
+    XTokenizer tokenizer(text);
+    if (!ReadStatements(tokenizer, name, scene, error))
         return false;
     XBuildMeshes(scene);
     return true;
@@ -858,38 +855,25 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
         error = path + ": cannot be read";
         return false;
     }
-    // The file's bytes straight into an array of its size, not zeroed first: a growing copy, or
-    // a string stream's, would double the peak. A file that grew meanwhile, or a pipe, goes on
-    // into a string.
+    // Read in chunks as the statements are: the whole file is never held, and a file that grows
+    // or shrinks meanwhile is read as far as it goes.
     struct stat info;
-    size_t expected = 0;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-        expected = static_cast<size_t>(info.st_size);
-    std::unique_ptr<char[]> bytes(new char[expected + 1]);
-    in.read(bytes.get(), static_cast<std::streamsize>(expected));
-    std::string_view text(bytes.get(), static_cast<size_t>(in.gcount()));
-    std::string more;
-    if (in && in.peek() != std::ifstream::traits_type::eof())
-    {
-        more.assign(text);
-        char chunk[1 << 16];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-            more.append(chunk, static_cast<size_t>(in.gcount()));
-        bytes.reset();
-        text = more;
-    }
-    if (in.bad())
+    const bool regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    XTokenizer tokenizer(in, regular ? static_cast<size_t>(info.st_size) : 0);
+    if (tokenizer.readFailed())
     {
         error = path + ": cannot be read";
         return false;
     }
     const size_t slash = path.find_last_of('/');
     scene.m_Folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    if (!ReadStatements(text, path, scene, error))
+    if (!ReadStatements(tokenizer, path, scene, error))
         return false;
-    // No token refers to the text any more: meshes are built without it.
-    bytes.reset();
-    std::string().swap(more);
+    if (tokenizer.readFailed())
+    {
+        error = path + ": cannot be read";
+        return false;
+    }
     XBuildMeshes(scene);
     return true;
 }

@@ -6,6 +6,85 @@
 #include <iostream>
 #include <unordered_set>
 
+void XFaceList::Begin(XStage& stage)
+{
+    if (stage.m_Faces.empty())
+        stage.m_Start = m_Data.size();
+    XFace face;
+    face.m_Offset = m_Data.size();
+    face.m_Set = true;
+    stage.m_Faces.push_back(face);
+}
+
+void XFaceList::SetUVs(XStage& stage, int set, const int* ids, int count)
+{
+    const size_t base = stage.m_Faces.back().m_Offset;
+    auto entry = [&](size_t p) { return m_Data.begin() + static_cast<std::ptrdiff_t>(base + p); };
+    auto next = [&](size_t p) { return p + 2 + static_cast<size_t>(m_Data[base + p + 1]); };
+    size_t p = static_cast<size_t>(stage.m_Faces.back().m_NumEdges);
+    while (base + p < m_Data.size() && m_Data[base + p] < set)
+        p = next(p);
+    if (base + p < m_Data.size() && m_Data[base + p] == set)
+        m_Data.erase(entry(p), entry(next(p)));
+    const int head[2] = {set, count};
+    m_Data.insert(entry(p), head, head + 2);
+    m_Data.insert(entry(p + 2), ids, ids + count);
+}
+
+bool XFaceList::UVsGoLast(const XStage& stage, int set) const
+{
+    const size_t base = stage.m_Faces.back().m_Offset;
+    size_t p = static_cast<size_t>(stage.m_Faces.back().m_NumEdges);
+    while (base + p < m_Data.size())
+    {
+        if (m_Data[base + p] >= set)
+            return false;
+        p += 2 + static_cast<size_t>(m_Data[base + p + 1]);
+    }
+    return true;
+}
+
+void XFaceList::Discard(XStage& stage)
+{
+    if (!stage.m_Faces.empty())
+        m_Data.resize(stage.m_Start);
+    stage.m_Faces.clear();
+}
+
+void XFaceList::Commit(XStage& stage, size_t first)
+{
+    for (size_t k = 0; k < stage.m_Faces.size(); ++k)
+        stage.m_Faces[k].m_Size = static_cast<unsigned>(
+            (k + 1 < stage.m_Faces.size() ? stage.m_Faces[k + 1].m_Offset : m_Data.size()) - stage.m_Faces[k].m_Offset);
+    if (m_Faces.size() < first + stage.m_Faces.size())
+        m_Faces.resize(first + stage.m_Faces.size());
+    for (size_t k = 0; k < stage.m_Faces.size(); ++k)
+    {
+        m_Garbage += m_Faces[first + k].m_Size;
+        m_Faces[first + k] = stage.m_Faces[k];
+    }
+    stage.m_Faces.clear();
+    // Records set again leave their old ints behind: a file repeating them cannot grow the store
+    // beyond twice what is live.
+    if (m_Garbage > 65536 && m_Garbage > m_Data.size() / 2)
+        Compact();
+}
+
+void XFaceList::Compact()
+{
+    std::vector<int> live;
+    live.reserve(m_Data.size() - m_Garbage);
+    for (XFace& face : m_Faces)
+    {
+        const size_t offset = live.size();
+        live.insert(live.end(), m_Data.begin() + static_cast<std::ptrdiff_t>(face.m_Offset),
+                    m_Data.begin() + static_cast<std::ptrdiff_t>(face.m_Offset + face.m_Size));
+        face.m_Offset = offset;
+    }
+    m_Data.swap(live);
+    m_Garbage = 0;
+}
+
 std::unique_ptr<XScene> XScene::ms_Current;
 
 XScene& XScene::Current()

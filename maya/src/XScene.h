@@ -63,32 +63,79 @@ struct XNumberArray
     const double* element(size_t i) const { return &m_Values[i * m_Width]; }
 };
 
-// One polygon record of a mesh's face list, in one array (a million faces are common): its
-// m_NumEdges signed edges (-k is edge k-1 reversed), then for each UV set named, by ascending
-// set index, the set, the number of ids and the UV id per corner.
+// One polygon record of a mesh's face list, a view into the list's store: its m_NumEdges
+// signed edges (-k is edge k-1 reversed), then for each UV set named, by ascending set index,
+// the set, the number of ids and the UV id per corner.
 struct XFaceRecord
 {
-    std::vector<int> m_Data;
+    const int* m_Data = nullptr;
+    size_t m_Size = 0;
     int m_NumEdges = 0;
-    int m_Holes = 0;                           // hole loops met (and dropped)
+    int m_Holes = 0; // hole loops met (and dropped)
     bool m_Set = false;
 
-    const int* edges() const { return m_Data.data(); }
+    const int* edges() const { return m_Data; }
     // Position of the first UV set's entry; an entry at p holds m_Data[p + 1] ids from p + 2.
     size_t firstUVs() const { return static_cast<size_t>(m_NumEdges); }
     size_t nextUVs(size_t p) const { return p + 2 + static_cast<size_t>(m_Data[p + 1]); }
-    // The ids of one set, replacing the ones given before.
-    void SetUVs(int set, const int* ids, int count)
+};
+
+// A mesh's face records, every one's ints in one array: a million faces are common, and one
+// allocation per face cost more than reading them.
+class XFaceList
+{
+    struct XFace
     {
-        size_t p = firstUVs();
-        while (p < m_Data.size() && m_Data[p] < set)
-            p = nextUVs(p);
-        if (p < m_Data.size() && m_Data[p] == set)
-            m_Data.erase(m_Data.begin() + p, m_Data.begin() + nextUVs(p));
-        const int head[2] = {set, count};
-        m_Data.insert(m_Data.begin() + p, head, head + 2);
-        m_Data.insert(m_Data.begin() + p + 2, ids, ids + count);
+        size_t m_Offset = 0;
+        unsigned m_Size = 0;
+        int m_NumEdges = 0;
+        int m_Holes = 0;
+        bool m_Set = false;
+    };
+
+public:
+    // Room for the records of one statement, kept by the reader from one statement to the next.
+    class XStage
+    {
+        friend class XFaceList;
+        std::vector<XFace> m_Faces;
+        size_t m_Start = 0;
+    };
+
+    size_t size() const { return m_Faces.size(); }
+    bool empty() const { return m_Faces.empty(); }
+    XFaceRecord operator[](size_t f) const
+    {
+        const XFace& face = m_Faces[f];
+        return {m_Data.data() + face.m_Offset, face.m_Size, face.m_NumEdges, face.m_Holes, face.m_Set};
     }
+    bool isSet(size_t f) const { return m_Faces[f].m_Set; }
+
+    // The records of one statement are staged, their ints at the end of the store: Begin starts
+    // one, Append, EndEdges, AddHole and SetUVs fill it; Commit puts them in place from face
+    // first on, Discard drops them (a broken statement changes nothing).
+    void Begin(XStage& stage);
+    void Append(int value) { m_Data.push_back(value); }
+    void EndEdges(XStage& stage)
+    {
+        stage.m_Faces.back().m_NumEdges = static_cast<int>(m_Data.size() - stage.m_Faces.back().m_Offset);
+    }
+    void AddHole(XStage& stage) { ++stage.m_Faces.back().m_Holes; }
+    // The ids of one set for the staged record, replacing the ones given before.
+    void SetUVs(XStage& stage, int set, const int* ids, int count);
+    // Whether the ids of this set would go after all the staged record holds: they can then
+    // be appended as they are read.
+    bool UVsGoLast(const XStage& stage, int set) const;
+    static size_t Staged(const XStage& stage) { return stage.m_Faces.size(); }
+    void Commit(XStage& stage, size_t first);
+    void Discard(XStage& stage);
+
+private:
+    void Compact();
+
+    std::vector<XFace> m_Faces;
+    std::vector<int> m_Data;
+    size_t m_Garbage = 0; // ints of records replaced since
 };
 
 class XNode
@@ -104,7 +151,7 @@ public:
 
     std::map<std::string, XAttrValue> m_Attrs;   // by short-name path ("c", "iog[0].og[1].gcl")
     std::map<std::string, XNumberArray> m_Arrays; // by path without the last index ("vt")
-    std::vector<XFaceRecord> m_Faces;             // .fc elements
+    XFaceList m_Faces;                            // .fc elements
     std::map<std::string, std::string> m_Dynamic; // addAttr long -> short names
     std::unique_ptr<XMeshData> m_Mesh;            // built when the scene has been read
 

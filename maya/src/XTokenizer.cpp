@@ -1,7 +1,9 @@
 // Maya ASCII tokens: strings before comments and terminators, since strings hold ';' and '//'.
 #include "XTokenizer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 bool XParseNumber(std::string_view text, double& value)
 {
@@ -77,7 +79,7 @@ bool EndsWord(char c) { return g_Classes.m_Of[static_cast<unsigned char>(c)] & k
 // Most tokens of a large file are short numbers ("12", "-0.25"): they are read as they are
 // scanned, with the values XParseNumber gives them. Anything else (exponents, long digit
 // strings, "5.", a number glued to letters) is left to the general path.
-bool ScanShortNumber(const char* first, const char* end, XToken& token)
+inline __attribute__((always_inline)) bool ScanShortNumber(const char* first, const char* end, XToken& token)
 {
     static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -102,7 +104,8 @@ bool ScanShortNumber(const char* first, const char* end, XToken& token)
     const long digitCount = p - first - negative - (fraction > 0);
     if (digitCount > 15 || (p != end && !EndsWord(*p)))
         return false;
-    const double magnitude = static_cast<double>(whole) / kTens[fraction];
+    // Most are indices: a division only where there is a fraction (the same value either way).
+    const double magnitude = fraction ? static_cast<double>(whole) / kTens[fraction] : static_cast<double>(whole);
     token.m_Number = negative ? -magnitude : magnitude;
     token.m_Kind = XToken::kNumber;
     token.m_Text = std::string_view(first, static_cast<size_t>(p - first));
@@ -258,14 +261,102 @@ void XTokenizer::JoinConcatenations(std::vector<XToken>& tokens)
     tokens.resize(out);
 }
 
+XTokenizer::XTokenizer(std::istream& in, size_t size) : m_In(&in)
+{
+    // the whole of a small file in the first read, and room to see its end
+    m_Capacity = std::min(std::max(size + 1, size_t(4096)), size_t(8) << 20);
+    m_Buffer.reset(new char[m_Capacity]);
+    Refill(0);
+}
+
+bool XTokenizer::Refill(size_t start)
+{
+    if (!m_In)
+        return false;
+    const size_t kept = m_Text.size() - start;
+    // A statement longer than half the buffer doubles it, so that every read brings a good part.
+    if (kept > m_Capacity / 2)
+    {
+        const size_t capacity = 2 * m_Capacity;
+        std::unique_ptr<char[]> larger(new char[capacity]);
+        if (kept > 0)
+            std::memcpy(larger.get(), m_Text.data() + start, kept);
+        m_Buffer = std::move(larger);
+        m_Capacity = capacity;
+    }
+    else if (kept > 0)
+        std::memmove(m_Buffer.get(), m_Text.data() + start, kept);
+    m_In->read(m_Buffer.get() + kept, static_cast<std::streamsize>(m_Capacity - kept));
+    const size_t got = static_cast<size_t>(m_In->gcount());
+    if (m_In->bad())
+        m_ReadFailed = true;
+    if (got == 0)
+        m_In = nullptr; // the end (or a failed read): what is there is the whole rest
+    m_Text = std::string_view(m_Buffer.get(), kept + got);
+    m_Pos = 0;
+    return got > 0;
+}
+
 bool XTokenizer::Next(XStatement& statement)
+{
+    for (;;)
+    {
+        const size_t start = m_Pos;
+        const int line = m_Line;
+        if (NextInText(statement))
+            return true;
+        if (!m_In)
+            return false;
+        // The statement runs on past the text read so far (a token, string or comment may be
+        // cut): it is read again from its start once more text is there.
+        m_Failed = false;
+        m_Error.clear();
+        m_ErrorLine = 0;
+        m_Joins = false;
+        m_Line = line;
+        if (!Refill(start))
+        {
+            m_Pos = 0;
+            return NextInText(statement);
+        }
+    }
+}
+
+bool XTokenizer::NextInText(XStatement& statement)
 {
     statement.m_Tokens.clear();
     statement.m_Line = 0;
     m_Decoded.clear();
+    std::vector<XToken>& tokens = statement.m_Tokens;
+    const char* const text = m_Text.data();
+    const size_t size = m_Text.size();
     XToken token;
-    while (NextToken(token))
+    for (;;)
     {
+        // Short numbers after plain spaces are most of a large file's tokens: they are read
+        // here, straight into the statement; anything else takes the general path.
+        if (!m_Failed)
+        {
+            size_t pos = m_Pos;
+            while (pos < size && text[pos] == ' ')
+                ++pos;
+            m_Pos = pos;
+            if (pos < size && (IsDigit(text[pos]) || text[pos] == '-'))
+            {
+                XToken& number = tokens.emplace_back();
+                if (ScanShortNumber(text + pos, text + size, number))
+                {
+                    number.m_Line = m_Line;
+                    if (tokens.size() == 1)
+                        statement.m_Line = m_Line;
+                    m_Pos = pos + number.m_Text.size();
+                    continue;
+                }
+                tokens.pop_back();
+            }
+        }
+        if (!NextToken(token))
+            break;
         // .ma files hold no ';' outside strings but the terminators, parentheses or not.
         if (token.m_Kind == XToken::kWord && token.m_Text == ";")
         {

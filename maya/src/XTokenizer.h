@@ -1,6 +1,8 @@
 // Splits Maya ASCII text into tokens and groups them into statements ended by ';'.
 #pragma once
 #include <deque>
+#include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,13 @@ class XTokenizer
 public:
     // The text is not copied: it must outlive the tokenizer and its tokens.
     explicit XTokenizer(std::string_view text) : m_Text(text) {}
+    // Reads the text from in as it goes (the first chunk at once): only the statement being
+    // read is held, not the whole file. A stream that goes bad ends the text; see readFailed.
+    // size, the stream's length when known, keeps the buffer of a small file small.
+    XTokenizer(std::istream& in, size_t size);
+    // The text read and not yet tokenized; right after construction, the file's start.
+    std::string_view pending() const { return m_Text.substr(m_Pos); }
+    bool readFailed() const { return m_ReadFailed; }
 
     // The next complete statement; false at the end of the text. A statement cut off by the
     // end of the text, or by an unterminated string, is dropped and sets error().
@@ -60,6 +69,10 @@ public:
     bool NextToken(XToken& token);
 
 private:
+    bool NextInText(XStatement& statement);
+    // Moves the text from position start to the front of the buffer and reads more after it;
+    // false when nothing more came.
+    bool Refill(size_t start);
     void SkipSpaceAndComments();
     void JoinConcatenations(std::vector<XToken>& tokens);
 
@@ -71,6 +84,10 @@ private:
     bool m_Failed = false;
     std::string m_Error;
     int m_ErrorLine = 0;
+    std::istream* m_In = nullptr; // null: the whole text was given
+    std::unique_ptr<char[]> m_Buffer;
+    size_t m_Capacity = 0;
+    bool m_ReadFailed = false;
 };
 
 // Parses a whole number or decimal with '.' as the point, whatever the locale.

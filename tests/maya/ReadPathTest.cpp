@@ -123,3 +123,37 @@ TEST(ReadPath, FaceUVListsInAnyOrderLaterOnesWin)
         EXPECT_NE(mesh.getPolygonUVid(1, k, uv, &second), MS::kSuccess); // face 1 has none in it
     }
 }
+
+TEST(ReadPath, FacesSetAgainReplaceEarlierOnesAndBrokenChunksChangeNothing)
+{
+    // Face 1 is set again often enough for the store to drop the records replaced while the
+    // other faces stay, the last time with other UVs; a broken chunk for face 2 comes after.
+    std::string scene = CubeMesh("pCubeShape1", "pCube1");
+    std::string again;
+    for (int k = 0; k < 17000; ++k) // without UVs: shorter records move the faces after it
+        again += "\tsetAttr \".fc[1]\" -type \"polyFaces\" f 4 1 7 -3 -7;\n";
+    again += "\tsetAttr \".fc[1]\" -type \"polyFaces\" f 4 1 7 -3 -7 mu 0 4 13 12 11 10;\n";
+    again += "\tsetAttr \".fc[2]\" -type \"polyFaces\" f 4 2 9 -4 -9 mu 0 4 0 0 0;\n";
+    XTempDir dir;
+    const XOpenResult opened = OpenText(dir, "createNode transform -n \"pCube1\";\n" + scene + again);
+    ASSERT_TRUE(opened.m_Opened);
+    ASSERT_EQ(opened.m_Lines.size(), 1u);
+    EXPECT_NE(opened.m_Lines[0].find("broken face record near 'mu'"), std::string::npos) << opened.m_Lines[0];
+    MFnMesh mesh(NodeNamed("pCubeShape1"));
+    ASSERT_EQ(mesh.numPolygons(), 6);
+    const int uvs[6][4] = {{0, 1, 3, 2}, {13, 12, 11, 10}, {4, 5, 7, 6}, {6, 7, 9, 8}, {1, 10, 11, 3}, {12, 0, 2, 13}};
+    const int vertices[6][4] = {{0, 1, 3, 2}, {2, 3, 5, 4}, {4, 5, 7, 6}, {6, 7, 1, 0}, {1, 7, 5, 3}, {6, 0, 2, 4}};
+    for (int f = 0; f < 6; ++f)
+    {
+        MIntArray corners;
+        ASSERT_EQ(mesh.getPolygonVertices(f, corners), MS::kSuccess);
+        ASSERT_EQ(corners.length(), 4u);
+        for (int k = 0; k < 4; ++k)
+        {
+            int uv = -1;
+            ASSERT_EQ(mesh.getPolygonUVid(f, k, uv), MS::kSuccess);
+            EXPECT_EQ(uv, uvs[f][k]) << "face " << f << " corner " << k;
+            EXPECT_EQ(corners[unsigned(k)], vertices[f][k]) << "face " << f << " corner " << k;
+        }
+    }
+}

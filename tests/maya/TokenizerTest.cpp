@@ -6,6 +6,9 @@
 
 #include <maya/MFnTransform.h>
 
+#include <cstring>
+#include <sstream>
+
 namespace
 {
 // Statements rendered as "kind:text" tokens, statements separated by " | ".
@@ -184,4 +187,54 @@ TEST(SetAttr, NumbersIgnoreTheProcessLocale)
     EXPECT_EQ(t.x, 1.5);
     EXPECT_EQ(t.y, -0.25);
     EXPECT_EQ(t.z, 0.2);
+}
+
+namespace
+{
+// Every token with its kind, text, value bits and line, and the error at the end.
+std::string RenderFully(XTokenizer& tokenizer)
+{
+    XStatement s;
+    std::string out;
+    while (tokenizer.Next(s))
+    {
+        out += "@" + std::to_string(s.m_Line) + ":";
+        for (const XToken& t : s.m_Tokens)
+        {
+            unsigned long long bits = 0;
+            std::memcpy(&bits, &t.m_Number, sizeof bits);
+            out += " " + std::to_string(t.m_Kind) + "/" + std::string(t.m_Text) + "/" + std::to_string(bits) + "/" +
+                   std::to_string(t.m_Line);
+        }
+        out += "\n";
+    }
+    return out + "error " + tokenizer.error() + " at " + std::to_string(tokenizer.errorLine());
+}
+} // namespace
+
+TEST(Lex, AStreamReadInChunksGivesWhatTheWholeTextGives)
+{
+    // The chunks of a stream end anywhere: inside a number, a string with escapes, a comment, a
+    // joined string or a statement longer than the buffer. Shifting the text by a comment of
+    // growing length moves every chunk end across all of them.
+    std::string body;
+    for (const XLexCase& c : g_LexCases)
+        body += std::string(c.m_Text) + "\n";
+    std::string numbers = "setAttr \".vt[0:999]\"";
+    for (int k = 0; k < 3000; ++k)
+        numbers += " " + std::to_string(k % 7 ? k : -k) + (k % 3 ? ".25" : "");
+    body += numbers + ";\n" + body + body;
+    const char* const endings[] = {"requires maya \"2017\";\n", "setAttr \".b\" \"open \\\" string;\n",
+                                   "setAttr \".vt[0:7]\" 1 2"};
+    for (const char* ending : endings)
+        for (int shift = 0; shift < 300; shift += 7)
+        {
+            const std::string text = "//" + std::string(static_cast<size_t>(shift), 'x') + "\n" + body + ending;
+            SCOPED_TRACE(std::to_string(shift) + " " + ending);
+            XTokenizer whole(text);
+            std::istringstream in(text);
+            XTokenizer chunked(in, 0);
+            EXPECT_EQ(RenderFully(chunked), RenderFully(whole));
+            EXPECT_FALSE(chunked.readFailed());
+        }
 }
