@@ -14,6 +14,7 @@
 #include <string>
 #include "exporter/Material.h"
 #include "exporter/Texture.h"
+#include "fuzz/Quiet.h"
 #include "scene/Model.h"
 #include "scene/TextureFile.h"
 
@@ -34,8 +35,7 @@ static void Fail(const char* why)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!std::getenv("FUZZ_VERBOSE"))
-        std::cerr.rdbuf(nullptr); // a warning per broken statement would drown the log
+    SilenceWarnings();
     std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_export-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         Fail("no scratch directory");

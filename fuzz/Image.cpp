@@ -8,6 +8,7 @@
 #include <maya/MImage.h>
 #include <maya/MLibrary.h>
 #include "fuzz/MemoryFile.h"
+#include "fuzz/Quiet.h"
 
 static volatile unsigned g_Sink;
 
@@ -31,8 +32,7 @@ static void TouchPixels(const MImage& image)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!std::getenv("FUZZ_VERBOSE"))
-        std::cerr.rdbuf(nullptr); // a warning per broken statement would drown the log
+    SilenceWarnings();
     MLibrary::initialize("fuzz_image");
     return 0;
 }

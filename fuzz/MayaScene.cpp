@@ -10,11 +10,11 @@
 #include <maya/MLibrary.h>
 #include "fuzz/MayaQueries.h"
 #include "fuzz/MemoryFile.h"
+#include "fuzz/Quiet.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!std::getenv("FUZZ_VERBOSE"))
-        std::cerr.rdbuf(nullptr); // a warning per broken statement would drown the log
+    SilenceWarnings();
     MLibrary::initialize("fuzz_ma");
     return 0;
 }
