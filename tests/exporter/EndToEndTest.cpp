@@ -53,7 +53,7 @@ TEST(EndToEnd, EverySampleSceneExportsAndReadsBack)
 TEST(EndToEnd, ExampleSceneExportsItsTexturesMaterialsMeshesAndLights)
 {
     XTempFolder folder;
-    std::filesystem::copy_file(EXAMPLE_SCENE, folder / "room.ma");
+    std::filesystem::copy_file(EXAMPLES_DIR "/room.ma", folder / "room.ma");
     ASSERT_EQ(RunProgram(MAKE_EXAMPLE_TEXTURES, {folder.Path()}, folder.Path()).m_Status, 0);
     XRun run = RunExporter({"room.ma", "room.scn"}, folder.Path());
     EXPECT_EQ(run.m_Status, 0);

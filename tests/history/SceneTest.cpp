@@ -17,7 +17,7 @@
 namespace
 {
 
-const std::string kData = HISTORY_DATA_DIR;
+const std::string kData = TEST_DATA_DIR "/history";
 const std::string kSamples = SAMPLES_DIR;
 
 class Scene : public testing::Test

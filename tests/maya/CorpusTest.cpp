@@ -60,10 +60,10 @@ class CorpusTest : public testing::TestWithParam<XSample>
 TEST_P(CorpusTest, FiguresMatchTheFile)
 {
     const XSample& s = GetParam();
-    const std::string path = std::string(MAYA_SAMPLES) + "/" + s.m_File;
+    const std::string path = std::string(SAMPLES_DIR) + "/" + s.m_File;
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
-        GTEST_SKIP() << "no sample scenes at " << MAYA_SAMPLES;
+        GTEST_SKIP() << "no sample scenes at " << SAMPLES_DIR;
     const XOpenResult result = OpenFile(path);
     ASSERT_TRUE(result.m_Opened);
     ASSERT_EQ(result.m_Lines.size(), s.m_Warnings.size()) << (result.m_Lines.empty() ? "" : result.m_Lines[0]);
@@ -103,7 +103,7 @@ void PrintTo(const XSample& s, std::ostream* out) { *out << s.m_File; }
 bool HaveSamples()
 {
     struct stat info;
-    return stat(MAYA_SAMPLES, &info) == 0;
+    return stat(SAMPLES_DIR, &info) == 0;
 }
 } // namespace
 
@@ -111,7 +111,7 @@ TEST(Corpus, TurtleTextureFoundByBaseNameAndEmptyOneWarned)
 {
     if (!HaveSamples())
         GTEST_SKIP() << "no sample scenes";
-    ASSERT_TRUE(OpenFile(std::string(MAYA_SAMPLES) + "/turtle_model.ma").m_Opened);
+    ASSERT_TRUE(OpenFile(std::string(SAMPLES_DIR) + "/turtle_model.ma").m_Opened);
     MImage image;
     // file2's path is C:/Users/Clayton/.../UV_Grid.jpg; the JPEG lies beside the scene.
     ASSERT_EQ(image.readFromTextureNode(NodeNamed("file2")), MS::kSuccess);
@@ -128,7 +128,7 @@ TEST(Corpus, IndustrialFanInstancesByDagPath)
 {
     if (!HaveSamples())
         GTEST_SKIP() << "no sample scenes";
-    ASSERT_TRUE(OpenFile(std::string(MAYA_SAMPLES) + "/IndustrialFan.ma").m_Opened);
+    ASSERT_TRUE(OpenFile(std::string(SAMPLES_DIR) + "/IndustrialFan.ma").m_Opened);
     // createNode -p plus five "parent -s -nc -r -add" lines.
     EXPECT_EQ(MFnMesh(NodeNamed("pCubeShape1")).parentCount(), 6u);
 }
@@ -137,7 +137,7 @@ TEST(Corpus, LampLightsWithTheirValues)
 {
     if (!HaveSamples())
         GTEST_SKIP() << "no sample scenes";
-    ASSERT_TRUE(OpenFile(std::string(MAYA_SAMPLES) + "/lamp_UV.ma").m_Opened);
+    ASSERT_TRUE(OpenFile(std::string(SAMPLES_DIR) + "/lamp_UV.ma").m_Opened);
     for (MItDependencyNodes it(MFn::kPointLight); !it.isDone(); it.next())
     {
         MFnLight light(it.item());

@@ -6,7 +6,7 @@
 
 namespace
 {
-const std::string g_Scene = std::string(MAYA_TEST_DATA) + "/textures/scenes/textures.ma";
+const std::string g_Scene = TEST_DATA_DIR "/maya/textures/scenes/textures.ma";
 
 struct XPixel
 {

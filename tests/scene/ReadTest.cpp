@@ -497,7 +497,7 @@ TEST(SceneRead, LoadReadsMeshesAcrossFileBuffers)
 // records, and only the whole file gives them all.
 TEST(SceneRead, EveryPrefixOfAScene)
 {
-    const std::string whole = ReadFile(SCENE_DATA "/small.scn");
+    const std::string whole = ReadFile(TEST_DATA_DIR "/scene/small.scn");
     ASSERT_FALSE(whole.empty());
     XModel full;
     ASSERT_TRUE(ReadScene(full, whole).ok);

@@ -194,7 +194,7 @@ TEST(FileDialog, CommaDecimalLocaleIsLeftAlone)
     EXPECT_STREQ(text, "2.5");
 
     XModel model;
-    ASSERT_TRUE(model.Load(TEST_DATA "/corner.txt"));
+    ASSERT_TRUE(model.Load(TEST_DATA_DIR "/viewer/corner.txt"));
     ASSERT_EQ(model.m_Meshes.size(), 1u);
     ASSERT_EQ(model.m_Meshes[0]->m_Vertices.size(), 4u);
     EXPECT_EQ(model.m_Meshes[0]->m_Vertices[2].m_Position.x, 2.5f);

@@ -144,5 +144,5 @@ TEST(Picture, WriteAndReadFailuresAreReported)
     EXPECT_FALSE(WritePng("/dev/full", picture)); // opens, then every write fails
     XPicture read;
     EXPECT_FALSE(ReadPng("/nonexistent-folder/p.png", read));
-    EXPECT_FALSE(ReadPng(TEST_DATA "/corner.txt", read)); // not a picture
+    EXPECT_FALSE(ReadPng(TEST_DATA_DIR "/viewer/corner.txt", read)); // not a picture
 }

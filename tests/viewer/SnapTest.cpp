@@ -80,7 +80,7 @@ class Snap : public ::testing::Test
     std::string m_Dir;
 };
 
-const std::string kCorner = TEST_DATA "/corner.txt";
+const std::string kCorner = TEST_DATA_DIR "/viewer/corner.txt";
 
 struct XCamera
 {
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Snap, BundledExampleShowsItsFrontFace)
 {
-    XRun run = Run({EXAMPLE, Path("out.png"), "--size", "160x120"});
+    XRun run = Run({TEST_DATA_DIR "/viewer/cube.txt", Path("out.png"), "--size", "160x120"});
     ASSERT_EQ(run.m_Status, 0) << run.m_Err;
     XPicture picture;
     ASSERT_TRUE(ReadPng(Path("out.png").c_str(), picture));
