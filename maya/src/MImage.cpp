@@ -2,11 +2,13 @@
 // first, resampling.
 #include <maya/MImage.h>
 
+#include "XFileSearch.h"
 #include "XScene.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -243,8 +245,7 @@ MStatus MImage::readFromTextureNode(const MObject& fileTexture, MPixelType type)
     const XNode* node = fileTexture.node();
     if (!node || !node->hasFn(MFn::kFileTexture) || type != kByte)
         return MS::kInvalidParameter;
-    const std::string where = scene.m_FileName + (node->m_Line ? ":" + std::to_string(node->m_Line) : "") +
-                              ": file texture " + node->m_Name + ": ";
+    const std::string where = scene.Where(*node) + ": file texture " + node->m_Name + ": ";
     const XAttrValue* name = node->value("ftn");
     if (!name || name->m_Strings.empty() || name->m_Strings[0].empty())
     {
@@ -252,7 +253,13 @@ MStatus MImage::readFromTextureNode(const MObject& fileTexture, MPixelType type)
         return MS::kFailure;
     }
     const std::string& written = name->m_Strings[0];
-    for (const std::string& path : Candidates(written, scene.m_Folder))
+    // beside the file that holds the node; the written path's tails above it as a last resort
+    const std::string& folder = scene.FileOf(*node).m_Folder;
+    std::vector<std::string> candidates = Candidates(written, folder);
+    std::string found;
+    if (std::none_of(candidates.begin(), candidates.end(), IsFile) && XFindByTails(written, folder, found))
+        candidates.push_back(found);
+    for (const std::string& path : candidates)
     {
         if (!IsFile(path))
             continue;

@@ -383,10 +383,18 @@ void XBuildMeshes(XScene& scene)
             if (c.m_Dst == &node && c.m_DstPath == "i")
                 input = &c;
         if (input)
+        {
+            // A referenced file's history is in that file's units.
+            const double linear = scene.m_LinearUnit, angle = scene.m_AngleUnit;
+            scene.m_LinearUnit = scene.FileOf(node).m_LinearUnit;
+            scene.m_AngleUnit = scene.FileOf(node).m_AngleUnit;
             ok = g_History(scene, *input->m_Src, input->m_SrcPath, *node.m_Mesh, reason);
+            scene.m_LinearUnit = linear;
+            scene.m_AngleUnit = angle;
+        }
         else
             ok = XReadMeshAttributes(node, *node.m_Mesh, reason, notes);
-        const std::string where = scene.m_FileName + ":" + std::to_string(node.m_Line) + ": mesh " + node.m_Name + ": ";
+        const std::string where = scene.Where(node) + ": mesh " + node.m_Name + ": ";
         if (!ok)
         {
             *node.m_Mesh = XMeshData();
