@@ -66,14 +66,13 @@ int Ancestors(const std::string& folder)
         depth += *c == '/' && c[1] != '\0';
     return depth < kLevels ? depth : kLevels;
 }
-// "../../../../Maya/assets/chair.ma" as "../../assets/chair.ma": warnings name the file.
-std::string Shortest(const std::string& folder, const std::string& path)
+// "scenes/../../../Maya/assets/chair.ma" as "../assets/chair.ma": warnings name the file.
+std::string Shortest(const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::path relative = std::filesystem::relative(path, folder.empty() ? "." : folder, error);
-    if (error || relative.empty())
-        return path;
-    return folder + relative.string();
+    const std::filesystem::path shorter = path[0] == '/' ? std::filesystem::weakly_canonical(path, error)
+                                                         : std::filesystem::relative(path, ".", error);
+    return error || shorter.empty() ? path : shorter.string();
 }
 } // namespace
 
@@ -91,7 +90,7 @@ bool XFindByTails(const std::string& written, const std::string& folder, std::st
         for (int level = 0; level <= levels; ++level, base += "../")
             if (IsFile(base + tail))
             {
-                found = Shortest(folder, base + tail);
+                found = Shortest(base + tail);
                 return true;
             }
     }

@@ -1065,9 +1065,11 @@ void XReader::ApplyEdits()
             }
             RunEdit(text, edits.m_Line);
         }
-        if (missing)
-            Warn(edits.m_Line, "reference " + owner + ": " + std::to_string(missing) + " edit" + (missing > 1 ? "s" : "") +
-                                   " on nodes that do not exist ignored (the first on " + first + ")");
+        if (missing == 1)
+            Warn(edits.m_Line, "reference " + owner + ": 1 edit ignored, its node does not exist: " + first);
+        else if (missing)
+            Warn(edits.m_Line, "reference " + owner + ": " + std::to_string(missing) +
+                                   " edits ignored, their nodes do not exist: " + first + " and others");
     }
 }
 
