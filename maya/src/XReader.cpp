@@ -31,6 +31,7 @@ struct XReadContext
     std::vector<std::string> m_Open; // real paths
     int m_Depth = 0;                 // of the file being read; 0 the opened one
     std::map<std::string, bool> m_Deferred; // reference node -> saved unloaded
+    std::set<std::string> m_Namespaces;     // of the references read ("a:b:")
 };
 
 struct XPlugRef
@@ -922,6 +923,13 @@ void XReader::LoadReference(const XFileReference& ref, int line)
         Warn(line, who + "references nest more than " + std::to_string(kMaxNesting) + " deep; " + path + " is not read");
         return;
     }
+    // Maya keeps namespaces unique; a second reference in one would mix its nodes with the first's.
+    if (m_Context.m_Namespaces.count(m_Prefix + ref.m_Namespace + ":"))
+    {
+        Warn(line, who + "namespace " + m_Prefix + ref.m_Namespace + " is taken by another reference; " + path +
+                       " is not read");
+        return;
+    }
     std::string found;
     if (!XFindFile(path, m_Folder, found))
     {
@@ -965,6 +973,7 @@ void XReader::ReadReferenced(const std::string& found, const XFileReference& ref
     file.m_Folder = slash == std::string::npos ? "" : found.substr(0, slash + 1);
     m_Scene.m_Files.push_back(file);
     const int index = static_cast<int>(m_Scene.m_Files.size() - 1);
+    m_Context.m_Namespaces.insert(m_Prefix + ref.m_Namespace + ":");
     m_Context.m_Open.push_back(real);
     ++m_Context.m_Depth;
     {

@@ -225,3 +225,36 @@ TEST(References, TexturesFoundByTheTailsAndWarnedAboutInTheirOwnFile)
               root + "/proj/assets/crate.ma:4: file texture crate:nails: cannot find "
                      "C:/Users/me/proj/sourceimages/wood/nails.tga\n");
 }
+
+TEST(References, StatementsThatReadNothingWarnOnceEach)
+{
+    XTempDir dir;
+    Put(dir.path(), "part.ma", std::string("//Maya ASCII 2018 scene\ncreateNode transform -n \"t\";\n"));
+    const struct
+    {
+        const char* m_Statements;
+        const char* m_Warning;
+        int m_Parts; // nodes read from part.ma
+    } cases[] = {
+        {"file -r -ns \"p\" -rfn \"pRN\" \"C:/x/part.ma\";\nfile -r -ns \"p\" -rfn \"pRN1\" \"C:/x/part.ma\";",
+         "scene.ma:3: reference pRN1: namespace p is taken by another reference; C:/x/part.ma is not read", 1},
+        {"file -r -rfn \"pRN\" \"C:/x/part.ma\";", "scene.ma:2: reference pRN: no namespace (-ns); C:/x/part.ma is not read",
+         0},
+        {"file -r -ns \"p\" \"C:/x/part.ma\";", "scene.ma:2: reference to C:/x/part.ma: no reference node (-rfn); not read",
+         0},
+        {"file -r -ns \"p\" -rfn \"pRN\" \"C:/x/part\";", "scene.ma:2: reference pRN: only Maya ASCII files are read, "
+                                                          "not this one: C:/x/part",
+         0},
+        {"file -r -ns \"p\" -dr 1 -rfn \"pRN\" \"C:/x/part.ma\";",
+         "scene.ma:2: reference pRN: saved unloaded; C:/x/part.ma is not read", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Statements);
+        const XOpenResult result = OpenText(dir, std::string(c.m_Statements) + "\n");
+        ASSERT_TRUE(result.m_Opened);
+        ASSERT_EQ(result.m_Lines.size(), 1u);
+        EXPECT_NE(result.m_Lines[0].find(c.m_Warning), std::string::npos) << result.m_Lines[0];
+        EXPECT_EQ(NodeNamed("p:t").isNull(), c.m_Parts == 0);
+    }
+}
