@@ -1,9 +1,11 @@
-// Scenes assembled from referenced files, exported by the real sceneexport from inside the
-// fixture project (so warnings name files as the project does) and compared in full with the
-// records and the warnings written out by hand.
+// Scenes assembled from referenced files, exported by the real sceneexport from inside a copy
+// of the fixture project (so warnings name files as the project does) and compared in full
+// with the records and the warnings written out by hand.
 #include "Run.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -53,8 +55,10 @@ TEST_P(References, ExportedRecordsAndWarningsMatchTheHandWrittenOnes)
 {
     const ReferenceCase& c = GetParam();
     SCOPED_TRACE(c.m_Shows);
+    // the project copied whole, so that nothing lands in the source tree
     XTempFolder folder;
-    XRun run = RunExporter({std::string("scenes/") + c.m_Scene + ".ma", folder / "out.scn"}, g_Project);
+    std::filesystem::copy(g_Project, folder.Path(), std::filesystem::copy_options::recursive);
+    XRun run = RunExporter({std::string("scenes/") + c.m_Scene + ".ma", "out.scn"}, folder.Path());
     EXPECT_EQ(run.m_Status, 0) << run.m_Stderr;
     EXPECT_EQ(ReadFile(folder / "out.scn"), ReadFile(g_Project + "/expected/" + c.m_Scene + ".scene"));
     EXPECT_EQ(run.m_Stderr, c.m_Stderr);
