@@ -7,9 +7,13 @@
 #include "XReferences.h"
 #include "XTokenizer.h"
 
+#include <maya/MFnDagNode.h>
+#include <maya/MFnTransform.h>
 #include <maya/MImage.h>
+#include <maya/MMatrix.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 
 namespace
@@ -257,4 +261,65 @@ TEST(References, StatementsThatReadNothingWarnOnceEach)
         EXPECT_NE(result.m_Lines[0].find(c.m_Warning), std::string::npos) << result.m_Lines[0];
         EXPECT_EQ(NodeNamed("p:t").isNull(), c.m_Parts == 0);
     }
+}
+
+TEST(References, TheOpenedFilesStatementsReachReferencedNodesByTheirNames)
+{
+    XTempDir dir;
+    Put(dir.path(), "part.ma",
+        "//Maya ASCII 2018 scene\ncreateNode transform -n \"t\";\ncreateNode mesh -n \"quad\" -p \"t\";\n" +
+            std::string(g_Quad));
+    const XOpenResult result =
+        OpenText(dir, "file -r -ns \"p\" -rfn \"pRN\" \"C:/x/part.ma\";\n"
+                      "createNode transform -n \"grp\";\n"
+                      "createNode lambert -n \"red\";\ncreateNode shadingEngine -n \"redSG\";\n"
+                      "select -ne p:t;\n\tsetAttr \".t\" -type \"double3\" 0 0 7;\n"
+                      "setAttr \"p:t.tx\" 3;\n"
+                      "parent \"p:t\" \"grp\";\n"
+                      "connectAttr \"red.oc\" \"redSG.ss\";\nconnectAttr \"p:quad.iog\" \"redSG.dsm\" -na;\n");
+    ASSERT_TRUE(result.m_Opened);
+    EXPECT_TRUE(result.m_Lines.empty()) << result.m_Lines[0];
+    MFnMesh mesh(NodeNamed("p:quad"));
+    ASSERT_EQ(mesh.parentCount(), 1u);
+    MFnDagNode t(mesh.parent(0));
+    EXPECT_EQ(std::string(t.name().asChar()), "p:t");
+    EXPECT_EQ(std::string(MFnDagNode(t.parent(0)).name().asChar()), "grp");
+    const MMatrix m = MFnTransform(t.object()).transformationMatrix();
+    EXPECT_DOUBLE_EQ(m(3, 0), 3.0);
+    EXPECT_DOUBLE_EQ(m(3, 2), 7.0);
+    MObjectArray shaders;
+    MIntArray indices;
+    mesh.getConnectedShaders(0, shaders, indices);
+    ASSERT_EQ(shaders.length(), 1u);
+    EXPECT_EQ(std::string(MFnDependencyNode(shaders[0]).name().asChar()), "redSG");
+}
+
+TEST(References, TheOutermostSavedStateWinsAndHistoryKeepsItsFilesUnits)
+{
+    XTempDir dir;
+    // box.ma in metres: a polyCube 0.02 wide is 2 cm; inner.ma is saved loaded inside box.ma
+    // but unloaded by the opened scene.
+    Put(dir.path(), "box.ma",
+        "//Maya ASCII 2018 scene\n"
+        "file -rdi 1 -ns \"in\" -rfn \"inRN\" \"C:/x/inner.ma\";\n"
+        "file -r -ns \"in\" -dr 1 -rfn \"inRN\" \"C:/x/inner.ma\";\n"
+        "currentUnit -l meter -a degree -t film;\n"
+        "createNode transform -n \"t\";\ncreateNode mesh -n \"cube\" -p \"t\";\n"
+        "createNode polyCube -n \"make\";\n\tsetAttr \".w\" 0.02;\n\tsetAttr \".h\" 0.02;\n\tsetAttr \".d\" 0.02;\n"
+        "connectAttr \"make.out\" \"cube.i\";\n");
+    Put(dir.path(), "inner.ma", "//Maya ASCII 2018 scene\ncreateNode transform -n \"inside\";\n");
+    const XOpenResult result = OpenText(dir, "file -rdi 1 -ns \"b\" -rfn \"bRN\" \"C:/x/box.ma\";\n"
+                                             "file -rdi 2 -ns \"in\" -dr 1 -rfn \"b:inRN\" \"C:/x/inner.ma\";\n"
+                                             "file -r -ns \"b\" -dr 1 -rfn \"bRN\" \"C:/x/box.ma\";\n");
+    ASSERT_TRUE(result.m_Opened);
+    ASSERT_EQ(result.m_Lines.size(), 1u);
+    EXPECT_NE(result.m_Lines[0].find("box.ma:3: reference b:inRN: saved unloaded; C:/x/inner.ma is not read"),
+              std::string::npos)
+        << result.m_Lines[0];
+    EXPECT_TRUE(NodeNamed("b:in:inside").isNull());
+    MPointArray points;
+    MFnMesh(NodeNamed("b:cube")).getPoints(points, MSpace::kObject);
+    ASSERT_EQ(points.length(), 8u);
+    for (unsigned int i = 0; i < points.length(); ++i)
+        EXPECT_NEAR(std::fabs(points[i].x), 1.0, 1e-6) << i;
 }
