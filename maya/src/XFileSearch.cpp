@@ -10,8 +10,8 @@
 
 namespace
 {
-const int kLevels = 8;      // ancestors tried above the scene's folder
-const size_t kParts = 64;   // components of a written path looked at, from its end
+const int kLevels = 8;    // ancestors tried above the scene's folder
+const size_t kParts = 64; // components of a written path looked at, from its end
 
 bool IsFile(const std::string& path)
 {

@@ -28,8 +28,8 @@ const int kMaxNesting = 32; // references inside references read, at most
 // of them is a loop), and the load states saved for references.
 struct XReadContext
 {
-    std::vector<std::string> m_Open; // real paths
-    int m_Depth = 0;                 // of the file being read; 0 the opened one
+    std::vector<std::string> m_Open;        // real paths
+    int m_Depth = 0;                        // of the file being read; 0 the opened one
     std::map<std::string, bool> m_Deferred; // reference node -> saved unloaded
     std::set<std::string> m_Namespaces;     // of the references read ("a:b:")
 };
@@ -73,7 +73,8 @@ private:
     // References: read at their file statement; their edits and the connections made through
     // their placeholders once this file has been read, as Maya applies them when it loads them.
     void LoadReference(const XFileReference& ref, int line);
-    void ReadReferenced(const std::string& found, const XFileReference& ref, const std::string& who, int line);
+    void ReadReferenced(const std::string& found, const XFileReference& ref, const std::string& who,
+                        int line);
     void ReadEdits(const std::vector<const XToken*>& values, int line);
     void ApplyEdits();
     void ConnectPlaceholders();
@@ -99,9 +100,9 @@ private:
     std::set<std::string> m_MissingNodes;
 
     XReadContext& m_Context;
-    int m_File;           // in the scene's m_Files
-    std::string m_Prefix; // namespace of the file's names
-    std::string m_Folder; // of the file
+    int m_File;                     // in the scene's m_Files
+    std::string m_Prefix;           // namespace of the file's names
+    std::string m_Folder;           // of the file
     std::set<std::string> m_Shared; // root names of shared nodes (createNode -s) in a referenced file
     std::set<std::string> m_Loaded; // reference nodes whose files were read
     struct XEdits
@@ -140,7 +141,10 @@ std::string Quote(const std::string& text)
     return out + "\"";
 }
 
-std::string NodeOf(const std::string& plug) { return plug.substr(0, plug.find('.')); }
+std::string NodeOf(const std::string& plug)
+{
+    return plug.substr(0, plug.find('.'));
+}
 
 bool IsValueToken(const XToken& t)
 {
@@ -915,19 +919,21 @@ void XReader::LoadReference(const XFileReference& ref, int line)
     if (ref.m_Type.empty() ? extension != ".ma" && extension != ".MA" : ref.m_Type != "mayaAscii")
     {
         Warn(line, who + "only Maya ASCII files are read, not " +
-                       (ref.m_Type.empty() ? extension.empty() ? "this one" : extension : ref.m_Type) + ": " + path);
+                       (ref.m_Type.empty() ? extension.empty() ? "this one" : extension : ref.m_Type) + ": " +
+                       path);
         return;
     }
     if (m_Context.m_Depth >= kMaxNesting)
     {
-        Warn(line, who + "references nest more than " + std::to_string(kMaxNesting) + " deep; " + path + " is not read");
+        Warn(line, who + "references nest more than " + std::to_string(kMaxNesting) + " deep; " + path +
+                       " is not read");
         return;
     }
     // Maya keeps namespaces unique; a second reference in one would mix its nodes with the first's.
     if (m_Context.m_Namespaces.count(m_Prefix + ref.m_Namespace + ":"))
     {
-        Warn(line, who + "namespace " + m_Prefix + ref.m_Namespace + " is taken by another reference; " + path +
-                       " is not read");
+        Warn(line, who + "namespace " + m_Prefix + ref.m_Namespace + " is taken by another reference; " +
+                       path + " is not read");
         return;
     }
     std::string found;
@@ -945,7 +951,8 @@ static std::string RealPath(const std::string& path)
     return realpath(path.c_str(), real) ? std::string(real) : path;
 }
 
-void XReader::ReadReferenced(const std::string& found, const XFileReference& ref, const std::string& who, int line)
+void XReader::ReadReferenced(const std::string& found, const XFileReference& ref, const std::string& who,
+                             int line)
 {
     const std::string real = RealPath(found);
     if (std::find(m_Context.m_Open.begin(), m_Context.m_Open.end(), real) != m_Context.m_Open.end())
@@ -958,8 +965,9 @@ void XReader::ReadReferenced(const std::string& found, const XFileReference& ref
     const bool regular = stat(found.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     XTokenizer tokenizer(in, regular ? static_cast<size_t>(info.st_size) : 0);
     const std::string_view text = tokenizer.pending();
-    const char* refusal = !in && text.empty()                                                  ? "cannot be read"
-                          : text.compare(0, 4, "FOR4") == 0 || text.compare(0, 4, "FOR8") == 0 ? "is a Maya binary file"
+    const char* refusal = !in && text.empty() ? "cannot be read"
+                          : text.compare(0, 4, "FOR4") == 0 || text.compare(0, 4, "FOR8") == 0
+                              ? "is a Maya binary file"
                           : text.compare(0, 6, "//Maya") != 0 ? "is not a Maya ASCII file"
                                                               : nullptr;
     if (refusal)
@@ -993,8 +1001,9 @@ void XReader::ReadEdits(const std::vector<const XToken*>& values, int line)
     edits.m_Line = line;
     std::string problem;
     if (!XReadReferenceEdits(values, edits.m_Owner, edits.m_Edits, problem))
-        Warn(line, "reference edits of " + (edits.m_Owner.empty() ? std::string("a reference") : Q(edits.m_Owner)) +
-                       ": " + problem + "; the edits from there on are not applied");
+        Warn(line, "reference edits of " +
+                       (edits.m_Owner.empty() ? std::string("a reference") : Q(edits.m_Owner)) + ": " +
+                       problem + "; the edits from there on are not applied");
     m_Edits.push_back(std::move(edits));
 }
 
@@ -1005,8 +1014,8 @@ void XReader::RunEdit(const std::string& text, int line)
     XStatement s;
     if (!tokenizer.Next(s))
     {
-        Warn(line, "a reference edit cannot be read (" + (tokenizer.error().empty() ? "empty" : tokenizer.error()) +
-                       "); ignored");
+        Warn(line, "a reference edit cannot be read (" +
+                       (tokenizer.error().empty() ? "empty" : tokenizer.error()) + "); ignored");
         return;
     }
     s.m_Line = line;
@@ -1050,7 +1059,8 @@ void XReader::ApplyEdits()
                 nodes = {a[0]};
                 if (!a[1].empty())
                     nodes.push_back(a[1]);
-                text = "parent " + a[2] + (a[1].empty() ? " -w " + Quote(a[0]) : " " + Quote(a[0]) + " " + Quote(a[1])) + ";";
+                text = "parent " + a[2] +
+                       (a[1].empty() ? " -w " + Quote(a[0]) : " " + Quote(a[0]) + " " + Quote(a[1])) + ";";
             }
             else
             {
@@ -1059,12 +1069,14 @@ void XReader::ApplyEdits()
                 const size_t open = holder.rfind('[');
                 double index = -1;
                 if (open != std::string::npos && holder.back() == ']' &&
-                    XParseNumber(std::string_view(holder).substr(open + 1, holder.size() - open - 2), index) &&
+                    XParseNumber(std::string_view(holder).substr(open + 1, holder.size() - open - 2),
+                                 index) &&
                     index >= 0 && index < 2147483648.0 && index == std::floor(index))
                     m_Placeholders[{Q(NodeOf(holder)), static_cast<long>(index)}] = {a[1], edit.m_Side};
                 continue;
             }
-            auto absent = [&](const std::string& name) { return name.empty() || (name[0] != ':' && !LookUp(name)); };
+            auto absent = [&](const std::string& name)
+            { return name.empty() || (name[0] != ':' && !LookUp(name)); };
             auto gone = std::find_if(nodes.begin(), nodes.end(), absent);
             if (gone != nodes.end())
             {
@@ -1124,8 +1136,8 @@ void XReader::ConnectPlaceholders()
             dst = mapped;
             nextAvailable = nextAvailable || side == 4;
         }
-        RunEdit("connectAttr " + Quote(src) + " " + Quote(dst) + (nextAvailable ? " -na" : "") + (c.m_Force ? " -f" : "") +
-                    ";",
+        RunEdit("connectAttr " + Quote(src) + " " + Quote(dst) + (nextAvailable ? " -na" : "") +
+                    (c.m_Force ? " -f" : "") + ";",
                 c.m_Line);
     }
     m_Resolving = false;
@@ -1154,8 +1166,8 @@ void XReader::Dispatch(const XStatement& s)
         CurrentUnit(s);
     else if (command == "file")
         File(s);
-    else if (command == "requires" || command == "fileInfo" || command == "lockNode" || command == "relationship" ||
-             command == "dataStructure" || command == "workspace")
+    else if (command == "requires" || command == "fileInfo" || command == "lockNode" ||
+             command == "relationship" || command == "dataStructure" || command == "workspace")
         return;
     else if (m_UnknownCommands.insert(std::string(command)).second)
     {
@@ -1208,7 +1220,8 @@ bool ReadStatements(XTokenizer& tokenizer, const std::string& name, XScene& scen
     // Maya reads a file whole before it loads its references: their nodes come after the file's
     // own, each reference's before those of the next (one inside another right after it).
     std::stable_sort(scene.m_Nodes.begin(), scene.m_Nodes.end(),
-                     [](const std::unique_ptr<XNode>& a, const std::unique_ptr<XNode>& b) { return a->m_File < b->m_File; });
+                     [](const std::unique_ptr<XNode>& a, const std::unique_ptr<XNode>& b)
+                     { return a->m_File < b->m_File; });
     return true;
 }
 } // namespace

@@ -10,7 +10,8 @@ bool XReadFileStatement(const XStatement& s, XFileReference& out)
 {
     out = XFileReference();
     const auto& t = s.m_Tokens;
-    auto argument = [&](size_t& i) -> std::string { return i + 1 < t.size() ? std::string(t[++i].m_Text) : ""; };
+    auto argument = [&](size_t& i) -> std::string
+    { return i + 1 < t.size() ? std::string(t[++i].m_Text) : ""; };
     for (size_t i = 1; i < t.size(); ++i)
     {
         if (t[i].m_Kind != XToken::kFlag)
@@ -25,7 +26,8 @@ bool XReadFileStatement(const XStatement& s, XFileReference& out)
         else if (f == "-rdi" || f == "-referenceDepthInfo")
         {
             double depth = 0;
-            out.m_Depth = XParseNumber(argument(i), depth) && depth >= 1 && depth < 1e6 ? static_cast<int>(depth) : 1;
+            out.m_Depth =
+                XParseNumber(argument(i), depth) && depth >= 1 && depth < 1e6 ? static_cast<int>(depth) : 1;
         }
         else if (f == "-dr" || f == "-deferReference")
         {
@@ -58,7 +60,8 @@ std::string XQualifyName(const std::string& name, const std::string& prefix)
     while (true)
     {
         const size_t bar = name.find('|', start);
-        const std::string part = name.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        const std::string part =
+            name.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         out += part.empty() || part[0] == ':' ? part : prefix + part;
         if (bar == std::string::npos)
             return out;
@@ -74,7 +77,8 @@ bool XReadReferenceEdits(const std::vector<const XToken*>& values, std::string& 
     edits.clear();
     size_t i = 0;
     auto isString = [&]() { return i < values.size() && values[i]->m_Kind == XToken::kString; };
-    auto count = [&](long& n) -> bool {
+    auto count = [&](long& n) -> bool
+    {
         if (i >= values.size() || values[i]->m_Kind != XToken::kNumber)
             return false;
         const double v = values[i++]->m_Number;
@@ -108,7 +112,8 @@ bool XReadReferenceEdits(const std::vector<const XToken*>& values, std::string& 
             }
             edit.m_Kind = static_cast<int>(kind);
             int strings = 0;
-            if (kind == XReferenceEdit::kParent || kind == XReferenceEdit::kSetAttr || kind == XReferenceEdit::kConnect)
+            if (kind == XReferenceEdit::kParent || kind == XReferenceEdit::kSetAttr ||
+                kind == XReferenceEdit::kConnect)
                 strings = 3;
             else if (kind == XReferenceEdit::kPlaceholder)
             {

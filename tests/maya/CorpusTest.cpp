@@ -162,7 +162,10 @@ struct XReferencingSample
                         // since the file was read without its references before
 };
 
-void PrintTo(const XReferencingSample& s, std::ostream* out) { *out << s.m_File; }
+void PrintTo(const XReferencingSample& s, std::ostream* out)
+{
+    *out << s.m_File;
+}
 
 // The namespaces of a file's `file -r` statements, from its text.
 std::vector<std::string> ReferenceNamespaces(const std::string& path)
@@ -217,8 +220,8 @@ TEST_P(ReferencingCorpusTest, ReferencesResolvedAndMeshRecordsGained)
     EXPECT_EQ(static_cast<int>(namespaces.size()), s.m_References);
     EXPECT_EQ(resolved, s.m_Resolved);
     EXPECT_EQ(records, s.m_MeshRecords);
-    std::cout << s.m_File << ": " << resolved << " of " << namespaces.size() << " references read, " << records
-              << " mesh records gained\n";
+    std::cout << s.m_File << ": " << resolved << " of " << namespaces.size() << " references read, "
+              << records << " mesh records gained\n";
 }
 
 const XReferencingSample g_Referencing[] = {

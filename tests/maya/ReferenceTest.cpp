@@ -54,14 +54,34 @@ TEST(References, NodesListedFileByFileMainFirstNestedAfterTheirParent)
         if (!defaults)
             names.push_back(name);
     }
-    const std::vector<std::string> expected = {
-        "stage", "floorShape", "paint", "paintSG", "robotARN", "robotBRN", "tableRN",
-        "robotA:robot", "robotA:bodyShape", "robotA:arm", "robotA:steel", "robotA:steelSG", "robotA:rust",
-        "robotA:rustSG",
-        "robotB:robot", "robotB:bodyShape", "robotB:arm", "robotB:steel", "robotB:steelSG", "robotB:rust",
-        "robotB:rustSG",
-        "table:board", "table:boardShape", "table:legRN",
-        "table:leg:leg", "table:leg:legShape", "table:leg:wood", "table:leg:woodSG"};
+    const std::vector<std::string> expected = {"stage",
+                                               "floorShape",
+                                               "paint",
+                                               "paintSG",
+                                               "robotARN",
+                                               "robotBRN",
+                                               "tableRN",
+                                               "robotA:robot",
+                                               "robotA:bodyShape",
+                                               "robotA:arm",
+                                               "robotA:steel",
+                                               "robotA:steelSG",
+                                               "robotA:rust",
+                                               "robotA:rustSG",
+                                               "robotB:robot",
+                                               "robotB:bodyShape",
+                                               "robotB:arm",
+                                               "robotB:steel",
+                                               "robotB:steelSG",
+                                               "robotB:rust",
+                                               "robotB:rustSG",
+                                               "table:board",
+                                               "table:boardShape",
+                                               "table:legRN",
+                                               "table:leg:leg",
+                                               "table:leg:legShape",
+                                               "table:leg:wood",
+                                               "table:leg:woodSG"};
     EXPECT_EQ(names, expected);
     // the referenced files' default cameras and shading group are the scene's own
     int persp = 0, lambert1 = 0;
@@ -94,8 +114,8 @@ TEST(References, SearchAsWrittenBesideTheSceneThenLongestTailsUpToEightLevelsUp)
     } cases[] = {
         {"as written", root + "/proj/assets/robot.ma", scenes, root + "/proj/assets/robot.ma"},
         {"relative to the scene", "../assets/parts/leg.ma", scenes, scenes + "../assets/parts/leg.ma"},
-        {"a longer tail one folder up beats the base name beside the scene", "C:/Users/me/proj/assets/robot.ma",
-         scenes, root + "/proj/assets/robot.ma"},
+        {"a longer tail one folder up beats the base name beside the scene",
+         "C:/Users/me/proj/assets/robot.ma", scenes, root + "/proj/assets/robot.ma"},
         {"backslashes", "C:\\Users\\me\\assets\\parts\\leg.ma", scenes, root + "/proj/assets/parts/leg.ma"},
         {"Maya's project marker //", "/Users/me/proj//assets/parts/leg.ma", scenes,
          root + "/proj/assets/parts/leg.ma"},
@@ -130,7 +150,8 @@ TEST(References, EditListsReadInTheirStoredOrderUpToWhatCannotBeRead)
         {"\"rigRN\" \"rigRN\" 0 \"rigRN\" 2 2 \"|rig:a\" \"translate\" \" -type \\\"double3\\\" 1 2 3\" "
          "5 3 \"rigRN\" \"|rig:a|rig:aShape.instObjGroups\" \"rigRN.placeHolderList[1]\" \"\"",
          true, 2, ""},
-        {"\"rigRN\" \"rigRN\" 2 3 \"rig:a.msg\" \"rig:b.msg\" \"-na\" 7 \"rig:a\" \"x\" 0 \"|rig:b\" \"|g\" \"\"",
+        {"\"rigRN\" \"rigRN\" 2 3 \"rig:a.msg\" \"rig:b.msg\" \"-na\" 7 \"rig:a\" \"x\" 0 \"|rig:b\" \"|g\" "
+         "\"\"",
          false, 1, "records of kind 7, which are not read"},
         {"\"rigRN\" \"rigRN\" 3 2 \"|rig:a\" \"translate\"", false, 0, "a broken record of kind 2"},
         {"\"rigRN\" \"rigRN\" 1 5 9 \"rigRN\" \"rig:a.b\" \"rigRN.placeHolderList[1]\" \"\"", false, 0,
@@ -192,7 +213,8 @@ TEST(References, NestingDeeperThan32IsRefusedWithOneWarning)
     std::string node = "nRN";
     for (int i = 0; i < 32; ++i)
         node = "n:" + node;
-    EXPECT_NE(result.m_Lines[0].find("d32.ma:2: reference " + node + ": references nest more than 32 deep; "
+    EXPECT_NE(result.m_Lines[0].find("d32.ma:2: reference " + node +
+                                     ": references nest more than 32 deep; "
                                      "C:/x/d33.ma is not read"),
               std::string::npos)
         << result.m_Lines[0];
@@ -216,7 +238,8 @@ TEST(References, TexturesFoundByTheTailsAndWarnedAboutInTheirOwnFile)
         "createNode file -n \"nails\";\n"
         "\tsetAttr \".ftn\" -type \"string\" \"C:/Users/me/proj/sourceimages/wood/nails.tga\";\n");
     Put(root, "proj/scenes/yard.ma",
-        "//Maya ASCII 2018 scene\nfile -r -ns \"crate\" -rfn \"crateRN\" \"C:/Users/me/proj/assets/crate.ma\";\n");
+        "//Maya ASCII 2018 scene\nfile -r -ns \"crate\" -rfn \"crateRN\" "
+        "\"C:/Users/me/proj/assets/crate.ma\";\n");
     ASSERT_TRUE(OpenFile(root + "/proj/scenes/yard.ma").m_Opened);
     MImage image;
     EXPECT_EQ(image.readFromTextureNode(NodeNamed("crate:planks")), MS::kSuccess);
@@ -240,14 +263,17 @@ TEST(References, StatementsThatReadNothingWarnOnceEach)
         const char* m_Warning;
         int m_Parts; // nodes read from part.ma
     } cases[] = {
-        {"file -r -ns \"p\" -rfn \"pRN\" \"C:/x/part.ma\";\nfile -r -ns \"p\" -rfn \"pRN1\" \"C:/x/part.ma\";",
-         "scene.ma:3: reference pRN1: namespace p is taken by another reference; C:/x/part.ma is not read", 1},
-        {"file -r -rfn \"pRN\" \"C:/x/part.ma\";", "scene.ma:2: reference pRN: no namespace (-ns); C:/x/part.ma is not read",
-         0},
-        {"file -r -ns \"p\" \"C:/x/part.ma\";", "scene.ma:2: reference to C:/x/part.ma: no reference node (-rfn); not read",
-         0},
-        {"file -r -ns \"p\" -rfn \"pRN\" \"C:/x/part\";", "scene.ma:2: reference pRN: only Maya ASCII files are read, "
-                                                          "not this one: C:/x/part",
+        {"file -r -ns \"p\" -rfn \"pRN\" \"C:/x/part.ma\";\nfile -r -ns \"p\" -rfn \"pRN1\" "
+         "\"C:/x/part.ma\";",
+         "scene.ma:3: reference pRN1: namespace p is taken by another reference; C:/x/part.ma is not read",
+         1},
+        {"file -r -rfn \"pRN\" \"C:/x/part.ma\";",
+         "scene.ma:2: reference pRN: no namespace (-ns); C:/x/part.ma is not read", 0},
+        {"file -r -ns \"p\" \"C:/x/part.ma\";",
+         "scene.ma:2: reference to C:/x/part.ma: no reference node (-rfn); not read", 0},
+        {"file -r -ns \"p\" -rfn \"pRN\" \"C:/x/part\";",
+         "scene.ma:2: reference pRN: only Maya ASCII files are read, "
+         "not this one: C:/x/part",
          0},
         {"file -r -ns \"p\" -dr 1 -rfn \"pRN\" \"C:/x/part.ma\";",
          "scene.ma:2: reference pRN: saved unloaded; C:/x/part.ma is not read", 0},
@@ -269,14 +295,14 @@ TEST(References, TheOpenedFilesStatementsReachReferencedNodesByTheirNames)
     Put(dir.path(), "part.ma",
         "//Maya ASCII 2018 scene\ncreateNode transform -n \"t\";\ncreateNode mesh -n \"quad\" -p \"t\";\n" +
             std::string(g_Quad));
-    const XOpenResult result =
-        OpenText(dir, "file -r -ns \"p\" -rfn \"pRN\" \"C:/x/part.ma\";\n"
-                      "createNode transform -n \"grp\";\n"
-                      "createNode lambert -n \"red\";\ncreateNode shadingEngine -n \"redSG\";\n"
-                      "select -ne p:t;\n\tsetAttr \".t\" -type \"double3\" 0 0 7;\n"
-                      "setAttr \"p:t.tx\" 3;\n"
-                      "parent \"p:t\" \"grp\";\n"
-                      "connectAttr \"red.oc\" \"redSG.ss\";\nconnectAttr \"p:quad.iog\" \"redSG.dsm\" -na;\n");
+    const XOpenResult result = OpenText(
+        dir, "file -r -ns \"p\" -rfn \"pRN\" \"C:/x/part.ma\";\n"
+             "createNode transform -n \"grp\";\n"
+             "createNode lambert -n \"red\";\ncreateNode shadingEngine -n \"redSG\";\n"
+             "select -ne p:t;\n\tsetAttr \".t\" -type \"double3\" 0 0 7;\n"
+             "setAttr \"p:t.tx\" 3;\n"
+             "parent \"p:t\" \"grp\";\n"
+             "connectAttr \"red.oc\" \"redSG.ss\";\nconnectAttr \"p:quad.iog\" \"redSG.dsm\" -na;\n");
     ASSERT_TRUE(result.m_Opened);
     EXPECT_TRUE(result.m_Lines.empty()) << result.m_Lines[0];
     MFnMesh mesh(NodeNamed("p:quad"));
@@ -305,12 +331,14 @@ TEST(References, TheOutermostSavedStateWinsAndHistoryKeepsItsFilesUnits)
         "file -r -ns \"in\" -dr 1 -rfn \"inRN\" \"C:/x/inner.ma\";\n"
         "currentUnit -l meter -a degree -t film;\n"
         "createNode transform -n \"t\";\ncreateNode mesh -n \"cube\" -p \"t\";\n"
-        "createNode polyCube -n \"make\";\n\tsetAttr \".w\" 0.02;\n\tsetAttr \".h\" 0.02;\n\tsetAttr \".d\" 0.02;\n"
+        "createNode polyCube -n \"make\";\n\tsetAttr \".w\" 0.02;\n\tsetAttr \".h\" 0.02;\n\tsetAttr \".d\" "
+        "0.02;\n"
         "connectAttr \"make.out\" \"cube.i\";\n");
     Put(dir.path(), "inner.ma", "//Maya ASCII 2018 scene\ncreateNode transform -n \"inside\";\n");
-    const XOpenResult result = OpenText(dir, "file -rdi 1 -ns \"b\" -rfn \"bRN\" \"C:/x/box.ma\";\n"
-                                             "file -rdi 2 -ns \"in\" -dr 1 -rfn \"b:inRN\" \"C:/x/inner.ma\";\n"
-                                             "file -r -ns \"b\" -dr 1 -rfn \"bRN\" \"C:/x/box.ma\";\n");
+    const XOpenResult result =
+        OpenText(dir, "file -rdi 1 -ns \"b\" -rfn \"bRN\" \"C:/x/box.ma\";\n"
+                      "file -rdi 2 -ns \"in\" -dr 1 -rfn \"b:inRN\" \"C:/x/inner.ma\";\n"
+                      "file -r -ns \"b\" -dr 1 -rfn \"bRN\" \"C:/x/box.ma\";\n");
     ASSERT_TRUE(result.m_Opened);
     ASSERT_EQ(result.m_Lines.size(), 1u);
     EXPECT_NE(result.m_Lines[0].find("box.ma:3: reference b:inRN: saved unloaded; C:/x/inner.ma is not read"),
