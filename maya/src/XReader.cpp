@@ -68,7 +68,6 @@ private:
     void AddAttr(const XStatement& s);
     void CurrentUnit(const XStatement& s);
     void File(const XStatement& s);
-    void Dispatch(const XStatement& s);
 
     // References: read at their file statement; their edits and the connections made through
     // their placeholders once this file has been read, as Maya applies them when it loads them.
@@ -1143,48 +1142,46 @@ void XReader::ConnectPlaceholders()
     m_Resolving = false;
 }
 
-void XReader::Dispatch(const XStatement& s)
-{
-    const std::string_view command = s.m_Tokens[0].m_Text;
-    if (command == "createNode")
-        CreateNode(s);
-    else if (command == "setAttr")
-        SetAttr(s);
-    else if (command == "connectAttr")
-        ConnectAttr(s, true);
-    else if (command == "disconnectAttr")
-        ConnectAttr(s, false);
-    else if (command == "parent")
-        Parent(s);
-    else if (command == "select")
-        Select(s);
-    else if (command == "rename")
-        Rename(s);
-    else if (command == "addAttr")
-        AddAttr(s);
-    else if (command == "currentUnit")
-        CurrentUnit(s);
-    else if (command == "file")
-        File(s);
-    else if (command == "requires" || command == "fileInfo" || command == "lockNode" ||
-             command == "relationship" || command == "dataStructure" || command == "workspace")
-        return;
-    else if (m_UnknownCommands.insert(std::string(command)).second)
-    {
-        // Garbage makes a new "command" of every word; a few lines say enough.
-        if (m_UnknownCommands.size() <= 5)
-            Warn(s.m_Line, "unknown command " + std::string(command.substr(0, 40)) + " skipped");
-        else if (m_UnknownCommands.size() == 6)
-            Warn(s.m_Line, "more unknown commands skipped without a word");
-    }
-}
-
 void XReader::Run(XTokenizer& tokenizer)
 {
     XStatement s;
     while (tokenizer.Next(s))
-        if (s.m_Tokens[0].m_Kind == XToken::kWord)
-            Dispatch(s);
+    {
+        if (s.m_Tokens[0].m_Kind != XToken::kWord)
+            continue;
+        const std::string_view command = s.m_Tokens[0].m_Text;
+        if (command == "createNode")
+            CreateNode(s);
+        else if (command == "setAttr")
+            SetAttr(s);
+        else if (command == "connectAttr")
+            ConnectAttr(s, true);
+        else if (command == "disconnectAttr")
+            ConnectAttr(s, false);
+        else if (command == "parent")
+            Parent(s);
+        else if (command == "select")
+            Select(s);
+        else if (command == "rename")
+            Rename(s);
+        else if (command == "addAttr")
+            AddAttr(s);
+        else if (command == "currentUnit")
+            CurrentUnit(s);
+        else if (command == "file")
+            File(s);
+        else if (command == "requires" || command == "fileInfo" || command == "lockNode" ||
+                 command == "relationship" || command == "dataStructure" || command == "workspace")
+            continue;
+        else if (m_UnknownCommands.insert(std::string(command)).second)
+        {
+            // Garbage makes a new "command" of every word; a few lines say enough.
+            if (m_UnknownCommands.size() <= 5)
+                Warn(s.m_Line, "unknown command " + std::string(command.substr(0, 40)) + " skipped");
+            else if (m_UnknownCommands.size() == 6)
+                Warn(s.m_Line, "more unknown commands skipped without a word");
+        }
+    }
     if (!tokenizer.error().empty())
         Warn(tokenizer.errorLine(), tokenizer.error() + "; the rest of the file is not read");
     ApplyEdits();
