@@ -72,8 +72,8 @@ private:
     // References: read at their file statement; their edits and the connections made through
     // their placeholders once this file has been read, as Maya applies them when it loads them.
     void LoadReference(const XFileReference& ref, int line);
-    void ReadReferenced(const std::string& found, const XFileReference& ref, const std::string& who,
-                        int line);
+    void ReadReferenced(const std::string& found, const XFileReference& ref, const std::string& prefix,
+                        const std::string& who, int line);
     void ReadEdits(const std::vector<const XToken*>& values, int line);
     void ApplyEdits();
     void ConnectPlaceholders();
@@ -890,6 +890,22 @@ void XReader::File(const XStatement& s)
     LoadReference(ref, s.m_Line);
 }
 
+// A namespace becomes part of every name in the file: what no name may hold becomes '_', as
+// '.' and '|', which would cut plugs and DAG paths.
+static std::string NamespaceName(const std::string& ns)
+{
+    std::string name = MendName(ns);
+    std::replace(name.begin(), name.end(), '.', '_');
+    std::replace(name.begin(), name.end(), '|', '_');
+    return name;
+}
+
+static std::string RealPath(const std::string& path)
+{
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
 void XReader::LoadReference(const XFileReference& ref, int line)
 {
     const std::string node = Q(ref.m_Node);
@@ -929,9 +945,10 @@ void XReader::LoadReference(const XFileReference& ref, int line)
         return;
     }
     // Maya keeps namespaces unique; a second reference in one would mix its nodes with the first's.
-    if (m_Context.m_Namespaces.count(m_Prefix + ref.m_Namespace + ":"))
+    const std::string prefix = m_Prefix + NamespaceName(ref.m_Namespace) + ":";
+    if (m_Context.m_Namespaces.count(prefix))
     {
-        Warn(line, who + "namespace " + m_Prefix + ref.m_Namespace + " is taken by another reference; " +
+        Warn(line, who + "namespace " + prefix.substr(0, prefix.size() - 1) + " is taken by another reference; " +
                        path + " is not read");
         return;
     }
@@ -941,17 +958,11 @@ void XReader::LoadReference(const XFileReference& ref, int line)
         Warn(line, who + "cannot find " + path + "; its nodes are missing");
         return;
     }
-    ReadReferenced(found, ref, who, line);
+    ReadReferenced(found, ref, prefix, who, line);
 }
 
-static std::string RealPath(const std::string& path)
-{
-    char real[PATH_MAX];
-    return realpath(path.c_str(), real) ? std::string(real) : path;
-}
-
-void XReader::ReadReferenced(const std::string& found, const XFileReference& ref, const std::string& who,
-                             int line)
+void XReader::ReadReferenced(const std::string& found, const XFileReference& ref, const std::string& prefix,
+                             const std::string& who, int line)
 {
     const std::string real = RealPath(found);
     if (std::find(m_Context.m_Open.begin(), m_Context.m_Open.end(), real) != m_Context.m_Open.end())
@@ -980,11 +991,11 @@ void XReader::ReadReferenced(const std::string& found, const XFileReference& ref
     file.m_Folder = slash == std::string::npos ? "" : found.substr(0, slash + 1);
     m_Scene.m_Files.push_back(file);
     const int index = static_cast<int>(m_Scene.m_Files.size() - 1);
-    m_Context.m_Namespaces.insert(m_Prefix + ref.m_Namespace + ":");
+    m_Context.m_Namespaces.insert(prefix);
     m_Context.m_Open.push_back(real);
     ++m_Context.m_Depth;
     {
-        XReader reader(m_Scene, found, m_Context, index, m_Prefix + ref.m_Namespace + ":");
+        XReader reader(m_Scene, found, m_Context, index, prefix);
         reader.Run(tokenizer);
     }
     --m_Context.m_Depth;

@@ -351,3 +351,14 @@ TEST(References, TheOutermostSavedStateWinsAndHistoryKeepsItsFilesUnits)
     for (unsigned int i = 0; i < points.length(); ++i)
         EXPECT_NEAR(std::fabs(points[i].x), 1.0, 1e-6) << i;
 }
+
+TEST(References, ANamespaceHoldsNothingThatWouldCutANameOrAPlug)
+{
+    XTempDir dir;
+    Put(dir.path(), "part.ma", std::string("//Maya ASCII 2018 scene\ncreateNode transform -n \"t\";\n"));
+    const XOpenResult result = OpenText(dir, "file -r -ns \"my part.v2|x\" -rfn \"pRN\" \"C:/x/part.ma\";\n"
+                                             "setAttr \"my_part_v2_x:t.tx\" 4;\n");
+    ASSERT_TRUE(result.m_Opened);
+    EXPECT_TRUE(result.m_Lines.empty()) << result.m_Lines[0];
+    EXPECT_FALSE(NodeNamed("my_part_v2_x:t").isNull());
+}
