@@ -221,8 +221,8 @@ public:
     std::string m_FileName;   // as given to open
     std::string m_Folder;     // of the file, "" for the current folder
     unsigned long m_Serial = 0;
-    double m_LinearUnit = 1.0;                     // the file's linear unit in centimetres
-    double m_AngleUnit = 3.14159265358979323846 / 180.0; // the file's angle unit in radians
+    double m_LinearUnit = 1.0;                     // the opened file's linear unit in centimetres
+    double m_AngleUnit = 3.14159265358979323846 / 180.0; // the opened file's angle unit in radians
 
 private:
     static std::unique_ptr<XScene> ms_Current;
