@@ -1,5 +1,6 @@
 // The statements of a Maya ASCII file: createNode, setAttr in all its forms, connectAttr,
-// parent, select -ne and the rest; unknown commands are skipped to their ';'.
+// parent, select -ne and the rest; unknown commands are skipped to their ';'. Referenced files
+// are read by readers of their own into the same scene.
 #include "XReader.h"
 
 #include "XFileSearch.h"
