@@ -1074,6 +1074,17 @@ void XReader::ApplyEdits()
                        (a[1].empty() ? " -w " + Quote(a[0]) : " " + Quote(a[0]) + " " + Quote(a[1])) + ";";
             }
             else
+                nodes = {NodeOf(a[1])};
+            auto absent = [&](const std::string& name)
+            { return name.empty() || (name[0] != ':' && !LookUp(name)); };
+            auto gone = std::find_if(nodes.begin(), nodes.end(), absent);
+            if (gone != nodes.end())
+            {
+                if (!missing++)
+                    first = Q(*gone);
+                continue;
+            }
+            if (edit.m_Kind == XReferenceEdit::kPlaceholder)
             {
                 // "xRN.placeHolderList[1]" stands for a[1] in this file's connections.
                 const std::string& holder = a[2];
@@ -1084,15 +1095,6 @@ void XReader::ApplyEdits()
                                  index) &&
                     index >= 0 && index < 2147483648.0 && index == std::floor(index))
                     m_Placeholders[{Q(NodeOf(holder)), static_cast<long>(index)}] = {a[1], edit.m_Side};
-                continue;
-            }
-            auto absent = [&](const std::string& name)
-            { return name.empty() || (name[0] != ':' && !LookUp(name)); };
-            auto gone = std::find_if(nodes.begin(), nodes.end(), absent);
-            if (gone != nodes.end())
-            {
-                if (!missing++)
-                    first = Q(*gone);
                 continue;
             }
             RunEdit(text, edits.m_Line);

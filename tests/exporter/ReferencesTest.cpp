@@ -34,10 +34,11 @@ const ReferenceCase g_Cases[] = {
      "through "
      "a placeholder, the set's floor assigned robotA's steel the same way; table.ma in metres (a 2 cm board "
      "at "
-     "z -10) moving its leg by 0.05 m; an edit on a node robot.ma lacks",
+     "z -10) moving its leg by 0.05 m; an edit and a placeholder on nodes robot.ma lacks",
      "assets/robot.ma:16: no node named robotA:shoulder\n"
      "assets/robot.ma:16: no node named robotB:shoulder\n"
-     "scenes/set.ma:26: reference robotARN: 1 edit ignored, its node does not exist: |robotA:ghost\n"},
+     "scenes/set.ma:26: reference robotARN: 2 edits ignored, their nodes do not exist: |robotA:ghost and "
+     "others\n"},
     {"missing",
      "a reference found nowhere: the scene's own mesh as it is, its assignment through the reference's "
      "placeholder left unresolved",

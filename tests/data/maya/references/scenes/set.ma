@@ -26,11 +26,12 @@ createNode reference -n "robotARN";
 	setAttr ".ed" -type "dataReferenceEdits" 
 		"robotARN"
 		"robotARN" 0
-		"robotARN" 4
+		"robotARN" 5
 		2 "|robotA:robot" "translate" " -type \"double3\" 10 0 0"
 		2 "|robotA:ghost" "translate" " -type \"double3\" 1 0 0"
 		3 "|robotA:robot|robotA:bodyShape.instObjGroups" "robotA:rustSG.dagSetMembers" "-na"
-		5 4 "robotARN" "robotA:steelSG.dagSetMembers" "robotARN.placeHolderList[1]" "";
+		5 4 "robotARN" "robotA:steelSG.dagSetMembers" "robotARN.placeHolderList[1]" ""
+		5 3 "robotARN" "|robotA:gone|robotA:goneShape.instObjGroups" "robotARN.placeHolderList[2]" "";
 	setAttr ".ptag" -type "string" "";
 lockNode -l 1 ;
 createNode reference -n "robotBRN";
@@ -48,6 +49,7 @@ createNode reference -n "tableRN";
 lockNode -l 1 ;
 connectAttr "paint.oc" "paintSG.ss";
 connectAttr "floorShape.iog" "robotARN.phl[1]";
+connectAttr "robotARN.phl[2]" "paintSG.dsm" -na;
 connectAttr "robotBRN.phl[1]" "paintSG.dsm" -na;
 connectAttr "paintSG.pa" ":renderPartition.st" -na;
 // End of set.ma
