@@ -252,17 +252,17 @@ TEST(SceneCatalogue, EveryTruncationKeepsTheRecordsBeforeIt)
         }
         const std::vector<std::string> lines = Lines(out.str());
         ASSERT_FALSE(lines.empty());
+        EXPECT_FALSE(loaded);
         if (cut < inside->start + inside->keyword.size())
         {
-            // a cut keyword is an unknown token, unless it is the "L" of LIGHT or LAMBERT
-            EXPECT_EQ(loaded, inside->keyword[0] == 'L');
-            EXPECT_EQ(lines.back(), whole.substr(inside->start, cut - inside->start));
+            // a cut keyword names the records it may have begun: a lone "L" either of two
+            const std::string begun = whole.substr(inside->start, cut - inside->start);
+            EXPECT_EQ(lines.back(), begun == "L" ? "Could not read LIGHT or LAMBERT record"
+                                                 : "Could not read " + inside->keyword + " record");
+            EXPECT_EQ(lines.size(), Kept(model) + 2); // the keywords before, the cut one, the message
         }
         else
-        {
-            EXPECT_FALSE(loaded);
             EXPECT_EQ(lines.back(), "Could not read " + inside->keyword + " record");
-        }
     }
 }
 } // namespace

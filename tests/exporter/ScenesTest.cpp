@@ -45,7 +45,8 @@ const SceneCase g_Scenes[] = {
     // the reader warns about every mended name, with the fixture's own path
     {"names", "names holding white space are written as one token each; faces still find their material",
      nullptr},
-    {"registry", "names A, B, A, C: the second A keeps 2 and C gets 5; Red and red are two materials", ""},
+    {"registry", "names A, B, A, C: the second A is renamed A1 with 4 and C gets 5; Red and red are two materials",
+     TEST_DATA_DIR "/exporter/registry.ma:10: createNode: a node named A exists already; the new one is named A1\n"},
     {"lights",
      "light under a translated group at 11 2 3, colour and intensity, records interleaved with meshes", ""},
 };

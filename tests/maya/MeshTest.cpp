@@ -297,20 +297,32 @@ INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, testing::ValuesIn(BadCases()));
 
 void PrintTo(const XBadCase& c, std::ostream* out) { *out << c.m_Name; }
 
-TEST(BadInput, FilesThatAreNoMayaASCIIFail)
+TEST(BadInput, FilesThatAreNoMayaASCIIFailWithTheirReasonAndPrintNothing)
 {
     XTempDir dir;
-    XOpenResult result = OpenFile(dir.Write("binary.mb", std::string("FOR4\0\0\0\x40Maya", 12)));
-    EXPECT_FALSE(result.m_Opened);
-    ASSERT_EQ(result.m_Lines.size(), 1u);
-    EXPECT_NE(result.m_Lines[0].find("only Maya ASCII (.ma) files are read"), std::string::npos);
-
-    result = OpenFile(dir.Write("other.ma", "requires maya \"2017\";\n"));
-    EXPECT_FALSE(result.m_Opened);
-    result = OpenFile(dir.Write("empty.ma", ""));
-    EXPECT_FALSE(result.m_Opened);
-    result = OpenFile(dir.path() + "/missing.ma");
-    EXPECT_FALSE(result.m_Opened);
+    const struct
+    {
+        std::string m_Path;
+        MStatus::MStatusCode m_Code; // kNotFound: the file could not be opened at all
+        const char* m_Reason;
+    } rows[] = {
+        {dir.Write("binary.mb", std::string("FOR4\0\0\0\x40Maya", 12)), MS::kFailure,
+         "it is a Maya binary file; only Maya ASCII (.ma) files are read"},
+        {dir.Write("other.ma", "requires maya \"2017\";\n"), MS::kFailure,
+         "it has no Maya ASCII header (a Maya ASCII file begins with //Maya)"},
+        {dir.Write("empty.ma", ""), MS::kFailure, "it is empty"},
+        {dir.path() + "/missing.ma", MS::kNotFound, "No such file or directory"},
+        {dir.path(), MS::kNotFound, "Is a directory"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Path);
+        testing::internal::CaptureStderr();
+        const MStatus status = MFileIO::open(MString(row.m_Path.c_str()), nullptr, true);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // the caller says it, once
+        EXPECT_TRUE(status == row.m_Code);
+        EXPECT_STREQ(status.errorString().asChar(), row.m_Reason);
+    }
     // A failed open leaves an empty scene with only the default nodes.
     EXPECT_FALSE(NodeNamed("lambert1").isNull());
     EXPECT_TRUE(NodeNamed("pCubeShape1").isNull());

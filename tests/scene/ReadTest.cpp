@@ -136,7 +136,10 @@ TEST(SceneRead, TokenAtTheVeryEnd)
         bool ok;
         const char* out;
     };
-    const Row rows[] = {{"LAMP", true, "LAMP\n"}, {"Mesh", false, "Mesh\n"}, {"L", true, "L\n"}};
+    // no last token is skipped: one that begins a keyword is its record cut short
+    const Row rows[] = {{"LAMP", false, "LAMP\n"},
+                        {"Mesh", false, "Mesh\n"},
+                        {"L", false, "L\nCould not read LIGHT or LAMBERT record\n"}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.text);
@@ -439,7 +442,7 @@ TEST(SceneRead, LoadReportsAMissingFileAndAMissingPack)
     XModel absent;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(absent.Load(missing.c_str()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file " + missing + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file " + missing + ": No such file or directory\n");
 
     // A folder opens but reads as nothing (the dialog hands one over when OK is pressed
     // before a file is picked); it must not pass for an empty scene.
@@ -447,7 +450,7 @@ TEST(SceneRead, LoadReportsAMissingFileAndAMissingPack)
     XModel directory;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(directory.Load(folder.c_str()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file " + folder + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file " + folder + ": Is a directory\n");
 
     // Without a pack the scene is read all the same, after the pack's one line.
     const std::string scene = dir.File("a.scn");
