@@ -43,8 +43,8 @@ bool XTextureFile::Load(const char* packName)
         m_Problem = "it cannot be measured";
     // Each image needs its two header bytes and at least one pixel byte.
     else if (images > size_t(left) / 3)
-        m_Problem = "its count of " + std::to_string(images) + " images needs at least " +
-                    std::to_string(3 * images) + " more bytes, but " + std::to_string(left) + " follow";
+        m_Problem = "its image count " + std::to_string(images) + " needs at least " + std::to_string(3 * images) +
+                    " more bytes; the file holds " + std::to_string(left) + " more";
     else
     {
         m_Textures.resize(images);
@@ -64,7 +64,7 @@ bool XTextureFile::Load(const char* packName)
                 m_Problem = image + " (" + std::to_string(slot->m_Header.Width()) + " x " +
                             std::to_string(slot->m_Header.Height()) + ", " +
                             std::to_string(slot->m_Header.BytesPerPixel()) + " bytes per pixel) needs " +
-                            std::to_string(bytes) + " pixel bytes, but " + std::to_string(before - 2) + " follow";
+                            std::to_string(bytes) + " pixel bytes; the file holds " + std::to_string(before - 2) + " more";
             else
                 m_Problem = image + "'s " + std::to_string(bytes) + " pixel bytes could not be read";
             delete slot;

@@ -460,9 +460,9 @@ TEST_F(Gl, LoadGoesOnWithoutADamagedOrEmptyPack)
     };
     const Row rows[] = {
         {"LastImageCut", Pack(2, Image(0x00, 0x02, "abc") + Image(0x10, 0x02, "abcde")),
-         "image 2 of 2 (1 x 2, 3 bytes per pixel) needs 6 pixel bytes, but 5 follow"},
+         "image 2 of 2 (1 x 2, 3 bytes per pixel) needs 6 pixel bytes; the file holds 5 more"},
         {"HugeHeader", Pack(1, Image(0xff, 0x03, "abcd")),
-         "image 1 of 1 (32768 x 32768, 4 bytes per pixel) needs 4294967296 pixel bytes, but 4 follow"},
+         "image 1 of 1 (32768 x 32768, 4 bytes per pixel) needs 4294967296 pixel bytes; the file holds 4 more"},
         {"Empty", Pack(0, ""), ""},
     };
     for (const Row& row : rows)

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "common/TexturePackName.h"
 #include "scene/Model.h"
 #include "TestFiles.h"
 
@@ -434,6 +435,19 @@ TEST_P(BadInput, FailsWithOneLineAndKeepsWhatCameBefore)
 
 INSTANTIATE_TEST_SUITE_P(Scene, BadInput, testing::ValuesIn(kBadCases),
                          [](const testing::TestParamInfo<BadCase>& row) { return row.param.name; });
+
+// The rule both programs share: three characters of the file's name cut, "tex" put on; a
+// shorter file name keeps its characters, so the pack never leaves the scene file's folder.
+TEST(TexturePackName, CutsThreeCharactersOfTheFileName)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"room.dat", "room.tex"},       {"room.scene", "room.sctex"}, {"abc", "tex"},
+        {"o/abc", "o/tex"},             {"o/ab", "o/ab.tex"},         {"ab", "ab.tex"},
+        {"dir.ext/a", "dir.ext/a.tex"}, {"/abs/room.scn", "/abs/room.tex"},
+    };
+    for (const auto& [scene, pack] : rows)
+        EXPECT_EQ(TexturePackName(scene), pack) << scene;
+}
 
 TEST(SceneRead, LoadReportsAMissingFileAndAMissingPack)
 {

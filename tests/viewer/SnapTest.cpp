@@ -268,8 +268,7 @@ TEST_F(Snap, StandardOutputCarriesTheEchoOnlyWhenVerbose)
     const std::string scene = Write("lit.txt", "LIGHT l Type= pointLight Color= 1 1 1 Intensity= 1 Position= 0 0 5\n");
     Write("lit.tex", std::string("\x01\x00\x11\x03", 4) + "abc"); // 2 x 2 RGBA announced, 3 bytes follow
     const std::string packLine = "scenesnap: Texture pack " + Path("lit.tex") +
-                                 " is damaged: image 1 of 1 (2 x 2, 4 bytes per pixel) needs 16 pixel bytes, "
-                                 "but 3 follow\n";
+                                 " is damaged: image 1 of 1 (2 x 2, 4 bytes per pixel) needs 16 pixel bytes; the file holds 3 more\n";
     XRun quiet = Run({scene, Path("o.png")});
     EXPECT_EQ(quiet.m_Status, 0);
     EXPECT_EQ(quiet.m_Out, "");
