@@ -166,6 +166,23 @@ const MayaRow kMayaRows[] = {
                 kVertices + kEdges + Face("f 3 0 1 2");
      },
      true, 0, 1, nullptr},
+    // a refused reparenting leaves the node under the parent it had
+    {"ParentCycleKeepsTheOldParent",
+     [] {
+         return kHeader + "createNode transform -n \"g\";\ncreateNode transform -n \"a\" -p \"g\";\n"
+                          "createNode transform -n \"b\" -p \"a\";\nparent \"a\" \"b\";\n";
+     },
+     true, 1, 1,
+     [] {
+         for (MItDependencyNodes it; !it.isDone(); it.next())
+             if (MFnDependencyNode(it.item()).name() == MString("a"))
+             {
+                 MFnDagNode a(it.item());
+                 ASSERT_EQ(a.parentCount(), 1u);
+                 EXPECT_STREQ(MFnDependencyNode(a.parent(0)).name().asChar(), "g");
+             }
+     },
+     {"6: parent: parenting a under b would make a cycle; ignored"}},
     {"ParentCycleByInstancing",
      [] {
          return kHeader + "createNode transform -n \"a\";\ncreateNode transform -n \"b\" -p \"a\";\n"

@@ -170,6 +170,37 @@ TEST(Mesh, HolesAreDroppedWithOneWarning)
         << result.m_Lines[0];
     EXPECT_EQ(Loops(NodeNamed("pCubeShape1")).substr(0, 7), "0 1 3 2");
     EXPECT_EQ(MFnMesh(NodeNamed("pCubeShape1")).numPolygons(), 6);
+    // the hole's UVs (2 3 5 4) do not replace the outline's
+    MItMeshPolygon face(NodeNamed("pCubeShape1"));
+    const int outline[4] = {0, 1, 3, 2};
+    for (int k = 0; k < 4; ++k)
+    {
+        int uv = -1;
+        ASSERT_EQ(face.getUVIndex(k, uv), MS::kSuccess);
+        EXPECT_EQ(uv, outline[k]) << "corner " << k;
+    }
+}
+
+// Each linear unit name Maya writes, short and long, in centimetres.
+TEST(Mesh, EveryLinearUnitScalesPositions)
+{
+    const std::pair<const char*, double> units[] = {
+        {"mm", 0.1},      {"millimeter", 0.1}, {"cm", 1},       {"centimeter", 1}, {"m", 100},
+        {"meter", 100},   {"km", 1e5},         {"kilometer", 1e5}, {"in", 2.54},   {"inch", 2.54},
+        {"ft", 30.48},    {"foot", 30.48},     {"yd", 91.44},   {"yard", 91.44},   {"mi", 160934.4},
+        {"mile", 160934.4}};
+    for (const auto& [unit, centimetres] : units)
+    {
+        SCOPED_TRACE(unit);
+        XTempDir dir;
+        const XOpenResult result = OpenText(dir, "currentUnit -l " + std::string(unit) + " -a degree -t film;\n" + CubeScene());
+        ASSERT_TRUE(result.m_Opened);
+        EXPECT_TRUE(result.m_Lines.empty());
+        MPointArray p;
+        MFnMesh(NodeNamed("pCubeShape1")).getPoints(p);
+        ASSERT_EQ(p.length(), 8u);
+        EXPECT_TRUE(p[7].isEquivalent(MPoint(0.5 * centimetres, -0.5 * centimetres, -0.5 * centimetres), 1e-9 * centimetres));
+    }
 }
 
 TEST(Mesh, HistoryMeshHasNoGeometryAndOneWarning)
