@@ -105,14 +105,9 @@ bool ExportScene(const std::string& input, const std::string& output, std::strin
         return false;
     }
     // The pack first: a scene file never names textures of a pack that is not there.
-    if (!pack.Commit())
+    if (!CommitBoth(pack, scene))
     {
-        error = "Could not write texture pack " + packName;
-        return false;
-    }
-    if (!scene.Commit())
-    {
-        error = "Could not write output file " + output;
+        error = "Could not write output file " + output + " beside its texture pack " + packName;
         return false;
     }
     return true;

@@ -57,3 +57,40 @@ bool XOutputFile::Commit()
     m_Temporary = false;
     return true;
 }
+
+bool CommitBoth(XOutputFile& first, XOutputFile& second)
+{
+    // The old first target is kept under a second name (a hard link: no copy) until the second
+    // rename has worked.
+    std::string backup;
+    struct stat info;
+    if (first.m_Temporary && stat(first.m_Target.c_str(), &info) == 0)
+    {
+        std::string pattern = first.m_Target + ".XXXXXX";
+        int fd = mkstemp(&pattern[0]);
+        if (fd < 0)
+            return false;
+        close(fd);
+        if (unlink(pattern.c_str()) != 0 || link(first.m_Target.c_str(), pattern.c_str()) != 0)
+            return false;
+        backup = pattern;
+    }
+    const bool replaced = first.m_Temporary; // a device written in place has nothing to undo
+    if (!first.Commit())
+    {
+        if (!backup.empty())
+            unlink(backup.c_str());
+        return false;
+    }
+    if (!second.Commit())
+    {
+        if (replaced && backup.empty())
+            unlink(first.m_Target.c_str());
+        else if (replaced)
+            std::rename(backup.c_str(), first.m_Target.c_str());
+        return false;
+    }
+    if (!backup.empty())
+        unlink(backup.c_str());
+    return true;
+}
