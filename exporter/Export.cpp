@@ -2,7 +2,6 @@
 // temporaries, both renamed into place.
 #include "exporter/Export.h"
 
-#include "common/FastStream.h"
 #include "common/TexturePackName.h"
 #include "exporter/Light.h"
 #include "exporter/Material.h"
@@ -17,6 +16,7 @@
 #include <maya/MString.h>
 
 #include <filesystem>
+#include <locale>
 
 void ResetRegistries()
 {
@@ -84,7 +84,8 @@ bool ExportScene(const std::string& input, const std::string& output, std::strin
     // Both places are taken before anything is written, so that an output that cannot be
     // written costs no work; the pack is written first, as the registries need.
     XOutputFile scene, pack;
-    XFastOutput out; // numbers by to_chars, the same text as the classic locale's, and a big buffer
+    std::ofstream out;
+    out.imbue(std::locale::classic()); // numbers with '.', whatever locale a dialog has set
     if (scene.Open(output))
         out.open(scene.Path(), std::ios::out | std::ios::trunc);
     if (!out.is_open())

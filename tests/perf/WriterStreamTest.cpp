@@ -1,5 +1,5 @@
-// The exporter's writers on the fast output stream write the very bytes they write on a plain
-// std::ofstream, also when the process runs under a comma-decimal locale.
+// The exporter's writers, gathering their pieces and formatting numbers themselves, write the very
+// bytes that the standard stream's own insertions write, also under a comma-decimal locale.
 #include "bench/SceneGen.h"
 #include "exporter/Export.h"
 #include "exporter/Texture.h"
@@ -26,7 +26,8 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// The plain stream takes the records by the same function as sceneexport's fast one.
+// sceneexport's own export, or the same records on a stream whose showbase flag (which changes
+// no decimal text) sends every piece through the standard insertions.
 std::string Export(const std::string& scene, const std::string& path, bool fast)
 {
     if (fast)
@@ -41,7 +42,10 @@ std::string Export(const std::string& scene, const std::string& path, bool fast)
         EXPECT_TRUE(DoTextures((path + ".tex").c_str()));
         std::ofstream out(path);
         out.imbue(std::locale::classic());
+        out.setf(std::ios_base::showbase);
         OutputRecords(out);
+        out.close();
+        EXPECT_TRUE(out);
     }
     return ReadText(path);
 }
@@ -63,7 +67,7 @@ protected:
     std::string m_Dir, m_Grid;
 };
 
-TEST_F(WriterStream, SameBytesAsAPlainStream)
+TEST_F(WriterStream, SameBytesAsTheStandardInsertions)
 {
     const std::string plain = Export(m_Grid, m_Dir + "/plain.txt", false);
     EXPECT_GT(plain.size(), 1000000u);
