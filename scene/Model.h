@@ -26,6 +26,8 @@ class XModel
     // message line to `out`. False on an unrecognised keyword or a record that fails to read;
     // the half-read record is dropped, everything before it stays.
     bool Read(std::istream& in, std::ostream& out);
+    // The same with the echo apart: the unknown token that ends a load, which the echo shows
+    // last, then gets a message line of its own.
     bool Read(std::istream& in, std::ostream& echo, std::ostream& messages);
 
     void gl(); // leaves the model-view matrix as found
