@@ -238,6 +238,20 @@ TEST_P(Outcome, ExactLinesAndTheFilesLeftBehind)
 INSTANTIATE_TEST_SUITE_P(Rows, Outcome, ::testing::ValuesIn(kOutcomes),
                          [](const ::testing::TestParamInfo<XOutcome>& row) { return std::string(row.param.m_Name); });
 
+// The system's reason for a scene that exists but may not be read; root reads anything.
+TEST(CommandLine, SceneWithoutReadPermissionSaysSo)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may read a file without read permission";
+    XTempFolder folder;
+    WriteFile(folder / "locked.ma", ReadFile(g_Scene));
+    chmod((folder / "locked.ma").c_str(), 0200);
+    const XRun run = RunExporter({"locked.ma", "out.scn"}, folder.Path());
+    EXPECT_EQ(run.m_Status, 1);
+    EXPECT_EQ(run.m_Stderr, "Could not open file locked.ma: Permission denied\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"locked.ma"});
+}
+
 TEST(CommandLine, NewFilesGetTheUsualPermissionsReplacedOnesKeepTheirsLinksStay)
 {
     XTempFolder folder;
