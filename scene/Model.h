@@ -8,6 +8,14 @@
 #include "scene/Material.h"
 #include "scene/Mesh.h"
 
+// The smallest sphere about the centre of the scene's box that holds every vertex.
+struct XSphere
+{
+    bool m_Empty = true; // no vertices: no centre, no radius
+    double m_Center[3] = {0.0, 0.0, 0.0};
+    double m_Radius = 0.0;
+};
+
 class XModel
 {
   public:
@@ -17,14 +25,18 @@ class XModel
     XModel& operator=(const XModel&) = delete;
 
     // Reads the texture pack beside `name` and uploads it (needs a current OpenGL context when
-    // the pack holds images), then the scene file. Messages go to standard output.
+    // the pack holds images), then the scene file, then prepares what was read. Messages go to
+    // standard output.
     bool Load(const char* name);
     // The record loop alone: no OpenGL. Echoes every top-level token and writes at most one
     // message line to `out`. False on an unrecognised keyword or a record that fails to read;
     // the half-read record is dropped, everything before it stays.
     bool Read(std::istream& in, std::ostream& out);
+    // The meshes' flat arrays and the scene's bounds, once every record is read; no OpenGL.
+    // Until then gl() draws face by face.
+    void Prepare();
 
-    void gl(); // leaves the model-view matrix as found
+    void gl(); // leaves the model-view matrix as found; from the flat arrays unless m_DrawPerFace
     void EnableLights();
     void DisableLights();
 
@@ -33,4 +45,8 @@ class XModel
     XMaterialList m_Materials;     // owned
     std::vector<XLight*> m_Lights; // owned; element i has index i
     std::vector<XMesh*> m_Meshes;  // owned
+    XSphere m_Bounds;              // of every mesh's vertices, scene space
+    bool m_DrawPerFace = false;    // draw with XMesh::gl, the reference path
 };
+
+XSphere BoundingSphere(const std::vector<XMesh*>& meshes);

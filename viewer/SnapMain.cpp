@@ -48,6 +48,7 @@ bool Render(const XSnapOptions& options, XPicture& picture)
         ty = options.m_PanY;
 
         XModel model;
+        model.m_DrawPerFace = options.m_PerFace;
         if (!model.Load(options.m_Scene.c_str()))
         {
             std::fprintf(stderr, "scenesnap: could not load %s\n", options.m_Scene.c_str());
@@ -55,6 +56,10 @@ bool Render(const XSnapOptions& options, XPicture& picture)
         }
         else
         {
+            if (options.m_Fit)
+                FrameScene(model);
+            else if (!options.m_ZoomOrPanGiven)
+                StartCamera(model);
             DrawScene(model);
             glFinish();
             picture = PictureFromGl(buffer.data(), options.m_Width, options.m_Height);
