@@ -2,6 +2,7 @@
 // while reading, so that drawing is a tight loop without checks.
 #include "scene/Mesh.h"
 #include <GL/gl.h>
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstring>
@@ -218,11 +219,13 @@ void XMesh::BuildArrays(size_t materialCount)
         return; // glDrawArrays counts in GLint; gl() draws such a mesh
     const bool textured = !m_TexCoords.empty();
     const size_t stride = textured ? 8 : 6;
-    m_Corners.reserve(size_t(corners) * stride);
-    m_EdgeFlags.reserve(size_t(corners));
+    m_Corners.resize(size_t(corners) * stride);
+    m_EdgeFlags.resize(size_t(corners));
 
     unsigned runMaterial = 0; // the material the per-face path would have in force; 0 = whatever was
     int first = 0;
+    float* out = m_Corners.data();
+    unsigned char* flags = m_EdgeFlags.data();
     for (const XFace& face : m_Faces)
     {
         assert(face.m_Points);
@@ -246,12 +249,14 @@ void XMesh::BuildArrays(size_t materialCount)
             if (textured)
             {
                 const XTexCoord& uv = m_TexCoords[p.m_TexCoord];
-                m_Corners.insert(m_Corners.end(), {uv.u, uv.v});
+                *out++ = uv.u;
+                *out++ = uv.v;
             }
             const XVector& normal = m_Normals[p.m_Normal].m_Direction;
             const XVector& v = m_Vertices[p.m_Vertex].m_Position;
-            m_Corners.insert(m_Corners.end(), {normal.x, normal.y, normal.z, v.x, v.y, v.z});
-            m_EdgeFlags.push_back(edges ? edges[k] : 1);
+            const float corner[6] = {normal.x, normal.y, normal.z, v.x, v.y, v.z};
+            out = std::copy(corner, corner + 6, out);
+            *flags++ = edges ? edges[k] : 1;
         }
         m_Batches.back().m_Count += int(flat);
         first += int(flat);
@@ -271,8 +276,15 @@ void XMesh::glArrays(XMaterialList& materials)
     const bool textured = !m_TexCoords.empty();
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glInterleavedArrays(textured ? GL_T2F_N3F_V3F : GL_N3F_V3F, 0, m_Corners.data());
-    glEdgeFlagPointer(0, m_EdgeFlags.data()); // after glInterleavedArrays, which turns this array off
-    glEnableClientState(GL_EDGE_FLAG_ARRAY);
+    // Edge flags matter only to polygons drawn as lines or points, and filled ones draw faster
+    // without them.
+    GLint polygonMode[2];
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL)
+    {
+        glEdgeFlagPointer(0, m_EdgeFlags.data()); // after glInterleavedArrays, which turns this array off
+        glEnableClientState(GL_EDGE_FLAG_ARRAY);
+    }
     for (const XBatch& batch : m_Batches)
     {
         if (batch.m_Material != 0)
