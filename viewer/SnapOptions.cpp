@@ -100,6 +100,11 @@ bool ParseSnapOptions(int argc, const char* const* argv, XSnapOptions& options, 
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
+        if (name == "--fit" || name == "--per-face")
+        {
+            error = name + " takes no value";
+            return false;
+        }
         static const char* const known[] = {"--size", "--zoom",    "--rotx",     "--roty",
                                             "--pan",  "--compare", "--threshold"};
         bool isKnown = false;
