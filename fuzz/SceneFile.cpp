@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const XMesh* mesh : model.m_Meshes)
     {
         const size_t stride = mesh->m_TexCoords.empty() ? 6 : 8, corners = mesh->m_EdgeFlags.size();
-        Check(mesh->m_ArrayMaterials == model.m_Materials.size() && mesh->m_Corners.size() == corners * stride);
+        Check(mesh->m_ArrayMaterials == model.m_Materials.size() &&
+              mesh->m_Corners.size() == corners * stride);
         for (const XBatch& b : mesh->m_Batches)
             Check(b.m_First >= 0 && b.m_Count >= 3 && size_t(b.m_First) + size_t(b.m_Count) <= corners &&
                   b.m_Material <= model.m_Materials.size());

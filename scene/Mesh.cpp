@@ -305,5 +305,6 @@ void XMesh::glArrays(XMaterialList& materials)
 
 size_t XMesh::ArrayBytes() const
 {
-    return m_Corners.capacity() * sizeof(float) + m_EdgeFlags.capacity() + m_Batches.capacity() * sizeof(XBatch);
+    return m_Corners.capacity() * sizeof(float) + m_EdgeFlags.capacity() +
+           m_Batches.capacity() * sizeof(XBatch);
 }

@@ -213,7 +213,8 @@ XSphere BoundingSphere(const std::vector<XMesh*>& meshes)
         for (const XVertex& vertex : mesh->m_Vertices)
         {
             const XVector& v = vertex.m_Position;
-            const double d[3] = {v.x - sphere.m_Center[0], v.y - sphere.m_Center[1], v.z - sphere.m_Center[2]};
+            const double d[3] = {v.x - sphere.m_Center[0], v.y - sphere.m_Center[1],
+                                 v.z - sphere.m_Center[2]};
             squared = std::max(squared, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         }
     sphere.m_Radius = std::sqrt(squared);

@@ -17,8 +17,8 @@ struct XSnapOptions
     bool m_ZoomOrPanGiven = false; // otherwise a scene that does not fit starts framed, as in sceneview
     bool m_Fit = false;            // frame the scene after the turn
     bool m_PerFace = false;        // draw face by face, the reference path
-    std::string m_Reference;  // empty = no comparison
-    double m_Threshold = 1.0; // mean absolute difference per channel, 0-255
+    std::string m_Reference;       // empty = no comparison
+    double m_Threshold = 1.0;      // mean absolute difference per channel, 0-255
     bool m_Help = false;
 };
 

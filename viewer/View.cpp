@@ -154,11 +154,12 @@ XDepthRange DepthRange(double centreDepth, double radius)
     // behind the eye shows nothing whatever the planes.
     if ((nearest >= kDesignNear && farthest <= kDesignFar) || farthest <= 0.0)
         return {kDesignNear, kDesignFar};
-    // A 24-bit buffer resolves depth steps of about z * z / (near * 2^24): at the far plane
-    // far * (far / near) / 2^24. The design's 0.1 and 100 give a ratio of 1000, which keeps two
-    // surfaces far / 16000 apart distinct; holding the ratio at 1000 gives a scene of any size the
-    // small scenes' precision. A larger ratio would let the eye come closer inside a scene at the
-    // price of fighting between a room's walls and what hangs on them.
+    // A 24-bit buffer resolves depth steps of about z * z / (near * 2^24), at the far plane
+    // far * (far / near) / 2^24. The design's 0.1 and 100 are a ratio of 1000: surfaces about
+    // far / 17000 apart stay distinct, 0.006 units at 100. Holding the ratio at 1000 gives a
+    // scene of any size the precision the small scenes have (a 2000-unit room seen from 4000
+    // keeps surfaces 0.25 apart, a picture on its wall); a larger ratio would let the eye come
+    // closer to what it is inside of, at the price of such surfaces fighting.
     constexpr double kMaxRatio = 1000.0;
     const double farPlane = farthest * 1.01; // just past the sphere, rounding included
     const double nearPlane = std::max(nearest * 0.99, farPlane / kMaxRatio);
@@ -253,8 +254,8 @@ void DrawScene(XModel& model)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const XSphere& sphere = model.m_Bounds;
-    const XDepthRange range =
-        sphere.m_Empty ? XDepthRange{kDesignNear, kDesignFar} : DepthRange(CentreDepth(sphere), sphere.m_Radius);
+    const XDepthRange range = sphere.m_Empty ? XDepthRange{kDesignNear, kDesignFar}
+                                             : DepthRange(CentreDepth(sphere), sphere.m_Radius);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(kFieldOfView, s_Aspect, range.m_Near, range.m_Far);

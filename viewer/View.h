@@ -7,11 +7,11 @@ struct XSphere;
 
 // The camera, changed by the mouse, the wheel and the keys in sceneview and by options in
 // scenesnap.
-extern float zoom; // distance the scene is pushed away along -z
-extern float rotx; // degrees about x
-extern float roty; // degrees about y; 0.001, not 0, to start
-extern float tx;   // pan along x
-extern float ty;   // pan along y
+extern float zoom;      // distance the scene is pushed away along -z
+extern float rotx;      // degrees about x
+extern float roty;      // degrees about y; 0.001, not 0, to start
+extern float tx;        // pan along x
+extern float ty;        // pan along y
 extern float stepscale; // times the pan and zoom steps; 1 unless the scene started framed
 extern bool wireframe;  // polygons drawn as their edges
 
@@ -47,7 +47,7 @@ void StartCamera(const XModel& model);
 // Zoom and pan that fit the scene's sphere in the view, rotation kept; no change for an empty
 // scene. Uses the aspect of the last reshape.
 void FrameScene(const XModel& model);
-void RestoreStartCamera();                      // the camera StartCamera chose
+void RestoreStartCamera();                        // the camera StartCamera chose
 void WheelZoom(const XModel& model, bool nearer); // one notch of the wheel
 // f, r and w (either case); false for any other key.
 bool ViewKey(const XModel& model, unsigned char key);

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     Init();
     std::printf("%s\n", g_ViewKeys);
     model.Load(name); // prints its own messages; the window shows whatever was read
-    reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)); // framing needs the aspect now
     StartCamera(model);
     glutMainLoop();
     return 0;

@@ -611,7 +611,8 @@ FACE 4 Mat= 2  3 0  2 1  5 0  4 1
 void StartDrawing()
 {
     XMaterial::ms_CurrentMaterial = nullptr;
-    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1}, diffuse[] = {0.8f, 0.8f, 0.8f, 1}, black[] = {0, 0, 0, 1};
+    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1}, diffuse[] = {0.8f, 0.8f, 0.8f, 1},
+                  black[] = {0, 0, 0, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
@@ -700,7 +701,8 @@ TEST_F(Gl, ArraysDrawThePerFacePicture)
         SCOPED_TRACE(mode == GL_FILL ? "filled" : "wireframe");
         glPolygonMode(GL_FRONT_AND_BACK, mode);
         const std::vector<unsigned char> reference = TwoFrames(model, true, 6);
-        EXPECT_GT(Lit(reference), reference.size() / 4 / (mode == GL_FILL ? 8 : 80)) << "too little drawn to compare";
+        EXPECT_GT(Lit(reference), reference.size() / 4 / (mode == GL_FILL ? 8 : 80))
+            << "too little drawn to compare";
         EXPECT_TRUE(TwoFrames(model, false, 6) == reference);
         // the per-face path draws the same again: nothing but the state above carries over
         EXPECT_TRUE(TwoFrames(model, true, 6) == reference);

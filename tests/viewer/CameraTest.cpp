@@ -117,7 +117,8 @@ void Polygon(XModel& model, const std::vector<double>& corners)
 // A box's eight corners, as one polygon (only its vertices matter to the camera).
 void Box(XModel& model, double x0, double y0, double z0, double x1, double y1, double z1)
 {
-    Polygon(model, {x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0, x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1});
+    Polygon(model,
+            {x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0, x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1});
 }
 
 // Eye space of a scene point under the current camera, in double precision.
@@ -165,7 +166,7 @@ TEST(DepthRange, HoldsTheSphereAndKeepsTheDesignsPlanesWhereTheyDo)
         }
         const double nearest = c.m_Depth - c.m_Radius, farthest = c.m_Depth + c.m_Radius;
         EXPECT_GT(range.m_Near, 0.0);
-        EXPECT_GE(range.m_Far, farthest);      // nothing of the sphere beyond the far plane
+        EXPECT_GE(range.m_Far, farthest);        // nothing of the sphere beyond the far plane
         EXPECT_LE(range.m_Far, farthest * 1.02); // but just past it
         EXPECT_LE(range.m_Far / range.m_Near, 1000.0 * (1 + 1e-12));
         // in front of the sphere where the ratio lets it, else as far out as the ratio allows
@@ -201,7 +202,8 @@ TEST(Framing, FitsTheSphereAndKeepsTheTurn)
     } cases[] = {{640, 480, 0, 0.001f}, {640, 480, 30, -45}, {200, 400, 10, 80}, {1000, 100, -60, 170}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << c.m_W << "x" << c.m_H << " turned " << c.m_RotX << " " << c.m_RotY);
+        SCOPED_TRACE(::testing::Message()
+                     << c.m_W << "x" << c.m_H << " turned " << c.m_RotX << " " << c.m_RotY);
         ResetCamera();
         reshape(c.m_W, c.m_H);
         rotx = c.m_RotX;

@@ -106,8 +106,10 @@ TEST(SnapOptions, BadCommandLinesNameTheirFault)
         {{"a.txt", "a.png", "--compare", "r.png", "--threshold", "-1"}, "bad value \"-1\" for --threshold"},
         {{"a.txt", "a.png", "--compare", "r.png", "--threshold", "256"}, "bad value \"256\" for --threshold"},
         {{"a.txt", "a.png", "--threshold", "1"}, "--threshold needs --compare"},
-        {{"a.txt", "a.png", "--fit", "--zoom", "3"}, "--fit chooses zoom and pan itself: drop --zoom and --pan"},
-        {{"a.txt", "a.png", "--pan", "1,1", "--fit"}, "--fit chooses zoom and pan itself: drop --zoom and --pan"},
+        {{"a.txt", "a.png", "--fit", "--zoom", "3"},
+         "--fit chooses zoom and pan itself: drop --zoom and --pan"},
+        {{"a.txt", "a.png", "--pan", "1,1", "--fit"},
+         "--fit chooses zoom and pan itself: drop --zoom and --pan"},
         {{"a.txt", "a.png", "--fit=yes"}, "--fit takes no value"},
         {{"a.txt", "a.png", "--per-face=1"}, "--per-face takes no value"},
     };

@@ -312,7 +312,8 @@ TEST_F(Snap, ArraysMatchThePerFacePathExactly)
             std::vector<std::string> reference = {scene, Path("face.png"), "--per-face"};
             reference.insert(reference.end(), camera.begin(), camera.end());
             ASSERT_EQ(Run(reference).m_Status, 0);
-            std::vector<std::string> arrays = {scene, Path("arrays.png"), "--compare", Path("face.png"), "--threshold", "0"};
+            std::vector<std::string> arrays = {
+                scene, Path("arrays.png"), "--compare", Path("face.png"), "--threshold", "0"};
             arrays.insert(arrays.end(), camera.begin(), camera.end());
             XRun run = Run(arrays);
             EXPECT_EQ(run.m_Status, 0) << run.m_Out;
