@@ -1,6 +1,7 @@
 #!/bin/bash
 # Every sample Maya scene, exported, drawn by scenesnap from the flat arrays and face by face,
-# at the start camera and turned: the pictures must be equal to the pixel.
+# at the start camera and turned: the pictures must be equal to the pixel. Four at a time, so
+# the window tests running beside it under ctest -j keep their timing.
 # usage: arrays-corpus.sh SCENEEXPORT SCENESNAP SAMPLES; exits 77 (skipped) without SAMPLES
 set -uo pipefail
 exporter=$1 scenesnap=$2 samples=$3
@@ -24,7 +25,7 @@ check() {
 export -f check
 export exporter scenesnap tmp
 find "$samples" -name '*.ma' | sort | awk '{ print $0 "\t" NR }' |
-  xargs -P "$(nproc)" -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r ma i <<<"{}"; check "$ma" "$i"' >"$tmp/report"
+  xargs -P 4 -d '\n' -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r ma i <<<"{}"; check "$ma" "$i"' >"$tmp/report"
 count=$(find "$samples" -name '*.ma' | wc -l)
 if [ -s "$tmp/report" ]; then cat "$tmp/report" >&2; exit 1; fi
 echo "ok: $count scenes, arrays and faces alike"
