@@ -18,14 +18,20 @@ wait_window() {
   echo "$wid"
 }
 
-# shot WID OUT.png: a screenshot once two in a row agree (the frame is on screen)
+# shot WID OUT.png: a screenshot once three in a row agree over 100 ms (the frame is on screen;
+# two 50 ms apart could both come before a loaded machine's first frame)
 shot() {
-  local prev=$tmp/prev.png
+  local prev=$tmp/prev.png same=0
   import -window "$1" "$prev"
-  for _ in $(seq 50); do
+  for _ in $(seq 60); do
     sleep 0.05
     import -window "$1" "$2"
-    [ "$(compare -metric AE "$prev" "$2" null: 2>&1)" = 0 ] && return 0
+    if [ "$(compare -metric AE "$prev" "$2" null: 2>&1)" = 0 ]; then
+      same=$((same + 1))
+      [ $same = 2 ] && return 0
+    else
+      same=0
+    fi
     cp "$2" "$prev"
   done
   fail "the window never settled"
