@@ -28,10 +28,16 @@ class XModel
     // the pack holds images), then the scene file, then prepares what was read. Messages go to
     // standard output.
     bool Load(const char* name);
+    // The same with the token echo and the messages (at most one line from the pack, one from
+    // the scene file) on streams of the caller's.
+    bool Load(const char* name, std::ostream& echo, std::ostream& messages);
     // The record loop alone: no OpenGL. Echoes every top-level token and writes at most one
     // message line to `out`. False on an unrecognised keyword or a record that fails to read;
     // the half-read record is dropped, everything before it stays.
     bool Read(std::istream& in, std::ostream& out);
+    // The same with the echo apart: the unknown token that ends a load, which the echo shows
+    // last, then gets a message line of its own.
+    bool Read(std::istream& in, std::ostream& echo, std::ostream& messages);
     // The meshes' flat arrays and the scene's bounds, once every record is read; no OpenGL.
     // Until then gl() draws face by face.
     void Prepare();
