@@ -3,9 +3,13 @@
 // The fixtures come from scripts/make-image-fixtures.sh.
 #include <maya/MImage.h>
 
+#include "XImageCodec.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -98,6 +102,30 @@ TEST_P(ImageFormat, ProbePixelsBottomRowFirstAndAlpha)
     for (size_t i = 1; i < size_t(width) * height; ++i)
         varies = varies || pixels[4 * i + 3] != pixels[3];
     EXPECT_EQ(varies, row.m_Alpha);
+}
+
+// A cut file is refused, or, where all that the image needs comes first (a TX's first level, a
+// TGA without its footer), decodes to exactly the pixels of the whole file: never a torn image.
+TEST_P(ImageFormat, EveryCutIsRefusedOrDecodesWhole)
+{
+    std::ifstream in(std::string(TEST_DATA_DIR) + "/images/" + GetParam().m_File, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), {});
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    XImagePixels whole, cut;
+    std::string detail;
+    ASSERT_EQ(DecodeImage(bytes, file.size(), whole, detail), XImageFault::kNone) << detail;
+    const size_t wholeBytes = size_t(whole.m_Width) * whole.m_Height * 4;
+    for (size_t size = 0; size < file.size(); ++size)
+    {
+        const XImageFault fault = DecodeImage(bytes, size, cut, detail);
+        if (fault != XImageFault::kNone)
+        {
+            EXPECT_EQ(cut.m_Data, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(cut.m_Width == whole.m_Width && cut.m_Height == whole.m_Height) << "cut at " << size;
+        ASSERT_EQ(std::memcmp(cut.m_Data.get(), whole.m_Data.get(), wholeBytes), 0) << "cut at " << size;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ImageFormat, testing::ValuesIn(g_Rows),
