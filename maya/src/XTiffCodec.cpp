@@ -125,7 +125,7 @@ void ConvertRow(const XLayout& layout, const unsigned char* from, unsigned char*
     }
 }
 
-bool ReadDirect(TIFF* tiff, const XLayout& layout, XImagePixels& out, std::string& detail)
+bool ReadDirect(TIFF* tiff, const XImageInput& in, const XLayout& layout, XImagePixels& out, std::string& detail)
 {
     const uint32_t width = out.m_Width, height = out.m_Height;
     const size_t pixelBytes = size_t(layout.m_Samples) * layout.m_Bits / 8;
@@ -146,6 +146,13 @@ bool ReadDirect(TIFF* tiff, const XLayout& layout, XImagePixels& out, std::strin
         uint64_t(blockSize) < uint64_t(blockWidth) * blockHeight * pixelBytes)
     {
         detail = "no usable strips or tiles";
+        return false;
+    }
+    // a tile may claim more than its image, so its buffer has the pixels' bound too
+    if (!FitsFile(in, double(blockSize), 1, 1, detail))
+    {
+        detail = "strips or tiles of " + std::to_string(blockSize) + " bytes, more than its " +
+                 std::to_string(in.m_Size) + " bytes could hold";
         return false;
     }
     std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[size_t(blockSize)]);
@@ -205,7 +212,7 @@ bool Read(TIFF* tiff, const XImageInput& in, XImagePixels& out, std::string& det
         !AllocatePixels(out, width, height, detail))
         return false;
     XLayout layout;
-    return DirectLayout(tiff, layout) ? ReadDirect(tiff, layout, out, detail) : ReadConverted(tiff, out, detail);
+    return DirectLayout(tiff, layout) ? ReadDirect(tiff, in, layout, out, detail) : ReadConverted(tiff, out, detail);
 }
 } // namespace
 
