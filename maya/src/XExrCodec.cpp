@@ -79,6 +79,62 @@ int LinesPerChunk(Imf::Compression compression)
     }
 }
 
+uint32_t Little32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// A NUL-ended string at `at` inside the file; moves past it.
+bool Text(const XImageInput& in, size_t& at, std::string& out)
+{
+    const void* end = at < in.m_Size ? std::memchr(in.m_Bytes + at, 0, in.m_Size - at) : nullptr;
+    if (!end)
+        return false;
+    out.assign(reinterpret_cast<const char*>(in.m_Bytes + at), size_t(static_cast<const unsigned char*>(end) - (in.m_Bytes + at)));
+    at += out.size() + 1;
+    return true;
+}
+
+// Walks one header's attributes (name, type, size, value) up to its closing NUL.
+bool WalkHeader(const XImageInput& in, size_t& at)
+{
+    for (;;)
+    {
+        std::string name, type;
+        if (!Text(in, at, name))
+            return false;
+        if (name.empty())
+            return true;
+        if (!Text(in, at, type) || in.m_Size - at < 4)
+            return false;
+        const uint32_t size = Little32(in.m_Bytes + at);
+        at += 4;
+        if (size > in.m_Size - at)
+            return false;
+        // a preview: width and height, then 4 bytes a pixel
+        if (type == "preview" &&
+            (size < 8 || uint64_t(Little32(in.m_Bytes + at)) * Little32(in.m_Bytes + at + 4) * 4 > size - 8))
+            return false;
+        at += size;
+    }
+}
+
+// The library allocates each attribute's value, and a preview's pixels, by the sizes the
+// header states before it reads them; every header is walked here first, and each size held
+// against the bytes left.
+bool AttributesFit(const XImageInput& in, std::string& detail)
+{
+    const bool multiPart = (Little32(in.m_Bytes + 4) & 0x1000) != 0;
+    size_t at = 8;
+    bool fits = WalkHeader(in, at);
+    // a multi-part file's headers end with an empty one
+    while (fits && multiPart && at < in.m_Size && in.m_Bytes[at] != 0)
+        fits = WalkHeader(in, at);
+    if (!fits)
+        detail = "a header attribute longer than the file";
+    return fits;
+}
+
 // The header's claims against the file: pixels as for every format, and the table of chunk
 // offsets that the library allocates before reading a pixel, 8 bytes a chunk in the file.
 bool HeaderFits(const XImageInput& in, std::string& detail)
@@ -88,6 +144,8 @@ bool HeaderFits(const XImageInput& in, std::string& detail)
         detail = "the file ends early";
         return false;
     }
+    if (!AttributesFit(in, detail))
+        return false;
     XMemoryStream stream(in);
     char start[8];
     stream.read(start, 8);

@@ -233,6 +233,15 @@ const ImageRow kImageRows[] = {
     // OpenEXR
     {"ValidExr", [] { return WriteScratch("valid.exr", Image("half-rgba.exr")); }, true, 4, 2},
     {"TruncatedExr", [] { return WriteScratch("cut.exr", Half(Image("half-rgba.exr"))); }, false},
+    // the library allocates an attribute's stated size before reading it
+    {"ExrAttributeLongerThanItsFile",
+     [] {
+         std::string exr = Image("half-rgb.exr");
+         const size_t size = exr.find(std::string("chlist\0", 7)) + 7;
+         exr.replace(size, 4, LittleEndian(0x48000000, 4));
+         return WriteScratch("attribute.exr", exr);
+     },
+     false},
     {"ExrClaimingHugeSides", [] { return WriteScratch("huge.exr", ExrDataWindow(Image("half-rgb.exr"), 99999, 99999)); }, false},
     // 1 x 2^21 pixels fit the pixel bound; their 2^17 chunk offsets (16 lines each) do not fit the file
     {"ExrClaimingMoreChunksThanItsFile",
