@@ -9,7 +9,7 @@ packages=(
   # viewer: GLUT, GL/GLU through Mesa, offscreen Mesa, GTK+ 2
   libglut-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libosmesa6-dev libgtk2.0-dev libx11-dev
   # image decoding (PNG, JPEG, TIFF and TX, EXR; stb for TGA, BMP, PSD, GIF), resizing, PNG writing
-  libpng-dev libturbojpeg0-dev libtiff-dev libopenexr-dev libstb-dev
+  libpng-dev libjpeg62-turbo-dev libtiff-dev libopenexr-dev libstb-dev
   # the image fixtures' generator: TIFF and EXR tools beside ImageMagick
   libtiff-tools openexr
   # tests: GoogleTest, a private X server, input, screenshots, a comma-decimal locale

@@ -191,6 +191,14 @@ const ImageRow kImageRows[] = {
      [] { return WriteScratch("no-dht.jpg", UndefinedTable(Jpeg("8x4.jpg"), "\xFF\xDA")); }, false},
     {"JpegFrameWithUndefinedQuantisationTable",
      [] { return WriteScratch("no-dqt.jpg", UndefinedTable(Jpeg("8x4.jpg"), "\xFF\xC0")); }, false},
+    // stray bytes between segments are skipped, as every decoder skips them
+    {"JpegWithStrayBytesBeforeItsScan",
+     [] {
+         std::string jpeg = Jpeg("8x4.jpg");
+         jpeg.insert(jpeg.find("\xFF\xDA"), "\x01\x02\x03");
+         return WriteScratch("stray.jpg", jpeg);
+     },
+     true},
     {"PngClaiming100000Squared", [] { return WriteScratch("huge.png", PngClaiming(100000, 100000)); }, false},
     // 16384 x 16384 RGBA is a gigabyte: a decoder that sizes its buffers from the header
     // allocates it before it finds the data missing.
