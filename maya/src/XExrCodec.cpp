@@ -1,46 +1,21 @@
-// OpenEXR through the OpenEXR library: the first part's RGBA (luminance files as grey), each
-// colour clamped to [0, 1] and encoded as sRGB at 8 bits, alpha clamped and kept linear; the
-// samples are taken as stored, premultiplied as the format has them.
+// OpenEXR through the library's core, the part made for untrusted files: the first part's R, G,
+// B and A (or Y as grey), each colour clamped to [0, 1] and encoded as sRGB at 8 bits, alpha
+// clamped and kept linear. Samples are taken as stored, premultiplied as the format has them.
 #include "XImageCodec.h"
 
-#include <ImfChannelList.h>
-#include <ImfHeader.h>
-#include <ImfIO.h>
-#include <ImfRgbaFile.h>
-#include <ImfTileDescriptionAttribute.h>
+#include <openexr.h>
 
-#include <Iex.h>
+#include <Imath/half.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <new>
+#include <vector>
 
 namespace
 {
-// OpenEXR reads through a stream that reports a short read by throwing, as its file streams
-// do; DecodeExr catches every exception of the library and of this stream.
-class XMemoryStream : public Imf::IStream
-{
-public:
-    explicit XMemoryStream(const XImageInput& in) : Imf::IStream("image"), m_In(in) {}
-    bool read(char c[], int n) override
-    {
-        if (n < 0 || m_At > m_In.m_Size || size_t(n) > m_In.m_Size - m_At)
-            throw Iex::InputExc("the file ends early");
-        std::memcpy(c, m_In.m_Bytes + m_At, size_t(n));
-        m_At += size_t(n);
-        return m_At < m_In.m_Size;
-    }
-    uint64_t tellg() override { return m_At; }
-    void seekg(uint64_t at) override { m_At = at; }
-
-private:
-    XImageInput m_In;
-    uint64_t m_At = 0;
-};
-
 // Every half value's 8-bit code: sRGB for colour, linear for alpha.
 struct XHalfTables
 {
@@ -59,163 +34,200 @@ struct XHalfTables
     }
 };
 
-// Scan-line files keep this many lines in one chunk, by their compression.
-int LinesPerChunk(Imf::Compression compression)
+struct XExrSource
 {
-    switch (compression)
+    XImageInput m_In;
+    std::string m_Message; // the library's first complaint
+};
+
+// The library's allocations during one decoding are held to the bound of the pixels; its
+// allocator takes no context, and a decoding runs on one thread.
+thread_local size_t t_AllocationLimit = 0;
+
+void* OnAllocate(size_t size)
+{
+    return size <= t_AllocationLimit ? std::malloc(size) : nullptr;
+}
+
+void OnFree(void* p) { std::free(p); }
+
+int64_t OnRead(exr_const_context_t context, void* user, void* buffer, uint64_t size, uint64_t offset,
+               exr_stream_error_func_ptr_t)
+{
+    (void)context;
+    const XImageInput& in = static_cast<XExrSource*>(user)->m_In;
+    if (offset >= in.m_Size)
+        return 0;
+    const uint64_t n = std::min<uint64_t>(size, in.m_Size - offset);
+    std::memcpy(buffer, in.m_Bytes + offset, n);
+    return int64_t(n);
+}
+
+int64_t OnSize(exr_const_context_t, void* user) { return int64_t(static_cast<XExrSource*>(user)->m_In.m_Size); }
+
+void OnError(exr_const_context_t context, exr_result_t, const char* message)
+{
+    void* user = nullptr;
+    if (exr_get_user_data(context, &user) == EXR_ERR_SUCCESS && user &&
+        static_cast<XExrSource*>(user)->m_Message.empty())
+        static_cast<XExrSource*>(user)->m_Message = message;
+}
+
+// Where each channel goes in a chunk's RGBA halves, -1 for channels not wanted.
+int Slot(const char* name)
+{
+    static const char* const s_Names[] = {"R", "G", "B", "A", "Y"};
+    for (int i = 0; i < 5; ++i)
+        if (std::strcmp(name, s_Names[i]) == 0)
+            return i == 4 ? 0 : i;
+    return -1;
+}
+
+class XExrReader
+{
+public:
+    XExrReader(exr_context_t context, const XExrSource& source, XImagePixels& out, std::string& detail)
+        : m_Context(context), m_Source(source), m_Out(out), m_Detail(detail)
     {
-    case Imf::ZIP_COMPRESSION:
-    case Imf::PXR24_COMPRESSION:
-        return 16;
-    case Imf::PIZ_COMPRESSION:
-    case Imf::B44_COMPRESSION:
-    case Imf::B44A_COMPRESSION:
-    case Imf::DWAA_COMPRESSION:
-        return 32;
-    case Imf::DWAB_COMPRESSION:
-        return 256;
-    default:
-        return 1;
     }
-}
+    ~XExrReader() { exr_decoding_destroy(m_Context, &m_Decoder); }
 
-uint32_t Little32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+    bool Read(const XImageInput& in);
 
-// A NUL-ended string at `at` inside the file; moves past it.
-bool Text(const XImageInput& in, size_t& at, std::string& out)
-{
-    const void* end = at < in.m_Size ? std::memchr(in.m_Bytes + at, 0, in.m_Size - at) : nullptr;
-    if (!end)
+private:
+    bool Chunk(const exr_chunk_info_t& chunk, int x0, int y0);
+    bool Fail(exr_result_t result)
+    {
+        m_Detail = !m_Source.m_Message.empty() ? m_Source.m_Message : exr_get_default_error_message(result);
         return false;
-    out.assign(reinterpret_cast<const char*>(in.m_Bytes + at), size_t(static_cast<const unsigned char*>(end) - (in.m_Bytes + at)));
-    at += out.size() + 1;
+    }
+
+    exr_context_t m_Context;
+    const XExrSource& m_Source;
+    XImagePixels& m_Out;
+    std::string& m_Detail;
+    exr_decode_pipeline_t m_Decoder = {};
+    exr_attr_box2i_t m_Window = {};
+    std::vector<uint16_t> m_Chunk; // RGBA halves of one chunk
+    bool m_Grey = false;
+};
+
+bool XExrReader::Read(const XImageInput& in)
+{
+    exr_storage_t storage = EXR_STORAGE_SCANLINE;
+    exr_result_t result = exr_get_storage(m_Context, 0, &storage);
+    if (result == EXR_ERR_SUCCESS)
+        result = exr_get_data_window(m_Context, 0, &m_Window);
+    if (result != EXR_ERR_SUCCESS)
+        return Fail(result);
+    if (storage != EXR_STORAGE_SCANLINE && storage != EXR_STORAGE_TILED)
+    {
+        m_Detail = "deep data, no image";
+        return false;
+    }
+    const double width = double(m_Window.max.x) - m_Window.min.x + 1, height = double(m_Window.max.y) - m_Window.min.y + 1;
+    if (!FitsFile(in, width, height, 4, m_Detail) || !AllocatePixels(m_Out, unsigned(width), unsigned(height), m_Detail))
+        return false;
+    const exr_attr_chlist_t* channels = nullptr;
+    if ((result = exr_get_channels(m_Context, 0, &channels)) != EXR_ERR_SUCCESS)
+        return Fail(result);
+    bool colour = false;
+    for (int c = 0; c < channels->num_channels; ++c)
+    {
+        const int slot = Slot(channels->entries[c].name.str);
+        colour = colour || (slot >= 0 && slot != 3);
+        m_Grey = m_Grey || std::strcmp(channels->entries[c].name.str, "Y") == 0;
+    }
+    if (!colour)
+    {
+        m_Detail = "no R, G, B or Y channel";
+        return false;
+    }
+    if (storage == EXR_STORAGE_SCANLINE)
+    {
+        int32_t lines = 0;
+        if ((result = exr_get_scanlines_per_chunk(m_Context, 0, &lines)) != EXR_ERR_SUCCESS || lines <= 0)
+            return Fail(result);
+        for (int64_t y = m_Window.min.y; y <= m_Window.max.y; y += lines)
+        {
+            exr_chunk_info_t chunk;
+            if ((result = exr_read_scanline_chunk_info(m_Context, 0, int(y), &chunk)) != EXR_ERR_SUCCESS)
+                return Fail(result);
+            if (!Chunk(chunk, m_Window.min.x, chunk.start_y))
+                return false;
+        }
+        return true;
+    }
+    uint32_t tileWidth = 0, tileHeight = 0;
+    exr_tile_level_mode_t levels;
+    exr_tile_round_mode_t rounding;
+    if ((result = exr_get_tile_descriptor(m_Context, 0, &tileWidth, &tileHeight, &levels, &rounding)) !=
+            EXR_ERR_SUCCESS ||
+        tileWidth == 0 || tileHeight == 0)
+        return Fail(result);
+    // the full-resolution level, (0, 0)
+    for (uint64_t ty = 0; ty * tileHeight < uint64_t(height); ++ty)
+        for (uint64_t tx = 0; tx * tileWidth < uint64_t(width); ++tx)
+        {
+            exr_chunk_info_t chunk;
+            if ((result = exr_read_tile_chunk_info(m_Context, 0, int(tx), int(ty), 0, 0, &chunk)) != EXR_ERR_SUCCESS)
+                return Fail(result);
+            if (!Chunk(chunk, m_Window.min.x + int(tx * tileWidth), m_Window.min.y + int(ty * tileHeight)))
+                return false;
+        }
     return true;
 }
 
-// Walks one header's attributes (name, type, size, value) up to its closing NUL.
-bool WalkHeader(const XImageInput& in, size_t& at)
-{
-    for (;;)
-    {
-        std::string name, type;
-        if (!Text(in, at, name))
-            return false;
-        if (name.empty())
-            return true;
-        if (!Text(in, at, type) || in.m_Size - at < 4)
-            return false;
-        const uint32_t size = Little32(in.m_Bytes + at);
-        at += 4;
-        if (size > in.m_Size - at)
-            return false;
-        // a preview: width and height, then 4 bytes a pixel
-        if (type == "preview" &&
-            (size < 8 || uint64_t(Little32(in.m_Bytes + at)) * Little32(in.m_Bytes + at + 4) * 4 > size - 8))
-            return false;
-        at += size;
-    }
-}
-
-// The library allocates each attribute's value, and a preview's pixels, by the sizes the
-// header states before it reads them; every header is walked here first, and each size held
-// against the bytes left.
-bool AttributesFit(const XImageInput& in, std::string& detail)
-{
-    const bool multiPart = (Little32(in.m_Bytes + 4) & 0x1000) != 0;
-    size_t at = 8;
-    bool fits = WalkHeader(in, at);
-    // a multi-part file's headers end with an empty one
-    while (fits && multiPart && at < in.m_Size && in.m_Bytes[at] != 0)
-        fits = WalkHeader(in, at);
-    if (!fits)
-        detail = "a header attribute longer than the file";
-    return fits;
-}
-
-// The header's claims against the file: pixels as for every format, and the table of chunk
-// offsets that the library allocates before reading a pixel, 8 bytes a chunk in the file.
-bool HeaderFits(const XImageInput& in, std::string& detail)
-{
-    if (in.m_Size < 8)
-    {
-        detail = "the file ends early";
-        return false;
-    }
-    if (!AttributesFit(in, detail))
-        return false;
-    XMemoryStream stream(in);
-    char start[8];
-    stream.read(start, 8);
-    int version = 0;
-    for (int i = 0; i < 4; ++i)
-        version |= int(static_cast<unsigned char>(start[4 + i])) << (8 * i);
-    Imf::Header header;
-    header.readFrom(stream, version);
-    const Imath::Box2i& window = header.dataWindow();
-    const double width = double(window.max.x) - window.min.x + 1, height = double(window.max.y) - window.min.y + 1;
-    double sampleBytes = 0;
-    for (Imf::ChannelList::ConstIterator c = header.channels().begin(); c != header.channels().end(); ++c)
-        sampleBytes += c.channel().type == Imf::HALF ? 2 : 4;
-    if (!FitsFile(in, width, height, std::max(4.0, sampleBytes), detail))
-        return false;
-    double chunks = std::ceil(height / LinesPerChunk(header.compression()));
-    if (header.hasTileDescription())
-    {
-        const Imf::TileDescription& tiles = header.tileDescription();
-        if (tiles.xSize == 0 || tiles.ySize == 0)
-        {
-            detail = "tiles of no pixels";
-            return false;
-        }
-        chunks = std::ceil(width / tiles.xSize) * std::ceil(height / tiles.ySize);
-    }
-    if (8 * chunks <= double(in.m_Size))
-        return true;
-    detail = "claims " + std::to_string((unsigned long long)chunks) + " chunks, more than its " +
-             std::to_string(in.m_Size) + " bytes could hold";
-    return false;
-}
-
-bool Read(const XImageInput& in, XImagePixels& out, std::string& detail)
+// Decodes one chunk, whose top left pixel is (x0, y0) in the data window, into the image.
+bool XExrReader::Chunk(const exr_chunk_info_t& chunk, int x0, int y0)
 {
     static const XHalfTables s_Tables;
-    if (!HeaderFits(in, detail))
-        return false;
-    XMemoryStream stream(in);
-    Imf::RgbaInputFile file(stream, 0);
-    const Imath::Box2i& window = file.dataWindow();
-    const unsigned width = unsigned(window.max.x - window.min.x + 1), height = unsigned(window.max.y - window.min.y + 1);
-    if (!AllocatePixels(out, width, height, detail))
-        return false;
-    // a few lines at a time, not the whole image at 8 bytes a pixel
-    const unsigned stripLines = 16;
-    std::unique_ptr<Imf::Rgba[]> strip(new (std::nothrow) Imf::Rgba[size_t(width) * stripLines]);
-    if (!strip)
+    const int64_t left = int64_t(x0) - m_Window.min.x, top = int64_t(y0) - m_Window.min.y;
+    if (chunk.width <= 0 || chunk.height <= 0 || left < 0 || top < 0 || left + chunk.width > m_Out.m_Width ||
+        top + chunk.height > m_Out.m_Height)
     {
-        detail = "out of memory";
+        m_Detail = "a chunk outside its image";
         return false;
     }
-    for (unsigned y0 = 0; y0 < height; y0 += stripLines)
+    exr_result_t result = m_Decoder.channels ? exr_decoding_update(m_Context, 0, &chunk, &m_Decoder)
+                                             : exr_decoding_initialize(m_Context, 0, &chunk, &m_Decoder);
+    if (result != EXR_ERR_SUCCESS)
+        return Fail(result);
+    // colour 0 and alpha 1 where the file has no such channel
+    const size_t pixels = size_t(chunk.width) * size_t(chunk.height);
+    m_Chunk.assign(pixels * 4, 0);
+    for (size_t i = 0; i < pixels; ++i)
+        m_Chunk[4 * i + 3] = 0x3C00;
+    for (int c = 0; c < m_Decoder.channel_count; ++c)
     {
-        const unsigned lines = std::min(stripLines, height - y0);
-        const int top = window.min.y + int(y0);
-        file.setFrameBuffer(Imf::ComputeBasePointer(strip.get(), Imath::V2i(window.min.x, top), width), 1, width);
-        file.readPixels(top, top + int(lines) - 1);
-        for (unsigned r = 0; r < lines; ++r)
+        exr_coding_channel_info_t& channel = m_Decoder.channels[c];
+        const int slot = Slot(channel.channel_name);
+        const bool wanted = slot >= 0 && (!m_Grey || slot == 3 || std::strcmp(channel.channel_name, "Y") == 0);
+        if (wanted && (channel.x_samples != 1 || channel.y_samples != 1))
         {
-            // the file's top line first, the image's bottom row first
-            unsigned char* to = out.m_Data.get() + size_t(height - 1 - (y0 + r)) * width * 4;
-            const Imf::Rgba* from = strip.get() + size_t(r) * width;
-            for (unsigned x = 0; x < width; ++x, to += 4)
-            {
-                to[0] = s_Tables.m_Colour[from[x].r.bits()];
-                to[1] = s_Tables.m_Colour[from[x].g.bits()];
-                to[2] = s_Tables.m_Colour[from[x].b.bits()];
-                to[3] = s_Tables.m_Alpha[from[x].a.bits()];
-            }
+            m_Detail = "subsampled channels";
+            return false;
+        }
+        channel.decode_to_ptr = wanted ? reinterpret_cast<uint8_t*>(m_Chunk.data() + slot) : nullptr;
+        channel.user_pixel_stride = 8;
+        channel.user_line_stride = 8 * chunk.width;
+        channel.user_data_type = EXR_PIXEL_HALF;
+        channel.user_bytes_per_element = 2;
+    }
+    if ((result = exr_decoding_choose_default_routines(m_Context, 0, &m_Decoder)) != EXR_ERR_SUCCESS ||
+        (result = exr_decoding_run(m_Context, 0, &m_Decoder)) != EXR_ERR_SUCCESS)
+        return Fail(result);
+    for (int r = 0; r < chunk.height; ++r)
+    {
+        // the file's top line first, the image's bottom row first
+        unsigned char* to = m_Out.m_Data.get() + (size_t(m_Out.m_Height - 1 - (top + r)) * m_Out.m_Width + left) * 4;
+        const uint16_t* from = m_Chunk.data() + size_t(r) * chunk.width * 4;
+        for (int x = 0; x < chunk.width; ++x, to += 4, from += 4)
+        {
+            to[0] = s_Tables.m_Colour[from[0]];
+            to[1] = s_Tables.m_Colour[m_Grey ? from[0] : from[1]];
+            to[2] = s_Tables.m_Colour[m_Grey ? from[0] : from[2]];
+            to[3] = s_Tables.m_Alpha[from[3]];
         }
     }
     return true;
@@ -224,20 +236,29 @@ bool Read(const XImageInput& in, XImagePixels& out, std::string& detail)
 
 bool DecodeExr(const XImageInput& in, XImagePixels& out, std::string& detail)
 {
+    XExrSource source;
+    source.m_In = in;
+    t_AllocationLimit = size_t(16384.0 * double(in.m_Size)) + (16 << 20);
+    exr_context_initializer_t init = EXR_DEFAULT_CONTEXT_INITIALIZER;
+    init.user_data = &source;
+    init.read_fn = OnRead;
+    init.size_fn = OnSize;
+    init.error_handler_fn = OnError;
+    init.alloc_fn = OnAllocate;
+    init.free_fn = OnFree;
+    exr_context_t context = nullptr;
     bool decoded = false;
-    try
+    if (exr_start_read(&context, "image", &init) == EXR_ERR_SUCCESS)
     {
-        decoded = Read(in, out, detail);
+        XExrReader reader(context, source, out, detail);
+        decoded = reader.Read(in);
     }
-    catch (const std::exception& e)
-    {
-        detail = e.what();
-    }
-    catch (...)
-    {
-        detail = "unreadable";
-    }
+    exr_finish(&context);
     if (!decoded)
+    {
         out = XImagePixels();
+        if (detail.empty())
+            detail = !source.m_Message.empty() ? source.m_Message : "undecodable";
+    }
     return decoded;
 }

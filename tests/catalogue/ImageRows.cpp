@@ -241,7 +241,7 @@ const ImageRow kImageRows[] = {
     // OpenEXR
     {"ValidExr", [] { return WriteScratch("valid.exr", Image("half-rgba.exr")); }, true, 4, 2},
     {"TruncatedExr", [] { return WriteScratch("cut.exr", Half(Image("half-rgba.exr"))); }, false},
-    // the library allocates an attribute's stated size before reading it
+    // an attribute whose stated size runs past the end of the file
     {"ExrAttributeLongerThanItsFile",
      [] {
          std::string exr = Image("half-rgb.exr");
