@@ -49,7 +49,7 @@ std::string LongHuffmanTable(std::string jpeg)
 }
 
 // Points every component of the frame (SOF0) or of each scan (SOS) at table 3, which the file
-// never defines: stb 2.27 would decode with uninitialised tables and index far outside them.
+// never defines: a decoder that trusts the scan decodes with uninitialised tables.
 std::string UndefinedTable(std::string jpeg, const char* marker)
 {
     const bool frame = marker[1] == '\xC0';
@@ -216,7 +216,7 @@ const ImageRow kImageRows[] = {
      },
      false},
     {"PngClaimingZeroWidth", [] { return WriteScratch("zero.png", PngClaiming(0, 16)); }, false},
-    // stb 2.27 copies an empty chunk into a buffer it has not yet allocated (null, UBSan's report)
+    // a decoder may copy an empty chunk into a buffer it has not yet allocated (null)
     {"PngWithAnEmptyFirstIdat",
      [] {
          std::string png = Png(8, 4);
