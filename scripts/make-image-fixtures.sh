@@ -43,12 +43,13 @@ convert "$tmp/big.ppm" -quality 95 -interlace JPEG -strip "$out/progressive.jpg"
 convert "$tmp/big.ppm" -quality 95 -colorspace CMYK -strip "$out/cmyk.jpg"
 
 # TIFF: strips of one row, tiles at 16 bits with alpha, LZW, a palette (libtiff's conversion),
-# floats, and a TX: tiled, with two smaller images after the full one
+# single and half floats, and a TX: tiled, with two smaller images after the full one
 convert "$tmp/rgb.ppm" -depth 8 -compress None -define tiff:rows-per-strip=1 "$out/strip.tif"
 rgba -depth 16 -compress Zip -define tiff:tile-geometry=16x16 "$out/tiled.tif"
 rgba -depth 8 -compress LZW "$out/lzw.tif"
 convert "$tmp/rgb.ppm" -depth 8 -type Palette -compress None "$out/palette.tif"
 convert "$tmp/rgb.ppm" -define quantum:format=floating-point -depth 32 -compress Zip "$out/float.tif"
+convert "$tmp/rgb.ppm" -define quantum:format=floating-point -depth 16 -compress Zip "$out/half.tif"
 convert "$tmp/rgb.ppm" -scale 400% -depth 8 "$tmp/level0.ppm"
 convert "$tmp/level0.ppm" \( +clone -resize 50% \) \( +clone -resize 50% \) -compress Zip \
   -define tiff:tile-geometry=16x16 "TIFF:$out/mip.tx"

@@ -1,10 +1,13 @@
 // TIFF, and TX (tiled, mipmapped TIFF as renderers prepare it), through libtiff: the first
 // directory only, which is the full-resolution image. Contiguous grey and RGB samples of 8 or
-// 16 bits or 32-bit floats are read as stored (alpha too, associated or not); every other layout
-// goes through libtiff's RGBA conversion.
+// 16 bits, or half or single floats clamped to [0, 1], are read as stored (alpha too,
+// associated or not); every other layout goes through libtiff's RGBA conversion, which
+// premultiplies an unassociated alpha.
 #include "XImageCodec.h"
 
 #include <tiffio.h>
+
+#include <Imath/half.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +92,8 @@ bool DirectLayout(TIFF* tiff, XLayout& layout)
     layout.m_Grey = photometric == PHOTOMETRIC_MINISBLACK && colours == 1;
     layout.m_Alpha = extraCount > 0;
     layout.m_TopFirst = orientation == ORIENTATION_TOPLEFT;
-    const bool depth = (format == SAMPLEFORMAT_UINT && (bits == 8 || bits == 16)) || (layout.m_Float && bits == 32);
+    const bool depth = (format == SAMPLEFORMAT_UINT && (bits == 8 || bits == 16)) ||
+                       (layout.m_Float && (bits == 16 || bits == 32));
     return depth && (layout.m_Grey || (photometric == PHOTOMETRIC_RGB && colours == 3)) &&
            (orientation == ORIENTATION_TOPLEFT || orientation == ORIENTATION_BOTLEFT);
 }
@@ -106,6 +110,14 @@ void ConvertRow(const XLayout& layout, const unsigned char* from, unsigned char*
             const size_t i = size_t(x) * layout.m_Samples + c;
             if (layout.m_Bits == 8)
                 v[c < colours ? c : 3] = from[i];
+            else if (layout.m_Bits == 16 && layout.m_Float)
+            {
+                half h;
+                uint16_t s;
+                std::memcpy(&s, from + 2 * i, 2);
+                h.setBits(s);
+                v[c < colours ? c : 3] = FromFloat(float(h));
+            }
             else if (layout.m_Bits == 16)
             {
                 uint16_t s;

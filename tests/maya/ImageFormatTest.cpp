@@ -61,6 +61,7 @@ const XFormatRow g_Rows[] = {
     {"TiffLzw", "lzw.tif", g_Colour, true, 1, 0},
     {"TiffPaletteConverted", "palette.tif", g_Colour, false, 1, 0},
     {"TiffFloat", "float.tif", g_Colour, false, 1, 0},
+    {"TiffHalfFloat", "half.tif", g_Colour, false, 1, 0},
     {"TxFirstOfAMipChain", "mip.tx", g_Colour, false, 4, 0},
     {"ExrHalf", "half-rgb.exr", g_Exr, false, 1, 0},
     {"ExrHalfAlpha", "half-rgba.exr", g_Exr, true, 1, 0},
