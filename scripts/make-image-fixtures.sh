@@ -62,7 +62,8 @@ g++ -std=c++17 -O1 -o "$tmp/make-exr" scripts/make-exr-fixtures.cpp $(pkg-config
 # ImageMagick writes a TGA's rows top first and, unless told the orientation, flags them bottom first
 rgba -depth 8 -compress RLE -orient TopLeft "$out/rle.tga"
 im "$tmp/rgb.ppm" -depth 8 BMP3:"$out/rgb.bmp"
-# opaque: ImageMagick's PSD writer darkens the colours under partial alpha
 convert "$tmp/rgb.ppm" -depth 8 "$out/rgb.psd"
+# with alpha, its colours not blended over white as Photoshop's are
+rgba -depth 8 "$out/rgba.psd"
 im "$tmp/rgb.ppm" -depth 8 "$out/palette.gif"
 ls -l "$out"

@@ -61,6 +61,8 @@ XImageFault DecodeImage(const unsigned char* bytes, size_t size, XImagePixels& o
         decoded = DecodeTiff(in, out, detail);
     else if (StartsWith(in, "\x76\x2F\x31\x01", 4))
         decoded = DecodeExr(in, out, detail);
+    else if (StartsWith(in, "8BPS", 4))
+        decoded = DecodePsd(in, out, detail);
     else if (IsStbImage(in))
         decoded = DecodeStb(in, out, detail);
     else

@@ -44,6 +44,7 @@ bool DecodePng(const XImageInput& in, XImagePixels& out, std::string& detail);
 bool DecodeJpeg(const XImageInput& in, XImagePixels& out, std::string& detail);
 bool DecodeTiff(const XImageInput& in, XImagePixels& out, std::string& detail);
 bool DecodeExr(const XImageInput& in, XImagePixels& out, std::string& detail);
-// TGA, BMP, PSD and GIF through stb_image.
+bool DecodePsd(const XImageInput& in, XImagePixels& out, std::string& detail);
+// TGA, BMP and GIF through stb_image.
 bool DecodeStb(const XImageInput& in, XImagePixels& out, std::string& detail);
 bool IsStbImage(const XImageInput& in);

@@ -1,4 +1,4 @@
-// TGA, BMP, PSD and GIF (its first frame) through stb_image, and the resampler, both compiled
+// TGA, BMP and GIF (its first frame) through stb_image, and the resampler, both compiled
 // once for the library here.
 #include "XImageCodec.h"
 
@@ -17,7 +17,6 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_TGA
 #define STBI_ONLY_BMP
-#define STBI_ONLY_PSD
 #define STBI_ONLY_GIF
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
@@ -88,7 +87,7 @@ bool IsStbImage(const XImageInput& in)
 {
     // TGA has no signature; stb's check of its header fields is the only test.
     int width = 0, height = 0;
-    return StartsWith(in, "BM", 2) || StartsWith(in, "8BPS", 4) || StartsWith(in, "GIF8", 4) ||
+    return StartsWith(in, "BM", 2) || StartsWith(in, "GIF8", 4) ||
            Info(in, width, height);
 }
 

@@ -105,6 +105,27 @@ TEST_P(ImageFormat, ProbePixelsBottomRowFirstAndAlpha)
     EXPECT_EQ(varies, row.m_Alpha);
 }
 
+// Photoshop keeps partly transparent colours blended over white, and the blend is undone; a
+// file not blended so (ImageMagick's) comes out clamped, not wrapped around.
+TEST(ImageFormatPsd, WhiteMatteTakenOutAndClamped)
+{
+    MImage image;
+    ASSERT_EQ(image.readFromFile(TEST_DATA_DIR "/images/rgba.psd"), MS::kSuccess);
+    const unsigned char* p = image.pixels();
+    // (0, 0): white at alpha 128 stays white; (2, 0): grey 128 at alpha 64 unblends to
+    // 128 * 255 / 64 - 255 * (255 / 64 - 1), below 0
+    const XRgba want[2] = {{255, 255, 255, 128}, {0, 0, 0, 64}};
+    for (int i = 0; i < 2; ++i)
+    {
+        const unsigned char* px = p + 4 * (i == 0 ? 0 : 2);
+        EXPECT_EQ(px[0], want[i].r);
+        EXPECT_EQ(px[1], want[i].g);
+        EXPECT_EQ(px[2], want[i].b);
+        EXPECT_EQ(px[3], want[i].a);
+    }
+    EXPECT_EQ(p[4 * 7 + 0], 18); // an opaque pixel as stored (P, top right)
+}
+
 // A cut file is refused, or, where all that the image needs comes first (a TX's first level, a
 // TGA without its footer), decodes to exactly the pixels of the whole file: never a torn image.
 TEST_P(ImageFormat, EveryCutIsRefusedOrDecodesWhole)
