@@ -47,7 +47,7 @@ std::string ReadWhole(const std::string& path, std::vector<unsigned char>& bytes
     struct stat info;
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return "not found";
-    // stb takes sizes as int
+    // a texture is read whole, and none needs 2 GiB
     if (info.st_size >= 0x7FFFFFFF)
         return "too large (2 GiB or more)";
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -56,7 +56,7 @@ std::string ReadWhole(const std::string& path, std::vector<unsigned char>& bytes
     bytes.resize(size_t(info.st_size));
     const bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     std::fclose(file);
-    return read ? "" : "cannot be read (it changed while being read)";
+    return read ? "" : "cannot be read (a read error)";
 }
 
 // Decodes the file at path into pixels; returns why it could not, or an empty string.
