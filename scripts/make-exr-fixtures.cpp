@@ -1,11 +1,12 @@
 // Writes the EXR fixtures of tests/data/images: the probe picture (4 x 2) in half and float
-// channels, with and without alpha. Built and run by make-image-fixtures.sh.
+// channels, with and without alpha, and as luminance. Built and run by make-image-fixtures.sh.
 #include <ImfChannelList.h>
 #include <ImfFrameBuffer.h>
 #include <ImfHeader.h>
 #include <ImfOutputFile.h>
 
 #include <string>
+#include <vector>
 
 // Linear values, the top row first: clamped (-1, 2, 4) and small (0.002) values included.
 static const float g_Colour[2][4][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.2f, 0.6f, 4}},
@@ -35,6 +36,28 @@ template <typename T> static void Write(const std::string& path, Imf::PixelType 
     file.writePixels(height);
 }
 
+// Named channels at full resolution, each given the picture's red values: a grey (Y) file, and
+// one with chroma (Y, RY, BY), which the reader refuses.
+static void WriteNamed(const std::string& path, const std::vector<std::string>& names)
+{
+    const int width = 4, height = 2;
+    Imf::Header header(width, height);
+    static half pixels[2][4];
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[y][x] = half(g_Colour[y][x][0]);
+    Imf::FrameBuffer buffer;
+    for (const std::string& name : names)
+    {
+        header.channels().insert(name, Imf::Channel(Imf::HALF));
+        buffer.insert(name, Imf::Slice(Imf::HALF, reinterpret_cast<char*>(&pixels[0][0]), sizeof(half),
+                                       sizeof(half) * width));
+    }
+    Imf::OutputFile file(path.c_str(), header);
+    file.setFrameBuffer(buffer);
+    file.writePixels(height);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -44,5 +67,7 @@ int main(int argc, char** argv)
     Write<half>(dir + "/half-rgba.exr", Imf::HALF, true);
     Write<float>(dir + "/float-rgb.exr", Imf::FLOAT, false);
     Write<float>(dir + "/float-rgba.exr", Imf::FLOAT, true);
+    WriteNamed(dir + "/grey.exr", {"Y"});
+    WriteNamed(dir + "/chroma.exr", {"Y", "RY", "BY"});
     return 0;
 }

@@ -1,5 +1,5 @@
 // OpenEXR through the library's core, the part made for untrusted files: the first part's R, G,
-// B and A (or Y as grey), each colour clamped to [0, 1] and encoded as sRGB at 8 bits, alpha
+// B and A (or Y alone as grey), each colour clamped to [0, 1] and encoded as sRGB at 8 bits, alpha
 // clamped and kept linear. Samples are taken as stored, premultiplied as the format has them.
 #include "XImageCodec.h"
 
@@ -131,16 +131,19 @@ bool XExrReader::Read(const XImageInput& in)
     const exr_attr_chlist_t* channels = nullptr;
     if ((result = exr_get_channels(m_Context, 0, &channels)) != EXR_ERR_SUCCESS)
         return Fail(result);
-    bool colour = false;
+    bool colour = false, chroma = false;
     for (int c = 0; c < channels->num_channels; ++c)
     {
-        const int slot = Slot(channels->entries[c].name.str);
+        const char* name = channels->entries[c].name.str;
+        const int slot = Slot(name);
         colour = colour || (slot >= 0 && slot != 3);
-        m_Grey = m_Grey || std::strcmp(channels->entries[c].name.str, "Y") == 0;
+        m_Grey = m_Grey || std::strcmp(name, "Y") == 0;
+        chroma = chroma || std::strcmp(name, "RY") == 0 || std::strcmp(name, "BY") == 0;
     }
-    if (!colour)
+    // Luminance with subsampled chroma would come out grey: better no texture than a wrong one.
+    if (!colour || chroma)
     {
-        m_Detail = "no R, G, B or Y channel";
+        m_Detail = chroma ? "luminance and chroma channels (RY, BY), which are not read" : "no R, G, B or Y channel";
         return false;
     }
     if (storage == EXR_STORAGE_SCANLINE)

@@ -250,6 +250,8 @@ const ImageRow kImageRows[] = {
          return WriteScratch("attribute.exr", exr);
      },
      false},
+    // chroma is not read, and luminance alone would make a colour texture grey
+    {"ExrLuminanceAndChroma", [] { return WriteScratch("chroma.exr", Image("chroma.exr")); }, false},
     {"ExrClaimingHugeSides", [] { return WriteScratch("huge.exr", ExrDataWindow(Image("half-rgb.exr"), 99999, 99999)); }, false},
     // 1 x 2^21 pixels fit the pixel bound; their 2^17 chunk offsets (16 lines each) do not fit the file
     {"ExrClaimingMoreChunksThanItsFile",

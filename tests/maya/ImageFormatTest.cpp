@@ -27,6 +27,9 @@ const XRgba g_Colour[2][4] = {{{255, 255, 255, 128}, {0, 0, 0, 255}, {128, 128, 
 // Its red channel as grey.
 const XRgba g_Grey[2][4] = {{{255, 255, 255, 128}, {0, 0, 0, 255}, {128, 128, 128, 64}, {200, 200, 200, 255}},
                             {{255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {18, 18, 18, 255}}};
+// The EXR picture's red channel as luminance (Y), encoded as sRGB.
+const XRgba g_ExrGrey[2][4] = {{{255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {124, 124, 124, 255}},
+                               {{255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {124, 124, 124, 255}}};
 // The EXR picture's linear values encoded as sRGB: 0.2 is 124, 0.6 is 203, 0.002 is 7 (the
 // linear segment), 0.75 is 225; -1, 2 and 4 clamp; alpha is linear, 0.25 is 64.
 const XRgba g_Exr[2][4] = {{{255, 255, 255, 64}, {0, 0, 0, 255}, {0, 7, 225, 255}, {124, 124, 124, 0}},
@@ -67,6 +70,7 @@ const XFormatRow g_Rows[] = {
     {"ExrHalfAlpha", "half-rgba.exr", g_Exr, true, 1, 0},
     {"ExrFloat", "float-rgb.exr", g_Exr, false, 1, 0},
     {"ExrFloatAlpha", "float-rgba.exr", g_Exr, true, 1, 0},
+    {"ExrLuminanceAsGrey", "grey.exr", g_ExrGrey, false, 1, 0},
     {"TgaRle", "rle.tga", g_Colour, true, 1, 0},
     {"Bmp", "rgb.bmp", g_Colour, false, 1, 0},
     {"Psd", "rgb.psd", g_Colour, false, 1, 0},
