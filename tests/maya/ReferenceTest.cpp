@@ -249,8 +249,8 @@ TEST(References, TexturesFoundByTheTailsAndWarnedAboutInTheirOwnFile)
     testing::internal::CaptureStderr();
     EXPECT_NE(image.readFromTextureNode(NodeNamed("crate:nails")), MS::kSuccess);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              root + "/proj/assets/crate.ma:4: file texture crate:nails: cannot find "
-                     "C:/Users/me/proj/sourceimages/wood/nails.tga\n");
+              root + "/proj/assets/crate.ma:4: file texture crate:nails: "
+                     "C:/Users/me/proj/sourceimages/wood/nails.tga: not found\n");
 }
 
 TEST(References, StatementsThatReadNothingWarnOnceEach)
