@@ -7,6 +7,7 @@
 #include "exporter/Mesh.h"
 #include "exporter/OutputFile.h"
 #include "exporter/Texture.h"
+#include "exporter/gltf/Gltf.h"
 
 #include <maya/MFileIO.h>
 #include <maya/MItDependencyNodes.h>
@@ -55,6 +56,9 @@ int main(int argc, char** argv)
         output = name;
     else
         return 0;
+    bool binary = false;
+    if (IsGltfName(output, binary))
+        return ExportGltf(argv[0], input, output, binary);
     std::string packName = TexturePackName(output);
     // Either output in place of the Maya scene, or the pack in place of the scene file,
     // would destroy what the user has.

@@ -1,0 +1,250 @@
+// Shaders as metallic-roughness materials; file textures as glTF images, stored as they are
+// when PNG or JPEG, converted to PNG otherwise.
+#include "exporter/gltf/GltfMaterial.h"
+
+#include <maya/MColor.h>
+#include <maya/MFnBlinnShader.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnLambertShader.h>
+#include <maya/MFnPhongShader.h>
+#include <maya/MImage.h>
+#include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
+#include <maya/MRenderUtil.h>
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace
+{
+float Clamp01(float value)
+{
+    return value >= 0 ? (value <= 1 ? value : 1) : 0; // nan goes to 0
+}
+
+// The file texture feeding attribute of shader, and the source plug's name ("outColor").
+MObject FileTextureOf(const MFnDependencyNode& shader, const char* attribute, std::string& sourcePlug)
+{
+    MStatus status;
+    MPlug plug = shader.findPlug(attribute, &status);
+    if (!status)
+        return MObject();
+    MPlugArray connected;
+    plug.connectedTo(connected, true, false);
+    for (unsigned i = 0; i < connected.length(); ++i)
+        if (connected[i].node().apiType() == MFn::kFileTexture)
+        {
+            sourcePlug = connected[i].partialName().asChar();
+            return connected[i].node();
+        }
+    return MObject();
+}
+
+bool ReadBytes(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && !bytes.empty();
+}
+
+const char* MimeType(const std::vector<unsigned char>& bytes)
+{
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), png, 8) == 0)
+        return "image/png";
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return "image/jpeg";
+    return nullptr;
+}
+
+void AppendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    out->insert(out->end(), (unsigned char*)data, (unsigned char*)data + size);
+}
+
+// MImage holds the bottom row first; PNG files start at the top.
+bool EncodePng(const MImage& image, std::vector<unsigned char>& png)
+{
+    unsigned width = 0, height = 0;
+    image.getSize(width, height);
+    const unsigned char* pixels = image.pixels();
+    if (!pixels || width == 0 || height == 0)
+        return false;
+    const size_t row = size_t(width) * 4;
+    std::vector<unsigned char> flipped(row * height);
+    for (unsigned y = 0; y < height; ++y)
+        std::memcpy(&flipped[row * y], pixels + row * (height - 1 - y), row);
+    png.clear();
+    return stbi_write_png_to_func(AppendBytes, &png, int(width), int(height), 4, flipped.data(), int(row)) != 0;
+}
+
+std::string NodeName(const MObject& node)
+{
+    return MFnDependencyNode(node).name().asChar();
+}
+} // namespace
+
+// Blinn's specular term is the Trowbridge-Reitz distribution with eccentricity c,
+// D = (c^2 / (cos^2(a) (c^2 - 1) + 1))^2, which is GGX with alpha = c; glTF's alpha is
+// roughness^2, so roughness = sqrt(eccentricity).
+float RoughnessOfBlinn(float eccentricity)
+{
+    return std::sqrt(Clamp01(eccentricity));
+}
+
+// Phong's lobe cos^n of the reflection angle is about Blinn-Phong's of exponent s = 4n on the
+// half angle, and Blinn-Phong s matches GGX alpha = sqrt(2 / (s + 2)); with alpha = roughness^2,
+// roughness = (2 / (4n + 2))^(1/4) = (2n + 1)^(-1/4).
+float RoughnessOfPhong(float cosinePower)
+{
+    float n = std::isfinite(cosinePower) ? std::max(cosinePower, 0.0f) : 0.0f;
+    return std::pow(2 * n + 1, -0.25f);
+}
+
+int XGltfMaterials::OfShadingGroup(const MObject& group, bool withUVs)
+{
+    MPlugArray connected;
+    MFnDependencyNode(group).findPlug("surfaceShader").connectedTo(connected, true, false);
+    if (connected.length() == 0)
+        return -1;
+    return OfShader(connected[0].node(), withUVs);
+}
+
+int XGltfMaterials::Texture(const MObject& color, const MObject& transparency, bool alphaFromFile)
+{
+    for (const XTextureEntry& entry : m_Textures)
+        if (entry.m_Color == MObjectHandle(color) && entry.m_Transparency == MObjectHandle(transparency) &&
+            entry.m_AlphaFromFile == alphaFromFile)
+            return entry.m_Index;
+    m_Textures.push_back({color, transparency, alphaFromFile, -1});
+
+    std::vector<unsigned char> bytes;
+    const char* mime = "image/png";
+    std::string name;
+    if (transparency.isNull())
+    {
+        // a colour image alone: its file as it is when the format is one glTF takes
+        MImage image;
+        if (!(MStatus::kSuccess == image.readFromTextureNode(color)))
+            return -1;
+        MString path;
+        name = NodeName(color);
+        if (MStatus::kSuccess == MRenderUtil::exactFileTextureName(color, path) && ReadBytes(path.asChar(), bytes) &&
+            MimeType(bytes))
+            mime = MimeType(bytes);
+        else if (!EncodePng(image, bytes))
+            return -1;
+    }
+    else
+    {
+        // The transparency goes into the colour image's alpha, at the colour image's size: its
+        // file's alpha when the file's outTransparency is connected, else 1 - its grey.
+        MImage clear, image;
+        if (!(MStatus::kSuccess == clear.readFromTextureNode(transparency)))
+            return -1;
+        unsigned width = 0, height = 0;
+        clear.getSize(width, height);
+        if (!color.isNull())
+        {
+            if (!(MStatus::kSuccess == image.readFromTextureNode(color)))
+                return -1;
+            image.getSize(width, height);
+            unsigned w = 0, h = 0;
+            clear.getSize(w, h);
+            if ((w != width || h != height) && !(MStatus::kSuccess == clear.resize(int(width), int(height), false)))
+                return -1;
+            name = NodeName(color) + "_" + NodeName(transparency);
+        }
+        else
+        {
+            image.create(width, height);
+            std::memset(image.pixels(), 255, size_t(width) * height * 4);
+            name = NodeName(transparency);
+        }
+        unsigned char* out = image.pixels();
+        const unsigned char* in = clear.pixels();
+        if (!out || !in)
+            return -1;
+        for (size_t i = 0; i < size_t(width) * height; ++i)
+            out[4 * i + 3] = alphaFromFile ? in[4 * i + 3]
+                                           : (unsigned char)(255 - (in[4 * i] + in[4 * i + 1] + in[4 * i + 2] + 1) / 3);
+        if (!EncodePng(image, bytes))
+            return -1;
+    }
+
+    if (m_Sampler < 0)
+        // linear filtering with mipmaps, and the repeat that Maya's file textures default to
+        m_Sampler = int(m_Document.Append("samplers", {{"magFilter", 9729}, {"minFilter", 9987}}));
+    size_t imageIndex = m_Document.AddImage(std::move(bytes), mime, name);
+    int index = int(m_Document.Append("textures", {{"sampler", m_Sampler}, {"source", imageIndex}}));
+    m_Textures.back().m_Index = index;
+    return index;
+}
+
+int XGltfMaterials::OfShader(const MObject& shader, bool textured)
+{
+    MObjectHandle handle(shader);
+    const MFn::Type type = shader.apiType();
+    const bool known = type == MFn::kLambert || type == MFn::kBlinn || type == MFn::kPhong;
+    textured = textured || !known; // only known shaders have textures to leave out
+    auto range = m_Materials.equal_range(handle.hashCode());
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second.m_Shader == handle && it->second.m_Textured == textured)
+            return it->second.m_Index;
+
+    MFnDependencyNode node(shader);
+    XJson material = {{"name", node.name().asChar()}};
+    XJson pbr;
+    if (known)
+    {
+        MFnLambertShader lambert(shader);
+        const MColor color = lambert.color(), transparency = lambert.transparency(),
+                     incandescence = lambert.incandescence();
+        const float diffuse = lambert.diffuseCoeff();
+        std::string colorPlug, transparencyPlug;
+        MObject colorFile = textured ? FileTextureOf(node, "color", colorPlug) : MObject();
+        MObject transparencyFile = textured ? FileTextureOf(node, "transparency", transparencyPlug) : MObject();
+        int texture = colorFile.isNull() && transparencyFile.isNull()
+                          ? -1
+                          : Texture(colorFile, transparencyFile, transparencyPlug == "ot" || transparencyPlug == "outTransparency");
+        // A colour texture replaces the colour, as in Maya: the factor keeps the diffuse only.
+        const bool colorTextured = texture >= 0 && !colorFile.isNull();
+        const bool transparencyTextured = texture >= 0 && !transparencyFile.isNull();
+        float alpha = transparencyTextured ? 1.0f : 1.0f - Clamp01((transparency.r + transparency.g + transparency.b) / 3);
+        pbr["baseColorFactor"] = {Clamp01(colorTextured ? diffuse : color.r * diffuse),
+                                  Clamp01(colorTextured ? diffuse : color.g * diffuse),
+                                  Clamp01(colorTextured ? diffuse : color.b * diffuse), alpha};
+        if (texture >= 0)
+            pbr["baseColorTexture"] = {{"index", texture}};
+        pbr["metallicFactor"] = 0.0;
+        pbr["roughnessFactor"] = type == MFn::kBlinn  ? RoughnessOfBlinn(MFnBlinnShader(shader).eccentricity())
+                                 : type == MFn::kPhong ? RoughnessOfPhong(MFnPhongShader(shader).cosPower())
+                                                       : 1.0f;
+        material["pbrMetallicRoughness"] = pbr;
+        if (incandescence.r > 0 || incandescence.g > 0 || incandescence.b > 0)
+            material["emissiveFactor"] = {Clamp01(incandescence.r), Clamp01(incandescence.g), Clamp01(incandescence.b)};
+        if (alpha < 1 || transparencyTextured)
+            material["alphaMode"] = "BLEND";
+    }
+    else
+    {
+        // Maya's default grey (lambert1: colour 0.5 times diffuse 0.8), not metal
+        std::cerr << "Warning shader " << node.name().asChar() << " (" << node.typeName().asChar()
+                  << ") is not a Lambert, Blinn or Phong; its faces get a default material" << std::endl;
+        pbr["baseColorFactor"] = {0.4, 0.4, 0.4, 1.0};
+        pbr["metallicFactor"] = 0.0;
+        material["pbrMetallicRoughness"] = pbr;
+    }
+    // Maya draws both sides of a face unless told otherwise
+    material["doubleSided"] = true;
+    int index = int(m_Document.Append("materials", std::move(material)));
+    m_Materials.insert({handle.hashCode(), {handle, textured, index}});
+    return index;
+}
