@@ -4,6 +4,8 @@
 #include "exporter/OutputFile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -47,6 +49,14 @@ bool IsGltfName(const std::string& output, bool& binary)
 {
     binary = EndsWith(output, ".glb");
     return binary || EndsWith(output, ".gltf");
+}
+
+double Decimal(float value)
+{
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+    *end = 0;
+    return std::strtod(text, nullptr); // "C" numbers: to_chars ignores the locale, strtod is given none
 }
 
 std::string UriEscape(const std::string& text)

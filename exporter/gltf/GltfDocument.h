@@ -51,5 +51,7 @@ class XGltfDocument
 
 // true when output names glTF: it ends in .gltf or .glb, in any case; binary for .glb.
 bool IsGltfName(const std::string& output, bool& binary);
+// The double whose shortest decimal is value's: 0.8f goes out as 0.8, not 0.800000011920929.
+double Decimal(float value);
 // text as one URI path segment: unreserved characters kept, every other byte %XX.
 std::string UriEscape(const std::string& text);

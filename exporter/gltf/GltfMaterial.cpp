@@ -23,9 +23,14 @@
 
 namespace
 {
-float Clamp01(float value)
+float Clamp(float value)
 {
     return value >= 0 ? (value <= 1 ? value : 1) : 0; // nan goes to 0
+}
+
+double Clamp01(float value)
+{
+    return Decimal(Clamp(value));
 }
 
 // The file texture feeding attribute of shader, and the source plug's name ("outColor").
@@ -96,7 +101,7 @@ std::string NodeName(const MObject& node)
 // roughness^2, so roughness = sqrt(eccentricity).
 float RoughnessOfBlinn(float eccentricity)
 {
-    return std::sqrt(Clamp01(eccentricity));
+    return std::sqrt(Clamp(eccentricity));
 }
 
 // Phong's lobe cos^n of the reflection angle is about Blinn-Phong's of exponent s = 4n on the
@@ -217,16 +222,16 @@ int XGltfMaterials::OfShader(const MObject& shader, bool textured)
         // A colour texture replaces the colour, as in Maya: the factor keeps the diffuse only.
         const bool colorTextured = texture >= 0 && !colorFile.isNull();
         const bool transparencyTextured = texture >= 0 && !transparencyFile.isNull();
-        float alpha = transparencyTextured ? 1.0f : 1.0f - Clamp01((transparency.r + transparency.g + transparency.b) / 3);
+        float alpha = transparencyTextured ? 1.0f : 1.0f - Clamp((transparency.r + transparency.g + transparency.b) / 3);
         pbr["baseColorFactor"] = {Clamp01(colorTextured ? diffuse : color.r * diffuse),
                                   Clamp01(colorTextured ? diffuse : color.g * diffuse),
-                                  Clamp01(colorTextured ? diffuse : color.b * diffuse), alpha};
+                                  Clamp01(colorTextured ? diffuse : color.b * diffuse), Decimal(alpha)};
         if (texture >= 0)
             pbr["baseColorTexture"] = {{"index", texture}};
         pbr["metallicFactor"] = 0.0;
-        pbr["roughnessFactor"] = type == MFn::kBlinn  ? RoughnessOfBlinn(MFnBlinnShader(shader).eccentricity())
-                                 : type == MFn::kPhong ? RoughnessOfPhong(MFnPhongShader(shader).cosPower())
-                                                       : 1.0f;
+        pbr["roughnessFactor"] = Decimal(type == MFn::kBlinn  ? RoughnessOfBlinn(MFnBlinnShader(shader).eccentricity())
+                                         : type == MFn::kPhong ? RoughnessOfPhong(MFnPhongShader(shader).cosPower())
+                                                               : 1.0f);
         material["pbrMetallicRoughness"] = pbr;
         if (incandescence.r > 0 || incandescence.g > 0 || incandescence.b > 0)
             material["emissiveFactor"] = {Clamp01(incandescence.r), Clamp01(incandescence.g), Clamp01(incandescence.b)};

@@ -2,6 +2,7 @@
 // it), one primitive per shading group, and the punctual lights.
 #include "exporter/gltf/Gltf.h"
 
+#include "exporter/OutputFile.h"
 #include "exporter/gltf/GltfMaterial.h"
 #include "exporter/gltf/GltfMesh.h"
 
@@ -22,6 +23,7 @@
 #include <maya/MPlug.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -100,6 +102,60 @@ XJson MatrixJson(const double m[4][4])
     return out;
 }
 
+double Length(const double v[3])
+{
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+void Cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// A scale of 0 makes a matrix that glTF tools cannot take apart into scale and rotation. Each
+// zero row of the 3 x 3 part becomes perpendicular to the others, 1e-12 as long as the
+// longest: the points stay where they were to far below print precision, and normals keep the
+// limit of the inverse transpose.
+void FillFlattened(double m[4][4])
+{
+    double longest = std::max({Length(m[0]), Length(m[1]), Length(m[2])});
+    if (!(longest > 0))
+        longest = 1;
+    const double tiny = 1e-12 * longest;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int r = 0; r < 3; ++r)
+        {
+            if (Length(m[r]) > 0)
+                continue;
+            const double* a = m[(r + 1) % 3];
+            const double* b = m[(r + 2) % 3];
+            double d[3];
+            Cross(a, b, d);
+            if (!(Length(d) > 0))
+            {
+                // one known row at most: any direction perpendicular to it
+                const double* known = Length(a) > 0 ? a : b;
+                if (!(Length(known) > 0))
+                {
+                    m[r][r] = tiny; // nothing known: this row's own axis
+                    continue;
+                }
+                if (pass == 0)
+                    continue; // wait until a second row is filled, when there can be one
+                double axis[3] = {0, 0, 0};
+                int least = std::fabs(known[0]) <= std::fabs(known[1]) ? (std::fabs(known[0]) <= std::fabs(known[2]) ? 0 : 2)
+                                                                     : (std::fabs(known[1]) <= std::fabs(known[2]) ? 1 : 2);
+                axis[least] = 1;
+                Cross(known, axis, d);
+            }
+            double length = Length(d);
+            for (int c = 0; c < 3; ++c)
+                m[r][c] = d[c] / length * tiny;
+        }
+}
+
 bool IsIdentity(const double m[4][4])
 {
     for (int r = 0; r < 4; ++r)
@@ -160,20 +216,23 @@ long XSceneWriter::Matrix(const MObject& transform, long node)
     MMatrix local = fn.transformationMatrix();
     double m[4][4];
     local.get(m);
-    bool finite = true;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            finite = finite && std::isfinite(m[r][c]);
-    if (!finite || m[0][3] != 0 || m[1][3] != 0 || m[2][3] != 0 || m[3][3] != 1)
-    {
-        std::cerr << "Warning transform " << fn.name().asChar()
-                  << ": its matrix is not finite and affine; the identity was written instead" << std::endl;
-        return node;
-    }
+    // glTF tools read matrices as 32-bit floats
+    bool fits = true;
     for (int c = 0; c < 3; ++c)
         m[3][c] *= g_MetresPerCentimetre;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            fits = fits && std::fabs(m[r][c]) <= FLT_MAX;
+    if (!fits || m[0][3] != 0 || m[1][3] != 0 || m[2][3] != 0 || m[3][3] != 1)
+    {
+        std::cerr << "Warning transform " << fn.name().asChar()
+                  << ": its matrix is not affine within the range of floats; the identity was written instead"
+                  << std::endl;
+        return node;
+    }
     if (IsIdentity(m))
         return node;
+    FillFlattened(m);
 
     // With row vectors, scale then rotation has mutually perpendicular rows; shear has not.
     bool trs = true;
@@ -369,8 +428,8 @@ int XSceneWriter::LightOf(const MObject& node)
             c /= largest;
         intensity *= largest;
     }
-    record["color"] = {rgb[0], rgb[1], rgb[2]};
-    record["intensity"] = std::isfinite(intensity) ? intensity : 0.0f;
+    record["color"] = {Decimal(rgb[0]), Decimal(rgb[1]), Decimal(rgb[2])};
+    record["intensity"] = Decimal(std::isfinite(intensity) ? intensity : 0.0f);
     XJson& lights = m_Document.m_Json["extensions"]["KHR_lights_punctual"]["lights"];
     lights.push_back(std::move(record));
     m_Lights.back().second = int(lights.size() - 1);
@@ -487,6 +546,15 @@ void XSceneWriter::Walk()
 
 XGltfResult WriteGltf(const std::string& output, bool binary, std::string& failed)
 {
+    {
+        // a target that cannot be written is found before the work, as for the scene file
+        XOutputFile probe;
+        if (!probe.Open(output))
+        {
+            failed = output;
+            return XGltfResult::kCannotOpen;
+        }
+    }
     XGltfDocument document;
     XSceneWriter writer(document);
     writer.Walk();
