@@ -8,13 +8,20 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   # viewer: GLUT, GL/GLU through Mesa, offscreen Mesa, GTK+ 2
   libglut-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libosmesa6-dev libgtk2.0-dev libx11-dev
-  # image decoding, resizing and PNG writing
-  libstb-dev
+  # image decoding, resizing and PNG writing; JSON for the glTF writer
+  libstb-dev nlohmann-json3-dev
   # tests: GoogleTest, a private X server, input, screenshots, a comma-decimal locale
   libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick mesa-utils locales
+  # tests: a second glTF viewer, drawing offscreen
+  f3d
   # benchmarks: the OBJ peer, fast number parsing, peak memory
   libtinyobjloader-dev libfast-float-dev time
 )
+
+# node and npm run Khronos' glTF-Validator; a machine with its own node keeps it
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,6 +34,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Khronos' glTF-Validator, at the version package-lock.json names, for the glTF tests
+validator="$(dirname "$0")/../tools/gltf-validator"
+if ! [ -f "$validator/node_modules/gltf-validator/package.json" ]; then
+  npm ci --prefix "$validator" --no-audit --no-fund
 fi
 
 # de_DE.UTF-8 lets tests prove that numbers keep "." whatever the user's locale.
