@@ -226,7 +226,7 @@ long XSceneWriter::Matrix(const MObject& transform, long node)
     if (!fits || m[0][3] != 0 || m[1][3] != 0 || m[2][3] != 0 || m[3][3] != 1)
     {
         std::cerr << "Warning transform " << fn.name().asChar()
-                  << ": its matrix is not affine within the range of floats; the identity was written instead"
+                  << ": its matrix is not affine or goes beyond the range of floats; the identity was written instead"
                   << std::endl;
         return node;
     }
