@@ -34,7 +34,7 @@ namespace
 {
 // Diamond-shaped instancing doubles the paths at every level; past this many nodes the rest
 // of the hierarchy is left out.
-const size_t g_MaxNodes = 1 << 20;
+const size_t g_MaxNodes = 1 << 17;
 const double g_Pi = 3.14159265358979323846;
 
 bool Visible(const MObject& node)
@@ -511,8 +511,8 @@ void XSceneWriter::Walk()
         std::reverse(stack.begin() + long(mark), stack.end());
     }
     if (m_Truncated)
-        std::cerr << "Warning the hierarchy has more than " << g_MaxNodes
-                  << " instanced paths; the rest was left out" << std::endl;
+        std::cerr << "Warning the hierarchy's instanced paths make more than " << g_MaxNodes
+                  << " nodes; the rest was left out" << std::endl;
 
     // Nodes with nothing to show below them (cameras, empty groups) are left out; children
     // follow their parents in the list, so one backward pass finds them.
