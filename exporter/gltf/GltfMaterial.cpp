@@ -122,75 +122,85 @@ int XGltfMaterials::OfShadingGroup(const MObject& group, bool withUVs)
     return OfShader(connected[0].node(), withUVs);
 }
 
-int XGltfMaterials::Texture(const MObject& color, const MObject& transparency, bool alphaFromFile)
+bool XGltfMaterials::Read(const MObject& file, MImage& image)
+{
+    if (file.isNull() || std::find(m_Unreadable.begin(), m_Unreadable.end(), MObjectHandle(file)) != m_Unreadable.end())
+        return false;
+    if (MStatus::kSuccess == image.readFromTextureNode(file))
+        return true;
+    m_Unreadable.push_back(file);
+    return false;
+}
+
+XGltfMaterials::XTexture XGltfMaterials::Texture(const MObject& color, const MObject& transparency, bool alphaFromFile)
 {
     for (const XTextureEntry& entry : m_Textures)
         if (entry.m_Color == MObjectHandle(color) && entry.m_Transparency == MObjectHandle(transparency) &&
             entry.m_AlphaFromFile == alphaFromFile)
-            return entry.m_Index;
-    m_Textures.push_back({color, transparency, alphaFromFile, -1});
+            return entry.m_Texture;
+    m_Textures.push_back({color, transparency, alphaFromFile, {}});
 
+    MImage image, clear;
+    XTexture texture;
+    texture.m_Color = Read(color, image);
+    texture.m_Alpha = Read(transparency, clear);
     std::vector<unsigned char> bytes;
     const char* mime = "image/png";
     std::string name;
-    if (transparency.isNull())
+    if (texture.m_Color && !texture.m_Alpha)
     {
         // a colour image alone: its file as it is when the format is one glTF takes
-        MImage image;
-        if (!(MStatus::kSuccess == image.readFromTextureNode(color)))
-            return -1;
         MString path;
         name = NodeName(color);
         if (MStatus::kSuccess == MRenderUtil::exactFileTextureName(color, path) && ReadBytes(path.asChar(), bytes) &&
             MimeType(bytes))
             mime = MimeType(bytes);
         else if (!EncodePng(image, bytes))
-            return -1;
+            return {};
     }
-    else
+    else if (texture.m_Alpha)
     {
         // The transparency goes into the colour image's alpha, at the colour image's size: its
         // file's alpha when the file's outTransparency is connected, else 1 - its grey.
-        MImage clear, image;
-        if (!(MStatus::kSuccess == clear.readFromTextureNode(transparency)))
-            return -1;
-        unsigned width = 0, height = 0;
-        clear.getSize(width, height);
-        if (!color.isNull())
+        unsigned width = 0, height = 0, w = 0, h = 0;
+        clear.getSize(w, h);
+        if (texture.m_Color)
         {
-            if (!(MStatus::kSuccess == image.readFromTextureNode(color)))
-                return -1;
             image.getSize(width, height);
-            unsigned w = 0, h = 0;
-            clear.getSize(w, h);
             if ((w != width || h != height) && !(MStatus::kSuccess == clear.resize(int(width), int(height), false)))
-                return -1;
+                return {};
             name = NodeName(color) + "_" + NodeName(transparency);
         }
         else
         {
+            // white under the transparency: the factor gives the colour
+            width = w;
+            height = h;
             image.create(width, height);
-            std::memset(image.pixels(), 255, size_t(width) * height * 4);
+            if (image.pixels())
+                std::memset(image.pixels(), 255, size_t(width) * height * 4);
             name = NodeName(transparency);
         }
         unsigned char* out = image.pixels();
         const unsigned char* in = clear.pixels();
         if (!out || !in)
-            return -1;
+            return {};
         for (size_t i = 0; i < size_t(width) * height; ++i)
             out[4 * i + 3] = alphaFromFile ? in[4 * i + 3]
                                            : (unsigned char)(255 - (in[4 * i] + in[4 * i + 1] + in[4 * i + 2] + 1) / 3);
         if (!EncodePng(image, bytes))
-            return -1;
+            return {};
     }
+    else
+        return {};
 
     if (m_Sampler < 0)
         // linear filtering with mipmaps, and the repeat that Maya's file textures default to
         m_Sampler = int(m_Document.Append("samplers", {{"magFilter", 9729}, {"minFilter", 9987}}));
     size_t imageIndex = m_Document.AddImage(std::move(bytes), mime, name);
-    int index = int(m_Document.Append("textures", {{"sampler", m_Sampler}, {"source", imageIndex}}));
-    m_Textures.back().m_Index = index;
-    return index;
+    texture.m_Index = int(m_Document.Append("textures", {{"sampler", m_Sampler}, {"source", imageIndex}}));
+    m_Textures.back().m_Texture = texture;
+    return texture;
 }
 
 int XGltfMaterials::OfShader(const MObject& shader, bool textured)
@@ -216,18 +226,18 @@ int XGltfMaterials::OfShader(const MObject& shader, bool textured)
         std::string colorPlug, transparencyPlug;
         MObject colorFile = textured ? FileTextureOf(node, "color", colorPlug) : MObject();
         MObject transparencyFile = textured ? FileTextureOf(node, "transparency", transparencyPlug) : MObject();
-        int texture = colorFile.isNull() && transparencyFile.isNull()
-                          ? -1
-                          : Texture(colorFile, transparencyFile, transparencyPlug == "ot" || transparencyPlug == "outTransparency");
+        XTexture texture;
+        if (!colorFile.isNull() || !transparencyFile.isNull())
+            texture = Texture(colorFile, transparencyFile, transparencyPlug == "ot" || transparencyPlug == "outTransparency");
         // A colour texture replaces the colour, as in Maya: the factor keeps the diffuse only.
-        const bool colorTextured = texture >= 0 && !colorFile.isNull();
-        const bool transparencyTextured = texture >= 0 && !transparencyFile.isNull();
+        const bool colorTextured = texture.m_Index >= 0 && texture.m_Color;
+        const bool transparencyTextured = texture.m_Index >= 0 && texture.m_Alpha;
         float alpha = transparencyTextured ? 1.0f : 1.0f - Clamp((transparency.r + transparency.g + transparency.b) / 3);
         pbr["baseColorFactor"] = {Clamp01(colorTextured ? diffuse : color.r * diffuse),
                                   Clamp01(colorTextured ? diffuse : color.g * diffuse),
                                   Clamp01(colorTextured ? diffuse : color.b * diffuse), Decimal(alpha)};
-        if (texture >= 0)
-            pbr["baseColorTexture"] = {{"index", texture}};
+        if (texture.m_Index >= 0)
+            pbr["baseColorTexture"] = {{"index", texture.m_Index}};
         pbr["metallicFactor"] = 0.0;
         pbr["roughnessFactor"] = Decimal(type == MFn::kBlinn  ? RoughnessOfBlinn(MFnBlinnShader(shader).eccentricity())
                                          : type == MFn::kPhong ? RoughnessOfPhong(MFnPhongShader(shader).cosPower())

@@ -3,6 +3,7 @@
 #pragma once
 #include "exporter/gltf/GltfDocument.h"
 
+#include <maya/MImage.h>
 #include <maya/MObject.h>
 #include <maya/MObjectHandle.h>
 
@@ -26,20 +27,30 @@ class XGltfMaterials
         bool m_Textured;
         int m_Index;
     };
+    struct XTexture
+    {
+        int m_Index = -1;     // none when neither image could be read
+        bool m_Color = false; // it holds the colour image
+        bool m_Alpha = false; // it holds the transparency image in its alpha
+    };
     struct XTextureEntry
     {
         MObjectHandle m_Color, m_Transparency; // file texture nodes, null for none
         bool m_AlphaFromFile;                   // transparency from the file's alpha
-        int m_Index;                            // -1: it could not be made
+        XTexture m_Texture;
     };
     int OfShader(const MObject& shader, bool textured);
     // The glTF texture of a colour image with a transparency image in its alpha; either may
-    // be null. -1 (the library warned) when an image could not be read.
-    int Texture(const MObject& color, const MObject& transparency, bool alphaFromFile);
+    // be null, and an image that cannot be read is left out of it.
+    XTexture Texture(const MObject& color, const MObject& transparency, bool alphaFromFile);
+    // The file texture's image; false for one that cannot be read, whose warning the library
+    // printed the first time only.
+    bool Read(const MObject& file, MImage& image);
 
     XGltfDocument& m_Document;
     std::unordered_multimap<unsigned, XEntry> m_Materials; // by the shader's hash code
     std::vector<XTextureEntry> m_Textures;
+    std::vector<MObjectHandle> m_Unreadable;
     int m_Sampler = -1;
 };
 

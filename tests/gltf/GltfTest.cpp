@@ -79,14 +79,14 @@ TEST(GltfStructure, FeaturesFixture)
     Export(e, "features.ma");
     ASSERT_TRUE(e.m_Loaded);
     EXPECT_EQ(e.m_Run.m_Status, 0);
-    EXPECT_EQ(e.m_Run.m_Stderr, "features.ma:102: file texture missingFile: cannot find missing.png\n"
+    EXPECT_EQ(e.m_Run.m_Stderr, "features.ma:116: file texture missingFile: cannot find missing.png\n"
                                 "Warning light panelShape: kAreaLight has no glTF counterpart and was left out\n");
     const json& j = e.m_File.m_Json;
 
     // hidden is left out with its shape, panel has nothing left to show; the shear splits
     // sheared into a scale-and-rotation node and a rotation node holding the shape
     EXPECT_EQ(Names(j["nodes"]), (std::vector<std::string>{"sheared", "sheared_shear", "shearShape", "ell", "tga",
-                                                            "veiled", "lostTri", "spot"}));
+                                                            "veiled", "lostTri", "ghostTri", "spot"}));
     std::vector<std::array<double, 16>> world = WorldMatrices(e.m_File);
     // Maya's shear xy 0.5 with row vectors: x' = x + 0.5 y; glTF's column-major storage is
     // Maya's matrix read row by row; translation in metres
@@ -124,7 +124,7 @@ TEST(GltfStructure, FeaturesFixture)
 
     // materials in the order the faces first use them
     const json& m = j["materials"];
-    EXPECT_EQ(Names(m), (std::vector<std::string>{"clear", "shiny", "matte", "veil", "lost"}));
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"clear", "shiny", "matte", "veil", "lost", "ghost"}));
     ExpectNear(m[0]["pbrMetallicRoughness"]["baseColorFactor"], {0.4, 0.4, 0.4, 0.5}); // 0.5 x 0.8, 1 - 0.5
     EXPECT_EQ(m[0]["alphaMode"], "BLEND");
     ExpectNear(m[0]["emissiveFactor"], {0.2, 0.1, 0});
@@ -153,7 +153,13 @@ TEST(GltfStructure, FeaturesFixture)
     // outTransparency is connected, so the mask's alpha is the alpha
     EXPECT_EQ(Decode(image(3), w, h),
               (std::vector<unsigned char>{255, 0, 0, 0, 0, 255, 0, 64, 0, 0, 255, 128, 255, 255, 255, 255}));
-    EXPECT_EQ(j["images"].size(), 3u);
+    // ghost's colour image is missing (warned once, above): its transparency alone is a white
+    // image with the mask's alpha, and the factor keeps the colour
+    EXPECT_EQ(Decode(image(5), w, h),
+              (std::vector<unsigned char>{255, 255, 255, 0, 255, 255, 255, 64, 255, 255, 255, 128, 255, 255, 255, 255}));
+    ExpectNear(m[5]["pbrMetallicRoughness"]["baseColorFactor"], {0.4, 0.4, 0.4, 1});
+    EXPECT_EQ(m[5]["alphaMode"], "BLEND");
+    EXPECT_EQ(j["images"].size(), 4u);
 
     // the spot: 60 degrees of cone and 10 of penumbra are 30 and 40 from the axis; it shines
     // down the node's -z, which the rotation of -90 about x turns to world -y
@@ -162,10 +168,10 @@ TEST(GltfStructure, FeaturesFixture)
     EXPECT_EQ(lights[0]["type"], "spot");
     EXPECT_NEAR(lights[0]["spot"]["innerConeAngle"].get<double>(), 30 * M_PI / 180, 1e-6);
     EXPECT_NEAR(lights[0]["spot"]["outerConeAngle"].get<double>(), 40 * M_PI / 180, 1e-6);
-    EXPECT_EQ(j["nodes"][7]["extensions"]["KHR_lights_punctual"]["light"], 0);
-    EXPECT_NEAR(-world[7][8], 0, 1e-12);
-    EXPECT_NEAR(-world[7][9], -1, 1e-12);
-    EXPECT_NEAR(-world[7][10], 0, 1e-12);
+    EXPECT_EQ(j["nodes"][8]["extensions"]["KHR_lights_punctual"]["light"], 0);
+    EXPECT_NEAR(-world[8][8], 0, 1e-12);
+    EXPECT_NEAR(-world[8][9], -1, 1e-12);
+    EXPECT_NEAR(-world[8][10], 0, 1e-12);
     EXPECT_EQ(j["extensionsUsed"], json({"KHR_lights_punctual"}));
 }
 

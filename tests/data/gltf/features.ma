@@ -2,7 +2,8 @@
 //Name: features.ma
 // What only the glTF output shows: a sheared transform, a hidden one, a concave polygon with
 // two UV sets, transparency and incandescence, textures as PNG (kept), TGA (converted) and a
-// missing file, a colour texture with a transparency texture, a spot and an area light.
+// missing file (twice, with a transparency texture the second time), a colour texture with a
+// transparency texture, a spot and an area light.
 // The L's outline starts at a corner from which a fan would leave it. The test writes
 // color.png, color.tga and mask.png beside it.
 requires maya "2020";
@@ -69,6 +70,17 @@ createNode mesh -n "lostTriShape" -p "lostTri";
 	setAttr -s 1 ".fc[0]" -type "polyFaces" 
 		f 3 0 1 2
 		mu 0 3 0 1 2;
+createNode transform -n "ghostTri";
+	setAttr ".t" -type "double3" 900 300 0 ;
+createNode mesh -n "ghostTriShape" -p "ghostTri";
+	setAttr ".uvst[0].uvsn" -type "string" "map1";
+	setAttr -s 3 ".uvst[0].uvsp[0:2]" -type "float2" 0 0 1 0 0 1;
+	setAttr ".cuvs" -type "string" "map1";
+	setAttr -s 3 ".vt[0:2]"  0 0 0 100 0 0 0 100 0;
+	setAttr -s 3 ".ed[0:2]"  0 1 0 1 2 0 2 0 0;
+	setAttr -s 1 ".fc[0]" -type "polyFaces" 
+		f 3 0 1 2
+		mu 0 3 0 1 2;
 createNode transform -n "spot";
 	setAttr ".t" -type "double3" 0 500 0 ;
 	setAttr ".r" -type "double3" -90 0 0 ;
@@ -93,6 +105,8 @@ createNode lambert -n "lost";
 	setAttr ".c" -type "float3" 0.5 0.25 1 ;
 	setAttr ".dc" 0.5;
 createNode shadingEngine -n "lostSG";
+createNode lambert -n "ghost";
+createNode shadingEngine -n "ghostSG";
 createNode file -n "pngFile";
 	setAttr ".ftn" -type "string" "color.png";
 createNode file -n "tgaFile";
@@ -111,10 +125,14 @@ connectAttr "tgaFile.oc" "matte.c";
 connectAttr "pngFile.oc" "veil.c";
 connectAttr "maskFile.ot" "veil.it";
 connectAttr "missingFile.oc" "lost.c";
+connectAttr "ghost.oc" "ghostSG.ss";
+connectAttr "missingFile.oc" "ghost.c";
+connectAttr "maskFile.ot" "ghost.it";
 connectAttr "shearShape.iog" "clearSG.dsm" -na;
 connectAttr "ellShape.iog" "shinySG.dsm" -na;
 connectAttr "tgaShape.iog" "matteSG.dsm" -na;
 connectAttr "veiledShape.iog" "veilSG.dsm" -na;
 connectAttr "hiddenShape.iog" "lostSG.dsm" -na;
 connectAttr "lostTriShape.iog" "lostSG.dsm" -na;
+connectAttr "ghostTriShape.iog" "ghostSG.dsm" -na;
 // End of features.ma
