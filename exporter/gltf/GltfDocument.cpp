@@ -136,11 +136,13 @@ size_t XGltfDocument::AddIndexAccessor(const std::vector<uint32_t>& indices, uin
         view = AddBufferView(indices.data(), indices.size() * 4, 34963);
         type = g_ComponentUnsignedInt;
     }
-    return Append("accessors",
-                  {{"bufferView", view}, {"componentType", type}, {"count", indices.size()}, {"type", "SCALAR"}});
+    return Append(
+        "accessors",
+        {{"bufferView", view}, {"componentType", type}, {"count", indices.size()}, {"type", "SCALAR"}});
 }
 
-size_t XGltfDocument::AddImage(std::vector<unsigned char> bytes, const std::string& mimeType, const std::string& name)
+size_t XGltfDocument::AddImage(std::vector<unsigned char> bytes, const std::string& mimeType,
+                               const std::string& name)
 {
     size_t index = Append("images", {{"name", name}, {"mimeType", mimeType}});
     m_Images.push_back({index, std::move(bytes), mimeType == "image/jpeg" ? ".jpg" : ".png", name});
@@ -169,18 +171,19 @@ XGltfResult XGltfDocument::Write(const std::string& output, bool binary, std::st
     if (!main)
         return XGltfResult::kCannotOpen;
 
-    XJson json = m_Json;
+    XJson& json = m_Json;
     const size_t slash = output.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : output.substr(0, slash + 1);
     const std::string stem = output.substr(folder.size(), output.size() - folder.size() - (binary ? 4 : 5));
-    std::vector<unsigned char> buffer = m_Buffer;
+    std::vector<unsigned char>& buffer = m_Buffer; // the document is done with it after this
     if (binary)
     {
         // images go into the one buffer
         for (const XImage& image : m_Images)
         {
             buffer.resize((buffer.size() + 3) & ~size_t(3), 0);
-            json["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", buffer.size()}, {"byteLength", image.m_Bytes.size()}});
+            json["bufferViews"].push_back(
+                {{"buffer", 0}, {"byteOffset", buffer.size()}, {"byteLength", image.m_Bytes.size()}});
             buffer.insert(buffer.end(), image.m_Bytes.begin(), image.m_Bytes.end());
             json["images"][image.m_Index]["bufferView"] = json["bufferViews"].size() - 1;
         }
@@ -225,8 +228,8 @@ XGltfResult XGltfDocument::Write(const std::string& output, bool binary, std::st
         buffer.resize((buffer.size() + 3) & ~size_t(3), 0);
         auto word = [main](uint32_t value)
         {
-            unsigned char bytes[4] = {(unsigned char)value, (unsigned char)(value >> 8), (unsigned char)(value >> 16),
-                                      (unsigned char)(value >> 24)};
+            unsigned char bytes[4] = {(unsigned char)value, (unsigned char)(value >> 8),
+                                      (unsigned char)(value >> 16), (unsigned char)(value >> 24)};
             main->write((const char*)bytes, 4);
         };
         size_t total = 12 + 8 + text.size() + (buffer.empty() ? 0 : 8 + buffer.size());

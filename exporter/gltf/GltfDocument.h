@@ -33,8 +33,9 @@ class XGltfDocument
     // An image stored as it is: bytes of a PNG or JPEG file, name a hint for its file name.
     size_t AddImage(std::vector<unsigned char> bytes, const std::string& mimeType, const std::string& name);
 
-    // Writes to output (.gltf or .glb by binary); every file goes to a temporary first and
-    // replaces its target only when all were written. failed names the file that failed.
+    // Writes to output (.gltf or .glb by binary), once: the buffer is used up. Every file goes
+    // to a temporary first and replaces its target only when all were written. failed names
+    // the file that failed.
     XGltfResult Write(const std::string& output, bool binary, std::string& failed);
 
   private:

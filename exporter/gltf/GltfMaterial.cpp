@@ -87,7 +87,8 @@ bool EncodePng(const MImage& image, std::vector<unsigned char>& png)
     for (unsigned y = 0; y < height; ++y)
         std::memcpy(&flipped[row * y], pixels + row * (height - 1 - y), row);
     png.clear();
-    return stbi_write_png_to_func(AppendBytes, &png, int(width), int(height), 4, flipped.data(), int(row)) != 0;
+    return stbi_write_png_to_func(AppendBytes, &png, int(width), int(height), 4, flipped.data(), int(row)) !=
+           0;
 }
 
 std::string NodeName(const MObject& node)
@@ -124,7 +125,8 @@ int XGltfMaterials::OfShadingGroup(const MObject& group, bool withUVs)
 
 bool XGltfMaterials::Read(const MObject& file, MImage& image)
 {
-    if (file.isNull() || std::find(m_Unreadable.begin(), m_Unreadable.end(), MObjectHandle(file)) != m_Unreadable.end())
+    if (file.isNull() ||
+        std::find(m_Unreadable.begin(), m_Unreadable.end(), MObjectHandle(file)) != m_Unreadable.end())
         return false;
     if (MStatus::kSuccess == image.readFromTextureNode(file))
         return true;
@@ -132,7 +134,8 @@ bool XGltfMaterials::Read(const MObject& file, MImage& image)
     return false;
 }
 
-XGltfMaterials::XTexture XGltfMaterials::Texture(const MObject& color, const MObject& transparency, bool alphaFromFile)
+XGltfMaterials::XTexture XGltfMaterials::Texture(const MObject& color, const MObject& transparency,
+                                                 bool alphaFromFile)
 {
     for (const XTextureEntry& entry : m_Textures)
         if (entry.m_Color == MObjectHandle(color) && entry.m_Transparency == MObjectHandle(transparency) &&
@@ -152,8 +155,8 @@ XGltfMaterials::XTexture XGltfMaterials::Texture(const MObject& color, const MOb
         // a colour image alone: its file as it is when the format is one glTF takes
         MString path;
         name = NodeName(color);
-        if (MStatus::kSuccess == MRenderUtil::exactFileTextureName(color, path) && ReadBytes(path.asChar(), bytes) &&
-            MimeType(bytes))
+        if (MStatus::kSuccess == MRenderUtil::exactFileTextureName(color, path) &&
+            ReadBytes(path.asChar(), bytes) && MimeType(bytes))
             mime = MimeType(bytes);
         else if (!EncodePng(image, bytes))
             return {};
@@ -167,7 +170,8 @@ XGltfMaterials::XTexture XGltfMaterials::Texture(const MObject& color, const MOb
         if (texture.m_Color)
         {
             image.getSize(width, height);
-            if ((w != width || h != height) && !(MStatus::kSuccess == clear.resize(int(width), int(height), false)))
+            if ((w != width || h != height) &&
+                !(MStatus::kSuccess == clear.resize(int(width), int(height), false)))
                 return {};
             name = NodeName(color) + "_" + NodeName(transparency);
         }
@@ -186,8 +190,9 @@ XGltfMaterials::XTexture XGltfMaterials::Texture(const MObject& color, const MOb
         if (!out || !in)
             return {};
         for (size_t i = 0; i < size_t(width) * height; ++i)
-            out[4 * i + 3] = alphaFromFile ? in[4 * i + 3]
-                                           : (unsigned char)(255 - (in[4 * i] + in[4 * i + 1] + in[4 * i + 2] + 1) / 3);
+            out[4 * i + 3] = alphaFromFile
+                                 ? in[4 * i + 3]
+                                 : (unsigned char)(255 - (in[4 * i] + in[4 * i + 1] + in[4 * i + 2] + 1) / 3);
         if (!EncodePng(image, bytes))
             return {};
     }
@@ -225,26 +230,44 @@ int XGltfMaterials::OfShader(const MObject& shader, bool textured)
         const float diffuse = lambert.diffuseCoeff();
         std::string colorPlug, transparencyPlug;
         MObject colorFile = textured ? FileTextureOf(node, "color", colorPlug) : MObject();
-        MObject transparencyFile = textured ? FileTextureOf(node, "transparency", transparencyPlug) : MObject();
+        MObject transparencyFile =
+            textured ? FileTextureOf(node, "transparency", transparencyPlug) : MObject();
         XTexture texture;
         if (!colorFile.isNull() || !transparencyFile.isNull())
-            texture = Texture(colorFile, transparencyFile, transparencyPlug == "ot" || transparencyPlug == "outTransparency");
+            texture = Texture(colorFile, transparencyFile,
+                              transparencyPlug == "ot" || transparencyPlug == "outTransparency");
         // A colour texture replaces the colour, as in Maya: the factor keeps the diffuse only.
         const bool colorTextured = texture.m_Index >= 0 && texture.m_Color;
         const bool transparencyTextured = texture.m_Index >= 0 && texture.m_Alpha;
-        float alpha = transparencyTextured ? 1.0f : 1.0f - Clamp((transparency.r + transparency.g + transparency.b) / 3);
+        float alpha = transparencyTextured
+                          ? 1.0f
+                          : 1.0f - Clamp((transparency.r + transparency.g + transparency.b) / 3);
         pbr["baseColorFactor"] = {Clamp01(colorTextured ? diffuse : color.r * diffuse),
                                   Clamp01(colorTextured ? diffuse : color.g * diffuse),
                                   Clamp01(colorTextured ? diffuse : color.b * diffuse), Decimal(alpha)};
         if (texture.m_Index >= 0)
             pbr["baseColorTexture"] = {{"index", texture.m_Index}};
         pbr["metallicFactor"] = 0.0;
-        pbr["roughnessFactor"] = Decimal(type == MFn::kBlinn  ? RoughnessOfBlinn(MFnBlinnShader(shader).eccentricity())
-                                         : type == MFn::kPhong ? RoughnessOfPhong(MFnPhongShader(shader).cosPower())
-                                                               : 1.0f);
+        pbr["roughnessFactor"] =
+            Decimal(type == MFn::kBlinn   ? RoughnessOfBlinn(MFnBlinnShader(shader).eccentricity())
+                    : type == MFn::kPhong ? RoughnessOfPhong(MFnPhongShader(shader).cosPower())
+                                          : 1.0f);
         material["pbrMetallicRoughness"] = pbr;
-        if (incandescence.r > 0 || incandescence.g > 0 || incandescence.b > 0)
-            material["emissiveFactor"] = {Clamp01(incandescence.r), Clamp01(incandescence.g), Clamp01(incandescence.b)};
+        // a textured incandescence is the texture's colour, as the colour's is
+        std::string incandescencePlug;
+        MObject incandescenceFile =
+            textured ? FileTextureOf(node, "incandescence", incandescencePlug) : MObject();
+        XTexture glow;
+        if (!incandescenceFile.isNull())
+            glow = Texture(incandescenceFile, MObject(), false);
+        if (glow.m_Index >= 0)
+        {
+            material["emissiveTexture"] = {{"index", glow.m_Index}};
+            material["emissiveFactor"] = {1.0, 1.0, 1.0};
+        }
+        else if (incandescence.r > 0 || incandescence.g > 0 || incandescence.b > 0)
+            material["emissiveFactor"] = {Clamp01(incandescence.r), Clamp01(incandescence.g),
+                                          Clamp01(incandescence.b)};
         if (alpha < 1 || transparencyTextured)
             material["alphaMode"] = "BLEND";
     }

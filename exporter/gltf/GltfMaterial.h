@@ -36,7 +36,7 @@ class XGltfMaterials
     struct XTextureEntry
     {
         MObjectHandle m_Color, m_Transparency; // file texture nodes, null for none
-        bool m_AlphaFromFile;                   // transparency from the file's alpha
+        bool m_AlphaFromFile;                  // transparency from the file's alpha
         XTexture m_Texture;
     };
     int OfShader(const MObject& shader, bool textured);

@@ -76,8 +76,9 @@ std::vector<uint32_t> Triangulate(const std::vector<double>& corners)
     }
     // Project onto the plane of the largest normal component, the two axes ordered so that
     // the outline runs counter-clockwise there.
-    int drop = std::fabs(normal.x) > std::fabs(normal.y) ? (std::fabs(normal.x) > std::fabs(normal.z) ? 0 : 2)
-                                                         : (std::fabs(normal.y) > std::fabs(normal.z) ? 1 : 2);
+    int drop = std::fabs(normal.x) > std::fabs(normal.y)
+                   ? (std::fabs(normal.x) > std::fabs(normal.z) ? 0 : 2)
+                   : (std::fabs(normal.y) > std::fabs(normal.z) ? 1 : 2);
     double sign = drop == 0 ? normal.x : drop == 1 ? normal.y : normal.z;
     int ua = (drop + 1) % 3, va = (drop + 2) % 3;
     if (sign < 0)
@@ -253,7 +254,8 @@ void BuildShape(const MFnMesh& mesh, XGltfShape& shape)
                 corner[2 + s] = uv;
             }
             uint32_t found = firstOfVertex[unsigned(vertexIds[k])];
-            while (found != UINT32_MAX && !std::equal(corner.begin(), corner.end(), keys.begin() + long(found * K)))
+            while (found != UINT32_MAX &&
+                   !std::equal(corner.begin(), corner.end(), keys.begin() + long(found * K)))
                 found = nextOfVertex[found];
             if (found == UINT32_MAX)
             {
@@ -269,8 +271,9 @@ void BuildShape(const MFnMesh& mesh, XGltfShape& shape)
                 {
                     float u = us[s][unsigned(corner[2 + s])], v = vs[s][unsigned(corner[2 + s])];
                     // glTF's texture origin is the top left, Maya's the bottom left
-                    shape.m_TexCoords[s].insert(shape.m_TexCoords[s].end(),
-                                                {std::isfinite(u) ? u : 0.0f, std::isfinite(v) ? 1.0f - v : 1.0f});
+                    shape.m_TexCoords[s].insert(
+                        shape.m_TexCoords[s].end(),
+                        {std::isfinite(u) ? u : 0.0f, std::isfinite(v) ? 1.0f - v : 1.0f});
                 }
             }
             cornerVertex[k] = found;
@@ -283,7 +286,8 @@ void BuildShape(const MFnMesh& mesh, XGltfShape& shape)
 
     if (replacedNormals > 0)
         std::cerr << "Warning mesh " << name << ": " << replacedNormals
-                  << " normals could not be normalised; their faces' normals were written instead" << std::endl;
+                  << " normals could not be normalised; their faces' normals were written instead"
+                  << std::endl;
     if (replacedPoints > 0)
         std::cerr << "Warning mesh " << name << ": " << replacedPoints
                   << " vertices beyond the range of floats were written as the origin" << std::endl;

@@ -145,8 +145,9 @@ void FillFlattened(double m[4][4])
                 if (pass == 0)
                     continue; // wait until a second row is filled, when there can be one
                 double axis[3] = {0, 0, 0};
-                int least = std::fabs(known[0]) <= std::fabs(known[1]) ? (std::fabs(known[0]) <= std::fabs(known[2]) ? 0 : 2)
-                                                                     : (std::fabs(known[1]) <= std::fabs(known[2]) ? 1 : 2);
+                int least = std::fabs(known[0]) <= std::fabs(known[1])
+                                ? (std::fabs(known[0]) <= std::fabs(known[2]) ? 0 : 2)
+                                : (std::fabs(known[1]) <= std::fabs(known[2]) ? 1 : 2);
                 axis[least] = 1;
                 Cross(known, axis, d);
             }
@@ -176,6 +177,8 @@ struct XShape
 {
     MObjectHandle m_Shape;
     XGltfShape m_Data;
+    uint32_t m_VertexCount = 0;
+    bool m_HasUVs = false;
     XJson m_Attributes; // accessors, made with the first mesh
     struct XVariant
     {
@@ -226,7 +229,8 @@ long XSceneWriter::Matrix(const MObject& transform, long node)
     if (!fits || m[0][3] != 0 || m[1][3] != 0 || m[2][3] != 0 || m[3][3] != 1)
     {
         std::cerr << "Warning transform " << fn.name().asChar()
-                  << ": its matrix is not affine or goes beyond the range of floats; the identity was written instead"
+                  << ": its matrix is not affine or goes beyond the range of floats; the identity was "
+                     "written instead"
                   << std::endl;
         return node;
     }
@@ -310,9 +314,11 @@ int XSceneWriter::MeshOf(const MObject& shape, const MObject& parent)
         entry->m_Shape = handle;
         m_ShapeOf.insert({handle.hashCode(), m_Shapes.size() - 1});
         BuildShape(mesh, entry->m_Data);
+        entry->m_VertexCount = uint32_t(entry->m_Data.m_Positions.size() / 3);
+        entry->m_HasUVs = !entry->m_Data.m_TexCoords.empty();
     }
-    const XGltfShape& data = entry->m_Data;
-    if (data.m_Positions.empty())
+    XGltfShape& data = entry->m_Data;
+    if (entry->m_VertexCount == 0)
         return -1;
 
     // the instance whose parent this is gives the shading
@@ -333,7 +339,7 @@ int XSceneWriter::MeshOf(const MObject& shape, const MObject& parent)
         if (groupOfPolygon[unsigned(f)] >= 0 && unsigned(groupOfPolygon[unsigned(f)]) < groups.length())
             variant.m_GroupOfPolygon[f] = groupOfPolygon[unsigned(f)];
     for (unsigned g = 0; g < groups.length(); ++g)
-        variant.m_Materials.push_back(m_Materials.OfShadingGroup(groups[g], !data.m_TexCoords.empty()));
+        variant.m_Materials.push_back(m_Materials.OfShadingGroup(groups[g], entry->m_HasUVs));
     // instances shaded alike share one mesh
     for (const XShape::XVariant& other : entry->m_Variants)
         if (other.m_GroupOfPolygon == variant.m_GroupOfPolygon && other.m_Materials == variant.m_Materials)
@@ -344,30 +350,37 @@ int XSceneWriter::MeshOf(const MObject& shape, const MObject& parent)
         entry->m_Attributes["POSITION"] = m_Document.AddFloatAccessor(data.m_Positions, 3, true);
         entry->m_Attributes["NORMAL"] = m_Document.AddFloatAccessor(data.m_Normals, 3, false);
         for (size_t s = 0; s < data.m_TexCoords.size(); ++s)
-            entry->m_Attributes["TEXCOORD_" + std::to_string(s)] = m_Document.AddFloatAccessor(data.m_TexCoords[s], 2, false);
+            entry->m_Attributes["TEXCOORD_" + std::to_string(s)] =
+                m_Document.AddFloatAccessor(data.m_TexCoords[s], 2, false);
+        // the buffer holds them now; only the triangles serve the next instances
+        data.m_Positions = {};
+        data.m_Normals = {};
+        data.m_TexCoords = {};
     }
     // one primitive per shading group, in the groups' order; faces in none come last
-    const uint32_t vertexCount = uint32_t(data.m_Positions.size() / 3);
-    XJson primitives = XJson::array();
-    for (int g = 0; g <= int(groups.length()); ++g)
+    std::vector<std::vector<uint32_t>> indices(groups.length() + 1);
+    for (size_t f = 0; f < F; ++f)
     {
-        const int group = g < int(groups.length()) ? g : -1;
-        std::vector<uint32_t> indices;
-        for (size_t f = 0; f < F; ++f)
-            if (variant.m_GroupOfPolygon[f] == group)
-                indices.insert(indices.end(), data.m_Triangles[f].begin(), data.m_Triangles[f].end());
-        if (indices.empty())
+        const int group = variant.m_GroupOfPolygon[f];
+        std::vector<uint32_t>& list = indices[group >= 0 ? size_t(group) : groups.length()];
+        list.insert(list.end(), data.m_Triangles[f].begin(), data.m_Triangles[f].end());
+    }
+    XJson primitives = XJson::array();
+    for (size_t g = 0; g < indices.size(); ++g)
+    {
+        if (indices[g].empty())
             continue;
         XJson primitive = {{"attributes", entry->m_Attributes},
-                           {"indices", m_Document.AddIndexAccessor(indices, vertexCount)}};
-        if (group >= 0 && variant.m_Materials[size_t(group)] >= 0)
-            primitive["material"] = variant.m_Materials[size_t(group)];
+                           {"indices", m_Document.AddIndexAccessor(indices[g], entry->m_VertexCount)}};
+        if (g < groups.length() && variant.m_Materials[g] >= 0)
+            primitive["material"] = variant.m_Materials[g];
         primitive["mode"] = 4; // triangles
         primitives.push_back(std::move(primitive));
     }
     if (primitives.empty())
         return -1;
-    variant.m_Mesh = int(m_Document.Append("meshes", {{"name", mesh.name().asChar()}, {"primitives", primitives}}));
+    variant.m_Mesh =
+        int(m_Document.Append("meshes", {{"name", mesh.name().asChar()}, {"primitives", primitives}}));
     entry->m_Variants.push_back(variant);
     return variant.m_Mesh;
 }
@@ -419,7 +432,8 @@ int XSceneWriter::LightOf(const MObject& node)
     if (!std::isfinite(intensity) || intensity < 0)
         intensity = 0;
     // glTF colours end at 1: a brighter colour's excess goes into the intensity
-    float rgb[3] = {std::isfinite(color.r) ? std::max(color.r, 0.0f) : 0, std::isfinite(color.g) ? std::max(color.g, 0.0f) : 0,
+    float rgb[3] = {std::isfinite(color.r) ? std::max(color.r, 0.0f) : 0,
+                    std::isfinite(color.g) ? std::max(color.g, 0.0f) : 0,
                     std::isfinite(color.b) ? std::max(color.b, 0.0f) : 0};
     float largest = std::max({rgb[0], rgb[1], rgb[2]});
     if (largest > 1)
@@ -532,7 +546,8 @@ void XSceneWriter::Walk()
             if (m_Nodes[i].m_Parent < 0)
                 roots.push_back(number[i]);
             else
-                m_Document.m_Json["nodes"][size_t(number[size_t(m_Nodes[i].m_Parent)])]["children"].push_back(number[i]);
+                m_Document.m_Json["nodes"][size_t(number[size_t(m_Nodes[i].m_Parent)])]["children"].push_back(
+                    number[i]);
         }
     m_Document.m_Json["scene"] = 0;
     XJson scene = XJson::object();
@@ -566,7 +581,8 @@ int ExportGltf(const char* program, const std::string& input, const std::string&
     std::error_code ignored;
     if (std::filesystem::equivalent(input, output, ignored))
     {
-        std::cerr << "Could not open output file " << output << ": it would overwrite the Maya scene" << std::endl;
+        std::cerr << "Could not open output file " << output << ": it would overwrite the Maya scene"
+                  << std::endl;
         return 1;
     }
     MLibrary::initialize(program, false);

@@ -14,7 +14,8 @@ std::vector<std::string> TextureFileCandidates(const std::string& written, const
     std::vector<std::string> out = {written};
     if (written.empty())
         return out;
-    const bool absolute = written[0] == '/' || written[0] == '\\' || (written.size() > 1 && written[1] == ':');
+    const bool absolute =
+        written[0] == '/' || written[0] == '\\' || (written.size() > 1 && written[1] == ':');
     const std::string folder = sceneFolder.empty() ? "./" : sceneFolder;
     if (!absolute)
         out.push_back(folder + written);

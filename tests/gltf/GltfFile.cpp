@@ -50,7 +50,8 @@ bool XGltfFile::Load(const std::string& path)
         size_t jsonLength = Word(bytes, 12);
         if (20 + jsonLength > bytes.size())
             return false;
-        m_Json = nlohmann::json::parse(bytes.begin() + 20, bytes.begin() + 20 + long(jsonLength), nullptr, false);
+        m_Json =
+            nlohmann::json::parse(bytes.begin() + 20, bytes.begin() + 20 + long(jsonLength), nullptr, false);
         size_t bin = 20 + jsonLength;
         if (bin + 8 <= bytes.size())
             m_Buffer.assign(bytes.begin() + long(bin) + 8, bytes.begin() + long(bin + 8 + Word(bytes, bin)));
@@ -71,7 +72,8 @@ std::vector<double> XGltfFile::Accessor(size_t index) const
 {
     const auto& accessor = m_Json["accessors"][index];
     const auto& view = m_Json["bufferViews"][accessor["bufferView"].get<size_t>()];
-    size_t components = std::string(accessor["type"]) == "SCALAR" ? 1 : std::string(accessor["type"])[3] - '0';
+    size_t components =
+        std::string(accessor["type"]) == "SCALAR" ? 1 : std::string(accessor["type"])[3] - '0';
     size_t count = accessor["count"].get<size_t>() * components, at = view.value("byteOffset", size_t(0));
     int type = accessor["componentType"];
     std::vector<double> out;
@@ -115,7 +117,8 @@ std::vector<XWorldTriangle> WorldTriangles(const XGltfFile& file)
             std::vector<double> indices = file.Accessor(primitive["indices"]);
             std::string material;
             if (primitive.contains("material"))
-                material = file.m_Json["materials"][primitive["material"].get<size_t>()]["name"].get<std::string>();
+                material =
+                    file.m_Json["materials"][primitive["material"].get<size_t>()]["name"].get<std::string>();
             for (size_t t = 0; t + 2 < indices.size(); t += 3)
             {
                 XWorldTriangle triangle;
@@ -127,7 +130,8 @@ std::vector<XWorldTriangle> WorldTriangles(const XGltfFile& file)
                     const XMatrix& m = world[n];
                     for (int r = 0; r < 3; ++r)
                         triangle.m_Corners[k][size_t(r)] =
-                            100 * (m[size_t(r)] * p[3 * v] + m[size_t(4 + r)] * p[3 * v + 1] + m[size_t(8 + r)] * p[3 * v + 2] + m[size_t(12 + r)]);
+                            100 * (m[size_t(r)] * p[3 * v] + m[size_t(4 + r)] * p[3 * v + 1] +
+                                   m[size_t(8 + r)] * p[3 * v + 2] + m[size_t(12 + r)]);
                 }
                 out.push_back(triangle);
             }

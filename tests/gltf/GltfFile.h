@@ -21,8 +21,8 @@ struct XGltfFile
 struct XWorldTriangle
 {
     std::array<std::array<double, 3>, 3> m_Corners; // centimetres, world space
-    std::string m_Mesh;                               // the mesh's name
-    std::string m_Material;                           // empty for none
+    std::string m_Mesh;                             // the mesh's name
+    std::string m_Material;                         // empty for none
 };
 
 // Every triangle of every node's mesh, through the node's world matrix, in centimetres.

@@ -54,7 +54,8 @@ void ExpectNear(const json& actual, const std::vector<double>& expected, double 
 void WriteFeatureImages(const XTempFolder& folder)
 {
     std::filesystem::copy_file(g_Data + "/gltf/features.ma", folder / "features.ma");
-    ASSERT_TRUE(WritePng(folder / "color.png", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+    ASSERT_TRUE(WritePng(folder / "color.png", 2, 2,
+                         {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
     ASSERT_TRUE(WritePng(folder / "mask.png", 2, 2, {0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 0, 128, 0, 0, 0, 255}));
     const unsigned char rgb[12] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
     ASSERT_TRUE(stbi_write_tga((folder / "color.tga").c_str(), 2, 2, 3, rgb));
@@ -63,8 +64,8 @@ void WriteFeatureImages(const XTempFolder& folder)
 std::vector<unsigned char> Decode(const std::string& bytes, int& width, int& height)
 {
     int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory((const unsigned char*)bytes.data(), int(bytes.size()), &width,
-                                                  &height, &channels, 4);
+    unsigned char* pixels = stbi_load_from_memory((const unsigned char*)bytes.data(), int(bytes.size()),
+                                                  &width, &height, &channels, 4);
     std::vector<unsigned char> out;
     if (pixels)
         out.assign(pixels, pixels + width * height * 4);
@@ -79,14 +80,15 @@ TEST(GltfStructure, FeaturesFixture)
     Export(e, "features.ma");
     ASSERT_TRUE(e.m_Loaded);
     EXPECT_EQ(e.m_Run.m_Status, 0);
-    EXPECT_EQ(e.m_Run.m_Stderr, "features.ma:116: file texture missingFile: cannot find missing.png\n"
-                                "Warning light panelShape: kAreaLight has no glTF counterpart and was left out\n");
+    EXPECT_EQ(e.m_Run.m_Stderr,
+              "features.ma:116: file texture missingFile: cannot find missing.png\n"
+              "Warning light panelShape: kAreaLight has no glTF counterpart and was left out\n");
     const json& j = e.m_File.m_Json;
 
     // hidden is left out with its shape, panel has nothing left to show; the shear splits
     // sheared into a scale-and-rotation node and a rotation node holding the shape
-    EXPECT_EQ(Names(j["nodes"]), (std::vector<std::string>{"sheared", "sheared_shear", "shearShape", "ell", "tga",
-                                                            "veiled", "lostTri", "ghostTri", "spot"}));
+    EXPECT_EQ(Names(j["nodes"]), (std::vector<std::string>{"sheared", "sheared_shear", "shearShape", "ell",
+                                                           "tga", "veiled", "lostTri", "ghostTri", "spot"}));
     std::vector<std::array<double, 16>> world = WorldMatrices(e.m_File);
     // Maya's shear xy 0.5 with row vectors: x' = x + 0.5 y; glTF's column-major storage is
     // Maya's matrix read row by row; translation in metres
@@ -117,7 +119,8 @@ TEST(GltfStructure, FeaturesFixture)
     EXPECT_NEAR(area, 3.0, 1e-6);
     ExpectNear(json(std::vector<double>(p.begin(), p.begin() + 3)), {1, 2, 0}); // vertex 0 in metres
     // map1 first, v flipped: UV (0.5, 1) of vertex 0 becomes (0.5, 0); the second set next
-    std::vector<double> uv0 = e.m_File.Accessor(attributes["TEXCOORD_0"]), uv1 = e.m_File.Accessor(attributes["TEXCOORD_1"]);
+    std::vector<double> uv0 = e.m_File.Accessor(attributes["TEXCOORD_0"]),
+                        uv1 = e.m_File.Accessor(attributes["TEXCOORD_1"]);
     ExpectNear(json(std::vector<double>(uv0.begin(), uv0.begin() + 2)), {0.5, 0});
     ExpectNear(json(std::vector<double>(uv1.begin(), uv1.begin() + 2)), {0.25, 0.25});
     EXPECT_FALSE(attributes.contains("TEXCOORD_2"));
@@ -129,11 +132,14 @@ TEST(GltfStructure, FeaturesFixture)
     EXPECT_EQ(m[0]["alphaMode"], "BLEND");
     ExpectNear(m[0]["emissiveFactor"], {0.2, 0.1, 0});
     EXPECT_EQ(m[0]["pbrMetallicRoughness"]["metallicFactor"], 0.0);
-    EXPECT_EQ(m[0]["pbrMetallicRoughness"]["roughnessFactor"], 1.0);                  // Lambert
+    EXPECT_EQ(m[0]["pbrMetallicRoughness"]["roughnessFactor"], 1.0);                           // Lambert
     EXPECT_NEAR(m[1]["pbrMetallicRoughness"]["roughnessFactor"].get<double>(), 1.0 / 3, 1e-6); // 81^-1/4
-    EXPECT_EQ(m[2]["pbrMetallicRoughness"]["roughnessFactor"], 0.5);                  // sqrt(0.25)
-    ExpectNear(m[1]["pbrMetallicRoughness"]["baseColorFactor"], {0.8, 0.8, 0.8, 1});  // textured: diffuse
+    EXPECT_EQ(m[2]["pbrMetallicRoughness"]["roughnessFactor"], 0.5);                           // sqrt(0.25)
+    ExpectNear(m[1]["pbrMetallicRoughness"]["baseColorFactor"], {0.8, 0.8, 0.8, 1}); // textured: diffuse
     EXPECT_FALSE(m[1].contains("alphaMode"));
+    // shiny's incandescence is the TGA that matte's colour is: one texture for both
+    EXPECT_EQ(m[1]["emissiveTexture"]["index"], m[2]["pbrMetallicRoughness"]["baseColorTexture"]["index"]);
+    ExpectNear(m[1]["emissiveFactor"], {1, 1, 1});
     EXPECT_EQ(m[3]["alphaMode"], "BLEND");
     ExpectNear(m[4]["pbrMetallicRoughness"]["baseColorFactor"], {0.25, 0.125, 0.5, 1}); // image missing
     EXPECT_FALSE(m[4]["pbrMetallicRoughness"].contains("baseColorTexture"));
@@ -143,20 +149,23 @@ TEST(GltfStructure, FeaturesFixture)
     auto image = [&](size_t material)
     {
         size_t texture = m[material]["pbrMetallicRoughness"]["baseColorTexture"]["index"];
-        return ReadFile(e.m_Folder / j["images"][j["textures"][texture]["source"].get<size_t>()]["uri"].get<std::string>());
+        return ReadFile(
+            e.m_Folder /
+            j["images"][j["textures"][texture]["source"].get<size_t>()]["uri"].get<std::string>());
     };
     EXPECT_EQ(image(1), ReadFile(e.m_Folder / "color.png"));
     int w = 0, h = 0;
     std::vector<unsigned char> tga = Decode(image(2), w, h);
     EXPECT_EQ(image(2).substr(1, 3), "PNG");
-    EXPECT_EQ(tga, (std::vector<unsigned char>{10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 100, 110, 120, 255}));
+    EXPECT_EQ(tga, (std::vector<unsigned char>{10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 100, 110,
+                                               120, 255}));
     // outTransparency is connected, so the mask's alpha is the alpha
     EXPECT_EQ(Decode(image(3), w, h),
               (std::vector<unsigned char>{255, 0, 0, 0, 0, 255, 0, 64, 0, 0, 255, 128, 255, 255, 255, 255}));
     // ghost's colour image is missing (warned once, above): its transparency alone is a white
     // image with the mask's alpha, and the factor keeps the colour
-    EXPECT_EQ(Decode(image(5), w, h),
-              (std::vector<unsigned char>{255, 255, 255, 0, 255, 255, 255, 64, 255, 255, 255, 128, 255, 255, 255, 255}));
+    EXPECT_EQ(Decode(image(5), w, h), (std::vector<unsigned char>{255, 255, 255, 0, 255, 255, 255, 64, 255,
+                                                                  255, 255, 128, 255, 255, 255, 255}));
     ExpectNear(m[5]["pbrMetallicRoughness"]["baseColorFactor"], {0.4, 0.4, 0.4, 1});
     EXPECT_EQ(m[5]["alphaMode"], "BLEND");
     EXPECT_EQ(j["images"].size(), 4u);
@@ -192,7 +201,8 @@ TEST(GltfStructure, InstancesWithTheirOwnMaterialsGetAMeshEach)
     EXPECT_EQ(j["meshes"][j["nodes"][0]["mesh"].get<size_t>()]["primitives"][0]["material"], 0);
     EXPECT_EQ(j["meshes"][j["nodes"][1]["mesh"].get<size_t>()]["primitives"][0]["material"], 1);
     ExpectNear(j["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"], {0.8, 0, 0, 1});
-    EXPECT_NEAR(j["materials"][1]["pbrMetallicRoughness"]["roughnessFactor"].get<double>(), std::sqrt(0.3), 1e-6);
+    EXPECT_NEAR(j["materials"][1]["pbrMetallicRoughness"]["roughnessFactor"].get<double>(), std::sqrt(0.3),
+                1e-6);
     // quad corners (1, 1, 0) cm: in metres, four vertices, two triangles
     std::vector<double> p = e.m_File.Accessor(j["meshes"][0]["primitives"][0]["attributes"]["POSITION"]);
     ASSERT_EQ(p.size(), 12u);
@@ -219,7 +229,8 @@ TEST(GltfStructure, LightsKeepColourIntensityAndPlace)
     XExport e;
     Export(e, g_Data + "/exporter/lights.ma", "out.glb");
     ASSERT_TRUE(e.m_Loaded);
-    EXPECT_EQ(e.m_Run.m_Stderr, "Warning light fillShape: kAmbientLight has no glTF counterpart and was left out\n");
+    EXPECT_EQ(e.m_Run.m_Stderr,
+              "Warning light fillShape: kAmbientLight has no glTF counterpart and was left out\n");
     EXPECT_EQ(FolderEntries(e.m_Folder.Path()), (std::vector<std::string>{"out.glb"}));
     const json& j = e.m_File.m_Json;
     EXPECT_EQ(Names(j["nodes"]), (std::vector<std::string>{"lights", "pointLight1", "tri", "sun"}));
@@ -256,7 +267,8 @@ std::string Token(std::string name)
 std::vector<XScenePoint> SceneCorners(const std::string& text, std::set<std::string>& materials)
 {
     std::istringstream in(text);
-    std::vector<std::string> tokens((std::istream_iterator<std::string>(in)), std::istream_iterator<std::string>());
+    std::vector<std::string> tokens((std::istream_iterator<std::string>(in)),
+                                    std::istream_iterator<std::string>());
     std::vector<std::string> names;
     std::vector<XScenePoint> out;
     for (size_t i = 0; i < tokens.size();)
@@ -271,8 +283,8 @@ std::vector<XScenePoint> SceneCorners(const std::string& text, std::set<std::str
         else if (t == "MESH")
         {
             std::string mesh = tokens[i + 1];
-            size_t V = std::stoul(tokens[i + 3]), N = std::stoul(tokens[i + 5]), T = std::stoul(tokens[i + 7]),
-                   F = std::stoul(tokens[i + 9]);
+            size_t V = std::stoul(tokens[i + 3]), N = std::stoul(tokens[i + 5]),
+                   T = std::stoul(tokens[i + 7]), F = std::stoul(tokens[i + 9]);
             i += 11; // to the first vertex, past "Vertices"
             std::vector<double> points;
             for (size_t k = 0; k < 3 * V; ++k)
@@ -283,10 +295,11 @@ std::vector<XScenePoint> SceneCorners(const std::string& text, std::set<std::str
                 size_t n = std::stoul(tokens[i + 1]), m = std::stoul(tokens[i + 3]);
                 i += 4;
                 std::string material = m > 0 && m <= names.size() ? names[m - 1] : "";
-                for (size_t k = 0; k < n; ++k, i += T > 0 ? 3 : 2)
+                for (size_t k = 0; k<n; ++k, i += T> 0 ? 3 : 2)
                 {
                     size_t v = std::stoul(tokens[i]);
-                    out.push_back({mesh + "|" + material, {points[3 * v], points[3 * v + 1], points[3 * v + 2]}});
+                    out.push_back(
+                        {mesh + "|" + material, {points[3 * v], points[3 * v + 1], points[3 * v + 2]}});
                 }
             }
         }
@@ -309,14 +322,17 @@ void ExpectCovered(const std::vector<XScenePoint>& a, const std::vector<XScenePo
     for (const XScenePoint& p : a)
     {
         auto& list = byKey[p.m_Key];
-        double tolerance = 1e-5 * (1 + std::max({std::fabs(p.m_P[0]), std::fabs(p.m_P[1]), std::fabs(p.m_P[2])}));
+        double tolerance =
+            1e-5 * (1 + std::max({std::fabs(p.m_P[0]), std::fabs(p.m_P[1]), std::fabs(p.m_P[2])}));
         auto it = std::lower_bound(list.begin(), list.end(), p.m_P[0] - tolerance,
                                    [](const XScenePoint* l, double x) { return l->m_P[0] < x; });
         bool found = false;
         for (; it != list.end() && (*it)->m_P[0] <= p.m_P[0] + tolerance && !found; ++it)
-            found = std::fabs((*it)->m_P[1] - p.m_P[1]) <= tolerance && std::fabs((*it)->m_P[2] - p.m_P[2]) <= tolerance;
+            found = std::fabs((*it)->m_P[1] - p.m_P[1]) <= tolerance &&
+                    std::fabs((*it)->m_P[2] - p.m_P[2]) <= tolerance;
         if (!found && ++missing <= 3)
-            ADD_FAILURE() << what << ": " << p.m_Key << " (" << p.m_P[0] << ", " << p.m_P[1] << ", " << p.m_P[2] << ")";
+            ADD_FAILURE() << what << ": " << p.m_Key << " (" << p.m_P[0] << ", " << p.m_P[1] << ", "
+                          << p.m_P[2] << ")";
     }
     EXPECT_EQ(missing, 0u) << what;
 }
@@ -325,7 +341,8 @@ void ExpectCovered(const std::vector<XScenePoint>& a, const std::vector<XScenePo
 // materials against the scene file's. A shader the scene file does not write is no material
 // on both sides. The scene file writes hidden meshes too; those the glTF leaves out are
 // returned in left (by name) when it is given.
-void ExpectRoundTrip(const std::string& folder, const std::string& input, std::set<std::string>* left = nullptr)
+void ExpectRoundTrip(const std::string& folder, const std::string& input,
+                     std::set<std::string>* left = nullptr)
 {
     XRun scene = RunExporter({input, folder + "/out.scn"}, folder);
     XRun gltf = RunExporter({input, folder + "/out.gltf"}, folder);
@@ -416,7 +433,8 @@ TEST(GltfRoundTrip, GlbHoldsTheSameDocumentAsGltf)
     const json& image = binary.m_File.m_Json["images"][0];
     const json& view = binary.m_File.m_Json["bufferViews"][image["bufferView"].get<size_t>()];
     std::string bytes(binary.m_File.m_Buffer.begin() + view["byteOffset"].get<long>(),
-                      binary.m_File.m_Buffer.begin() + view["byteOffset"].get<long>() + view["byteLength"].get<long>());
+                      binary.m_File.m_Buffer.begin() + view["byteOffset"].get<long>() +
+                          view["byteLength"].get<long>());
     EXPECT_EQ(bytes, ReadFile(binary.m_Folder / "color.png"));
     EXPECT_EQ(image["mimeType"], "image/png");
 }

@@ -1,9 +1,9 @@
 //Maya ASCII 2020 scene
 //Name: features.ma
 // What only the glTF output shows: a sheared transform, a hidden one, a concave polygon with
-// two UV sets, transparency and incandescence, textures as PNG (kept), TGA (converted) and a
-// missing file (twice, with a transparency texture the second time), a colour texture with a
-// transparency texture, a spot and an area light.
+// two UV sets, transparency and incandescence (a factor, a texture), textures as PNG (kept),
+// TGA (converted) and a missing file (twice, with a transparency texture the second time), a
+// colour texture with a transparency texture, a spot and an area light.
 // The L's outline starts at a corner from which a fan would leave it. The test writes
 // color.png, color.tga and mask.png beside it.
 requires maya "2020";
@@ -122,6 +122,7 @@ connectAttr "veil.oc" "veilSG.ss";
 connectAttr "lost.oc" "lostSG.ss";
 connectAttr "pngFile.oc" "shiny.c";
 connectAttr "tgaFile.oc" "matte.c";
+connectAttr "tgaFile.oc" "shiny.ic";
 connectAttr "pngFile.oc" "veil.c";
 connectAttr "maskFile.ot" "veil.it";
 connectAttr "missingFile.oc" "lost.c";
