@@ -6,7 +6,7 @@
 
 class MObjectHandle
 {
-  public:
+public:
     MObjectHandle() = default;
     MObjectHandle(const MObject& object) : m_Object(object) {}
 
@@ -22,6 +22,6 @@ class MObjectHandle
     bool operator==(const MObjectHandle& other) const { return m_Object == other.m_Object; }
     bool operator!=(const MObjectHandle& other) const { return m_Object != other.m_Object; }
 
-  private:
+private:
     MObject m_Object;
 };

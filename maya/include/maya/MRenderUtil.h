@@ -6,7 +6,7 @@
 
 class MRenderUtil
 {
-  public:
+public:
     // The path of the image file that fileNode (a file texture) reads, found where MImage
     // finds it; fails, leaving texturePath untouched, when no such file exists.
     static MStatus exactFileTextureName(const MObject& fileNode, MString& texturePath);
