@@ -184,6 +184,116 @@ TEST(GltfStructure, FeaturesFixture)
     EXPECT_EQ(j["extensionsUsed"], json({"KHR_lights_punctual"}));
 }
 
+// The scene-file fixtures as glTF, from the rules: nodes are transforms with something to
+// show, a mesh per shape with a primitive per shading group, materials in the order faces
+// first use them, lights by type.
+struct XStructureCase
+{
+    const char* m_Name;
+    std::vector<std::string> m_Nodes;
+    std::vector<std::string> m_Meshes; // name:primitives
+    std::vector<std::string> m_Materials;
+    std::vector<std::string> m_Lights;
+    std::vector<double> m_FirstMatrix; // empty: none written (the identity)
+    const char* m_Stderr;              // nullptr: not checked (the reader's own warnings)
+};
+
+void PrintTo(const XStructureCase& c, std::ostream* out)
+{
+    *out << c.m_Name;
+}
+
+const XStructureCase g_Structures[] = {
+    // shaders no face uses are not written
+    {"materials", {}, {}, {}, {}, {}, ""},
+    // the intermediate shape and the locator leave the quad's node with one mesh
+    {"meshes",
+     {"quad", "tri"},
+     {"quadShape:1", "triShape:1"},
+     {"lambert1", "phongE1"},
+     {},
+     {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.01, 0.02, 0.03, 1},
+     "Warning shader phongE1 (phongE) is not a Lambert, Blinn or Phong; its faces get a default material\n"},
+    // names as the API hands them out: the reader has mended the white space
+    {"names", {"tri", "lamp"}, {"tri_shape:1"}, {"glossy_red"}, {"point"}, {}, nullptr},
+    {"normals",
+     {"stretch", "flat", "line"},
+     {"slopeShape:1", "flatShape:1", "lineShape:1"},
+     {},
+     {},
+     {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+     "Warning mesh flatShape: 3 normals could not be normalised; their faces' normals were written instead\n"
+     "Warning mesh lineShape: 3 normals could not be normalised; their faces' normals were written "
+     "instead\n"},
+    // a scale of 0 cannot be taken apart into scale and rotation: a tiny one stands for it
+    {"flatten",
+     {"squash"},
+     {"slopeShape:1"},
+     {},
+     {},
+     {1e-12, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+     ""},
+    {"tiny",
+     {"speck"},
+     {"speckShape:1"},
+     {},
+     {},
+     {1e-16, 0, 0, 0, 0, 1e-16, 0, 0, 0, 0, 1e-16, 0, 0, 0, 0, 1},
+     ""},
+    // a matrix beyond floats goes; the light's 1e38 m still fits
+    {"huge",
+     {"far", "away"},
+     {"farShape:1"},
+     {},
+     {"point"},
+     {},
+     "Warning transform far: its matrix is not affine or goes beyond the range of floats; the identity was "
+     "written instead\n"},
+    {"partialuv", {"part"}, {"partShape:1"}, {}, {}, {}, ""},
+    // the second A is a node of its own, which no face uses
+    {"registry", {"four"}, {"fourShape:4"}, {"A", "B", "C", "red"}, {}, {}, ""},
+};
+
+class Structures : public ::testing::TestWithParam<XStructureCase>
+{
+};
+
+TEST_P(Structures, MatchTheRules)
+{
+    const XStructureCase& c = GetParam();
+    XExport e;
+    Export(e, g_Data + "/exporter/" + c.m_Name + ".ma");
+    ASSERT_TRUE(e.m_Loaded);
+    EXPECT_EQ(e.m_Run.m_Status, 0);
+    if (c.m_Stderr)
+    {
+        EXPECT_EQ(e.m_Run.m_Stderr, c.m_Stderr);
+    }
+    const json& j = e.m_File.m_Json;
+    EXPECT_EQ(Names(j.value("nodes", json::array())), c.m_Nodes);
+    std::vector<std::string> meshes;
+    for (const auto& mesh : j.value("meshes", json::array()))
+        meshes.push_back(mesh["name"].get<std::string>() + ":" + std::to_string(mesh["primitives"].size()));
+    EXPECT_EQ(meshes, c.m_Meshes);
+    EXPECT_EQ(Names(j.value("materials", json::array())), c.m_Materials);
+    std::vector<std::string> lights;
+    if (j.contains("extensions"))
+        for (const auto& light : j["extensions"]["KHR_lights_punctual"]["lights"])
+            lights.push_back(light["type"]);
+    EXPECT_EQ(lights, c.m_Lights);
+    if (!c.m_Nodes.empty())
+    {
+        if (c.m_FirstMatrix.empty())
+            EXPECT_FALSE(j["nodes"][0].contains("matrix")) << j["nodes"][0];
+        else
+            ExpectNear(j["nodes"][0]["matrix"], c.m_FirstMatrix, 1e-20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gltf, Structures, ::testing::ValuesIn(g_Structures),
+                         [](const ::testing::TestParamInfo<XStructureCase>& param)
+                         { return std::string(param.param.m_Name); });
+
 TEST(GltfStructure, InstancesWithTheirOwnMaterialsGetAMeshEach)
 {
     XExport e;
