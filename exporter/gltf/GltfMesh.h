@@ -16,7 +16,10 @@ struct XGltfShape
     std::vector<std::vector<uint32_t>> m_Triangles; // per polygon: 3 vertex indices per triangle
 };
 
-// Centimetres to metres, the unit of glTF.
+// Centimetres to metres, the unit of glTF. Points and translations are converted, rather
+// than the scene put under a root node scaled by 0.01: every tool then shows each object at
+// its own scale of 1 and its place in metres, and an object taken out of the hierarchy keeps
+// its size. A uniform scale commutes with the rest of each matrix, so nothing else changes.
 constexpr double g_MetresPerCentimetre = 0.01;
 
 // The shape's vertex data; warnings (one line each) for what had to be mended or left out.

@@ -549,6 +549,50 @@ TEST(GltfRoundTrip, GlbHoldsTheSameDocumentAsGltf)
     EXPECT_EQ(image["mimeType"], "image/png");
 }
 
+TEST(GltfImages, JpegIsStoredAsItIs)
+{
+    XTempFolder folder;
+    WriteFile(
+        folder / "photo.ma",
+        "//Maya ASCII 2020 scene\nrequires maya \"2020\";\ncurrentUnit -l centimeter -a degree -t film;\n"
+        "createNode transform -n \"tri\";\ncreateNode mesh -n \"triShape\" -p \"tri\";\n"
+        "\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n"
+        "\tsetAttr -s 3 \".uvst[0].uvsp[0:2]\" -type \"float2\" 0 0 1 0 0 1;\n"
+        "\tsetAttr \".cuvs\" -type \"string\" \"map1\";\n"
+        "\tsetAttr -s 3 \".vt[0:2]\" 0 0 0 1 0 0 0 1 0;\n\tsetAttr -s 3 \".ed[0:2]\" 0 1 0 1 2 0 2 0 0;\n"
+        "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 3 0 1 2 mu 0 3 0 1 2;\n"
+        "createNode lambert -n \"paper\";\ncreateNode shadingEngine -n \"paperSG\";\n"
+        "createNode file -n \"photoFile\";\n\tsetAttr \".ftn\" -type \"string\" \"photo.jpg\";\n"
+        "connectAttr \"photoFile.oc\" \"paper.c\";\nconnectAttr \"paper.oc\" \"paperSG.ss\";\n"
+        "connectAttr \"triShape.iog\" \"paperSG.dsm\" -na;\n");
+    const unsigned char rgb[4 * 4 * 3] = {200, 100, 50};
+    ASSERT_TRUE(stbi_write_jpg((folder / "photo.jpg").c_str(), 4, 4, 3, rgb, 90));
+    const std::string jpeg = ReadFile(folder / "photo.jpg");
+    for (const char* name : {"out.gltf", "out.glb"})
+    {
+        SCOPED_TRACE(name);
+        XRun run = RunExporter({"photo.ma", name}, folder.Path());
+        EXPECT_EQ(run.m_Status, 0) << run.m_Stderr;
+        XGltfFile file;
+        ASSERT_TRUE(file.Load(folder / name));
+        const json& image = file.m_Json["images"][0];
+        if (image.contains("uri"))
+        {
+            EXPECT_EQ(image["uri"], "out_photoFile.jpg");
+            EXPECT_EQ(ReadFile(folder / "out_photoFile.jpg"), jpeg);
+        }
+        else
+        {
+            EXPECT_EQ(image["mimeType"], "image/jpeg");
+            const json& view = file.m_Json["bufferViews"][image["bufferView"].get<size_t>()];
+            EXPECT_EQ(std::string(file.m_Buffer.begin() + view["byteOffset"].get<long>(),
+                                  file.m_Buffer.begin() + view["byteOffset"].get<long>() +
+                                      view["byteLength"].get<long>()),
+                      jpeg);
+        }
+    }
+}
+
 // --- outputs that cannot be written -----------------------------------------------------
 
 TEST(GltfOutput, TargetsThatCannotBeOpenedExit1AndLeaveNothing)
