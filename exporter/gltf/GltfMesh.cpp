@@ -158,7 +158,6 @@ void BuildShape(const MFnMesh& mesh, XGltfShape& shape)
         if (std::min(u.length(), v.length()) == 0)
             continue;
         sets.push_back(set);
-        shape.m_UvSets.push_back(set.asChar());
         us.push_back(u);
         vs.push_back(v);
     }

@@ -12,7 +12,6 @@ struct XGltfShape
     std::vector<float> m_Positions;                 // x y z per vertex, metres
     std::vector<float> m_Normals;                   // unit x y z per vertex
     std::vector<std::vector<float>> m_TexCoords;    // per UV set, map1 first: u v per vertex, v flipped
-    std::vector<std::string> m_UvSets;              // names of m_TexCoords' sets
     std::vector<std::vector<uint32_t>> m_Triangles; // per polygon: 3 vertex indices per triangle
 };
 
