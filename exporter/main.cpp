@@ -57,7 +57,15 @@ int main(int argc, char** argv)
         return 0;
     bool binary = false;
     if (IsGltfName(output, binary))
-        return ExportGltf(argv[0], input, output, binary);
+    {
+        MLibrary::initialize(argv[0], false);
+        std::string error;
+        const bool exported = ExportGltf(input, output, binary, error);
+        if (!exported)
+            std::cerr << error << std::endl;
+        MLibrary::cleanup(0);
+        return exported ? 0 : 1;
+    }
     std::string packName = TexturePackName(output);
     // Either output in place of the Maya scene, or the pack in place of the scene file,
     // would destroy what the user has.

@@ -17,6 +17,8 @@
 #include <string>
 #include "exporter/Material.h"
 #include "exporter/Texture.h"
+#include "exporter/gltf/Gltf.h"
+#include <maya/MLibrary.h>
 #include <nlohmann/json.hpp>
 #include "fuzz/Quiet.h"
 #include "scene/Model.h"
@@ -150,8 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string glb = s_Dir + "/scene.glb";
     std::remove(glb.c_str());
-    char* gltfArgv[] = {program, input.data(), glb.data(), nullptr};
-    if (ExporterMain(3, gltfArgv) != 0)
+    std::string error;
+    MLibrary::initialize(program, false);
+    const bool exported = ExportGltf(input, glb, true, error);
+    MLibrary::cleanup(0);
+    if (!exported)
         Fail("the scene file was written, the GLB not");
     CheckGlb(glb);
     return 0;

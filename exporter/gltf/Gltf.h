@@ -9,6 +9,7 @@
 // error stream, one line each; on failure nothing was replaced and failed names the file.
 XGltfResult WriteGltf(const std::string& output, bool binary, std::string& failed);
 
-// The whole run for a glTF output, with the scene file's messages and exit statuses: the
-// Maya library started with program, input opened, output written. The exit status.
-int ExportGltf(const char* program, const std::string& input, const std::string& output, bool binary);
+// The whole export to glTF, with the scene file's messages: input opened and output written,
+// in a run of the Maya library that the caller started. False with the line to print in
+// error ("Could not open file ...", "Could not open output file ...", "Could not write ...").
+bool ExportGltf(const std::string& input, const std::string& output, bool binary, std::string& error);

@@ -8,7 +8,6 @@
 
 #include <maya/MColor.h>
 #include <maya/MFileIO.h>
-#include <maya/MLibrary.h>
 #include <maya/MString.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFnLight.h>
@@ -576,28 +575,24 @@ XGltfResult WriteGltf(const std::string& output, bool binary, std::string& faile
     return document.Write(output, binary, failed);
 }
 
-int ExportGltf(const char* program, const std::string& input, const std::string& output, bool binary)
+bool ExportGltf(const std::string& input, const std::string& output, bool binary, std::string& error)
 {
     std::error_code ignored;
     if (std::filesystem::equivalent(input, output, ignored))
     {
-        std::cerr << "Could not open output file " << output << ": it would overwrite the Maya scene"
-                  << std::endl;
-        return 1;
+        error = "Could not open output file " + output + ": it would overwrite the Maya scene";
+        return false;
     }
-    MLibrary::initialize(program, false);
     if (!(MStatus::kSuccess == MFileIO::open(MString(input.c_str()), NULL, true)))
     {
-        std::cerr << "Could not open file " << input << std::endl;
-        MLibrary::cleanup(0);
-        return 1;
+        error = "Could not open file " + input;
+        return false;
     }
     std::string failed;
     XGltfResult result = WriteGltf(output, binary, failed);
-    MLibrary::cleanup(0);
     if (result == XGltfResult::kCannotOpen)
-        std::cerr << "Could not open output file " << failed << std::endl;
+        error = "Could not open output file " + failed;
     else if (result == XGltfResult::kCannotWrite)
-        std::cerr << "Could not write output file " << failed << std::endl;
-    return result == XGltfResult::kWritten ? 0 : 1;
+        error = "Could not write output file " + failed;
+    return result == XGltfResult::kWritten;
 }

@@ -610,6 +610,31 @@ TEST(GltfOutput, TargetsThatCannotBeOpenedExit1AndLeaveNothing)
     }
 }
 
+TEST(GltfOutput, ScenesThatCannotBeOpenedOrWouldBeOverwrittenExit1)
+{
+    struct Row
+    {
+        const char* m_Input;
+        const char* m_Output;
+        const char* m_Stderr;
+    } rows[] = {
+        {"missing.ma", "out.glb", "Could not open file missing.ma\n"},
+        {"scene.gltf", "./scene.gltf",
+         "Could not open output file ./scene.gltf: it would overwrite the Maya scene\n"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.m_Input);
+        XTempFolder folder;
+        std::filesystem::copy_file(g_Data + "/exporter/meshes.ma", folder / "scene.gltf");
+        XRun run = RunExporter({row.m_Input, row.m_Output}, folder.Path());
+        EXPECT_EQ(run.m_Status, 1);
+        EXPECT_EQ(run.m_Stderr, row.m_Stderr);
+        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"scene.gltf"});
+        EXPECT_EQ(ReadFile(folder / "scene.gltf"), ReadFile(g_Data + "/exporter/meshes.ma"));
+    }
+}
+
 TEST(GltfOutput, WriteErrorsExit1AndReplaceNothing)
 {
     // a file size limit makes writes fail as on a full disk; every file is still a temporary
