@@ -29,9 +29,16 @@ mkdir -p "$tmp/example-src"
 cp "$example" "$tmp/example-src/"
 "$maketex" "$tmp/example-src" >/dev/null || { echo "FAIL: make-example-textures"; exit 1; }
 export_both example "$tmp/example-src/$(basename "$example")"
-for ma in "$data"/exporter/*.ma "$data"/gltf/*.ma; do
+for ma in "$data"/exporter/*.ma; do
   export_both "fixture-$(basename "$ma" .ma)" "$ma"
 done
+# features.ma with its images, so that the converted and combined PNGs are checked too
+mkdir -p "$tmp/features-src"
+cp "$data/gltf/features.ma" "$tmp/features-src/"
+convert -size 3x2 xc:red "$tmp/features-src/color.png" &&
+  convert -size 3x2 xc:blue "$tmp/features-src/color.tga" &&
+  convert -size 2x2 xc:'rgba(0,0,0,0.5)' "$tmp/features-src/mask.png" || { echo "FAIL: convert"; exit 1; }
+export_both fixture-features "$tmp/features-src/features.ma"
 if [ -d "$samples" ]; then
   for ma in "$samples"/*.ma; do
     export_both "sample-$(basename "$ma" .ma)" "$ma"
