@@ -106,7 +106,8 @@ float RoughnessOfBlinn(float eccentricity)
 }
 
 // Phong's lobe cos^n of the reflection angle is about Blinn-Phong's of exponent s = 4n on the
-// half angle, and Blinn-Phong s matches GGX alpha = sqrt(2 / (s + 2)); with alpha = roughness^2,
+// half angle; a Blinn-Phong exponent s is the microfacet alpha = sqrt(2 / (s + 2)) (the usual
+// Beckmann match, taken for GGX too). With alpha = roughness^2,
 // roughness = (2 / (4n + 2))^(1/4) = (2n + 1)^(-1/4).
 float RoughnessOfPhong(float cosinePower)
 {
