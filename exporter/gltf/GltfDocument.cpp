@@ -80,6 +80,13 @@ XGltfDocument::XGltfDocument()
     m_Json["asset"] = {{"version", "2.0"}, {"generator", "sceneexport"}};
 }
 
+void XGltfDocument::UseExtension(const char* name)
+{
+    XJson& used = m_Json["extensionsUsed"];
+    if (std::find(used.begin(), used.end(), name) == used.end())
+        used.push_back(name);
+}
+
 size_t XGltfDocument::Append(const char* key, XJson element)
 {
     XJson& array = m_Json[key];

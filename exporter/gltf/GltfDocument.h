@@ -23,6 +23,8 @@ class XGltfDocument
 
     XJson m_Json; // the root object; "asset" is set
 
+    // Names extension in extensionsUsed, once.
+    void UseExtension(const char* name);
     // Index of a new element of the root array key.
     size_t Append(const char* key, XJson element);
     // A new buffer view over a copy of data, 4-byte aligned in the buffer; target 0 = none.

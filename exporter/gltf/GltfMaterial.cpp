@@ -33,8 +33,10 @@ double Clamp01(float value)
     return Decimal(Clamp(value));
 }
 
-// The file texture feeding attribute of shader, and the source plug's name ("outColor").
-MObject FileTextureOf(const MFnDependencyNode& shader, const char* attribute, std::string& sourcePlug)
+// The node of type (a file texture) feeding attribute of shader, and the source plug's name
+// ("outColor").
+MObject SourceNodeOf(const MFnDependencyNode& shader, const char* attribute, std::string& sourcePlug,
+                     MFn::Type type = MFn::kFileTexture)
 {
     MStatus status;
     MPlug plug = shader.findPlug(attribute, &status);
@@ -43,7 +45,7 @@ MObject FileTextureOf(const MFnDependencyNode& shader, const char* attribute, st
     MPlugArray connected;
     plug.connectedTo(connected, true, false);
     for (unsigned i = 0; i < connected.length(); ++i)
-        if (connected[i].node().apiType() == MFn::kFileTexture)
+        if (connected[i].node().apiType() == type)
         {
             sourcePlug = connected[i].partialName().asChar();
             return connected[i].node();
@@ -122,6 +124,49 @@ int XGltfMaterials::OfShadingGroup(const MObject& group, bool withUVs)
     if (connected.length() == 0)
         return -1;
     return OfShader(connected[0].node(), withUVs);
+}
+
+XJson XGltfMaterials::TextureInfo(int index, const MObject& file)
+{
+    XJson info = {{"index", index}};
+    std::string plug;
+    MObject place = SourceNodeOf(MFnDependencyNode(file), "uvCoord", plug, MFn::kPlace2dTexture);
+    if (place.isNull())
+        return info;
+    MFnDependencyNode placement(place);
+    auto value = [&placement](const char* attribute, double fallback)
+    {
+        double v = fallback;
+        MStatus status;
+        MPlug p = placement.findPlug(attribute, &status);
+        if (status)
+            p.getValue(v);
+        return std::isfinite(v) ? v : fallback;
+    };
+    // Maya looks a texture up at (u, v) * repeat + offset, from the bottom left; glTF's v
+    // runs down from the top, so that v' = 1 - ((1 - v) * repeatV + offsetV).
+    const double ru = value("repeatU", 1), rv = value("repeatV", 1), ou = value("offsetU", 0),
+                 ov = value("offsetV", 0);
+    if (ru != 1 || rv != 1 || ou != 0 || ov != 0)
+    {
+        info["extensions"]["KHR_texture_transform"] = {{"offset", {ou, 1 - rv - ov}}, {"scale", {ru, rv}}};
+        m_Document.UseExtension("KHR_texture_transform");
+    }
+    const bool rest = value("rotateUV", 0) != 0 || value("rotateFrame", 0) != 0 ||
+                      value("coverageU", 1) != 1 || value("coverageV", 1) != 1 ||
+                      value("translateFrameU", 0) != 0 || value("translateFrameV", 0) != 0 ||
+                      value("mirrorU", 0) != 0 || value("mirrorV", 0) != 0 || value("stagger", 0) != 0;
+    if (rest && std::find(m_PlacementWarned.begin(), m_PlacementWarned.end(), MObjectHandle(place)) ==
+                    m_PlacementWarned.end())
+    {
+        m_PlacementWarned.push_back(place);
+        std::cerr
+            << "Warning placement " << placement.name().asChar()
+            << ": only its repeat and offset are kept; rotation, coverage, frame, mirror and stagger are "
+               "left out"
+            << std::endl;
+    }
+    return info;
 }
 
 bool XGltfMaterials::Read(const MObject& file, MImage& image)
@@ -230,9 +275,9 @@ int XGltfMaterials::OfShader(const MObject& shader, bool textured)
                      incandescence = lambert.incandescence();
         const float diffuse = lambert.diffuseCoeff();
         std::string colorPlug, transparencyPlug;
-        MObject colorFile = textured ? FileTextureOf(node, "color", colorPlug) : MObject();
+        MObject colorFile = textured ? SourceNodeOf(node, "color", colorPlug) : MObject();
         MObject transparencyFile =
-            textured ? FileTextureOf(node, "transparency", transparencyPlug) : MObject();
+            textured ? SourceNodeOf(node, "transparency", transparencyPlug) : MObject();
         XTexture texture;
         if (!colorFile.isNull() || !transparencyFile.isNull())
             texture = Texture(colorFile, transparencyFile,
@@ -246,8 +291,10 @@ int XGltfMaterials::OfShader(const MObject& shader, bool textured)
         pbr["baseColorFactor"] = {Clamp01(colorTextured ? diffuse : color.r * diffuse),
                                   Clamp01(colorTextured ? diffuse : color.g * diffuse),
                                   Clamp01(colorTextured ? diffuse : color.b * diffuse), Decimal(alpha)};
+        // the colour file's placement, or the transparency file's when it is alone
         if (texture.m_Index >= 0)
-            pbr["baseColorTexture"] = {{"index", texture.m_Index}};
+            pbr["baseColorTexture"] =
+                TextureInfo(texture.m_Index, texture.m_Color ? colorFile : transparencyFile);
         pbr["metallicFactor"] = 0.0;
         pbr["roughnessFactor"] =
             Decimal(type == MFn::kBlinn   ? RoughnessOfBlinn(MFnBlinnShader(shader).eccentricity())
@@ -257,13 +304,13 @@ int XGltfMaterials::OfShader(const MObject& shader, bool textured)
         // a textured incandescence is the texture's colour, as the colour's is
         std::string incandescencePlug;
         MObject incandescenceFile =
-            textured ? FileTextureOf(node, "incandescence", incandescencePlug) : MObject();
+            textured ? SourceNodeOf(node, "incandescence", incandescencePlug) : MObject();
         XTexture glow;
         if (!incandescenceFile.isNull())
             glow = Texture(incandescenceFile, MObject(), false);
         if (glow.m_Index >= 0)
         {
-            material["emissiveTexture"] = {{"index", glow.m_Index}};
+            material["emissiveTexture"] = TextureInfo(glow.m_Index, incandescenceFile);
             material["emissiveFactor"] = {1.0, 1.0, 1.0};
         }
         else if (incandescence.r > 0 || incandescence.g > 0 || incandescence.b > 0)

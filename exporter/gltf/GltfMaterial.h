@@ -43,6 +43,8 @@ class XGltfMaterials
     // The glTF texture of a colour image with a transparency image in its alpha; either may
     // be null, and an image that cannot be read is left out of it.
     XTexture Texture(const MObject& color, const MObject& transparency, bool alphaFromFile);
+    // A texture reference to index, with the placement of file's place2dTexture.
+    XJson TextureInfo(int index, const MObject& file);
     // The file texture's image; false for one that cannot be read, whose warning the library
     // printed the first time only.
     bool Read(const MObject& file, MImage& image);
@@ -51,6 +53,7 @@ class XGltfMaterials
     std::unordered_multimap<unsigned, XEntry> m_Materials; // by the shader's hash code
     std::vector<XTextureEntry> m_Textures;
     std::vector<MObjectHandle> m_Unreadable;
+    std::vector<MObjectHandle> m_PlacementWarned;
     int m_Sampler = -1;
 };
 

@@ -443,6 +443,7 @@ int XSceneWriter::LightOf(const MObject& node)
     }
     record["color"] = {Decimal(rgb[0]), Decimal(rgb[1]), Decimal(rgb[2])};
     record["intensity"] = Decimal(std::isfinite(intensity) ? intensity : 0.0f);
+    m_Document.UseExtension("KHR_lights_punctual");
     XJson& lights = m_Document.m_Json["extensions"]["KHR_lights_punctual"]["lights"];
     lights.push_back(std::move(record));
     m_Lights.back().second = int(lights.size() - 1);
@@ -553,8 +554,6 @@ void XSceneWriter::Walk()
     if (!roots.empty()) // a scene's node list may not be empty
         scene["nodes"] = roots;
     m_Document.m_Json["scenes"] = XJson::array({scene});
-    if (m_Document.m_Json.contains("extensions"))
-        m_Document.m_Json["extensionsUsed"] = {"KHR_lights_punctual"};
 }
 } // namespace
 

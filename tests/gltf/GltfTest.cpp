@@ -81,7 +81,9 @@ TEST(GltfStructure, FeaturesFixture)
     ASSERT_TRUE(e.m_Loaded);
     EXPECT_EQ(e.m_Run.m_Status, 0);
     EXPECT_EQ(e.m_Run.m_Stderr,
-              "features.ma:116: file texture missingFile: cannot find missing.png\n"
+              "features.ma:122: file texture missingFile: cannot find missing.png\n"
+              "Warning placement turned: only its repeat and offset are kept; rotation, coverage, frame, "
+              "mirror and stagger are left out\n"
               "Warning light panelShape: kAreaLight has no glTF counterpart and was left out\n");
     const json& j = e.m_File.m_Json;
 
@@ -137,6 +139,14 @@ TEST(GltfStructure, FeaturesFixture)
     EXPECT_EQ(m[2]["pbrMetallicRoughness"]["roughnessFactor"], 0.5);                           // sqrt(0.25)
     ExpectNear(m[1]["pbrMetallicRoughness"]["baseColorFactor"], {0.8, 0.8, 0.8, 1}); // textured: diffuse
     EXPECT_FALSE(m[1].contains("alphaMode"));
+    // tiles repeats the TGA 2 x 3 times, offset by (0.25, 0.5) in Maya's UVs: with v from the
+    // top, the offset is (0.25, 1 - 3 - 0.5)
+    const json& placed =
+        m[2]["pbrMetallicRoughness"]["baseColorTexture"]["extensions"]["KHR_texture_transform"];
+    ExpectNear(placed["scale"], {2, 3});
+    ExpectNear(placed["offset"], {0.25, -2.5});
+    EXPECT_FALSE(m[3]["pbrMetallicRoughness"]["baseColorTexture"].contains("extensions"));
+    EXPECT_EQ(j["extensionsUsed"], json({"KHR_texture_transform", "KHR_lights_punctual"}));
     // shiny's incandescence is the TGA that matte's colour is: one texture for both
     EXPECT_EQ(m[1]["emissiveTexture"]["index"], m[2]["pbrMetallicRoughness"]["baseColorTexture"]["index"]);
     ExpectNear(m[1]["emissiveFactor"], {1, 1, 1});
@@ -181,7 +191,6 @@ TEST(GltfStructure, FeaturesFixture)
     EXPECT_NEAR(-world[8][8], 0, 1e-12);
     EXPECT_NEAR(-world[8][9], -1, 1e-12);
     EXPECT_NEAR(-world[8][10], 0, 1e-12);
-    EXPECT_EQ(j["extensionsUsed"], json({"KHR_lights_punctual"}));
 }
 
 // The scene-file fixtures as glTF, from the rules: nodes are transforms with something to

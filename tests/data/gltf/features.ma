@@ -3,7 +3,8 @@
 // What only the glTF output shows: a sheared transform, a hidden one, a concave polygon with
 // two UV sets, transparency and incandescence (a factor, a texture), textures as PNG (kept),
 // TGA (converted) and a missing file (twice, with a transparency texture the second time), a
-// colour texture with a transparency texture, a spot and an area light.
+// colour texture with a transparency texture, placements (repeat and offset; a rotation),
+// a spot and an area light.
 // The L's outline starts at a corner from which a fan would leave it. The test writes
 // color.png, color.tga and mask.png beside it.
 requires maya "2020";
@@ -111,6 +112,11 @@ createNode file -n "pngFile";
 	setAttr ".ftn" -type "string" "color.png";
 createNode file -n "tgaFile";
 	setAttr ".ftn" -type "string" "color.tga";
+createNode place2dTexture -n "tiles";
+	setAttr ".re" -type "float2" 2 3 ;
+	setAttr ".of" -type "float2" 0.25 0.5 ;
+createNode place2dTexture -n "turned";
+	setAttr ".ro" 45;
 createNode file -n "maskFile";
 	setAttr ".ftn" -type "string" "mask.png";
 createNode file -n "missingFile";
@@ -121,6 +127,8 @@ connectAttr "matte.oc" "matteSG.ss";
 connectAttr "veil.oc" "veilSG.ss";
 connectAttr "lost.oc" "lostSG.ss";
 connectAttr "pngFile.oc" "shiny.c";
+connectAttr "tiles.o" "tgaFile.uv";
+connectAttr "turned.o" "maskFile.uv";
 connectAttr "tgaFile.oc" "matte.c";
 connectAttr "tgaFile.oc" "shiny.ic";
 connectAttr "pngFile.oc" "veil.c";
