@@ -15,16 +15,14 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include "exporter/Material.h"
-#include "exporter/Texture.h"
+#include "exporter/Export.h"
 #include "exporter/gltf/Gltf.h"
-#include <maya/MLibrary.h>
 #include <nlohmann/json.hpp>
 #include "fuzz/Quiet.h"
 #include "scene/Model.h"
 #include "scene/TextureFile.h"
 
-int ExporterMain(int argc, char** argv); // exporter/main.cpp, renamed for this target
+#include <maya/MLibrary.h>
 
 static std::string s_Dir;
 
@@ -101,6 +99,7 @@ static void CheckGlb(const std::string& path)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SilenceWarnings();
+    MLibrary::initialize("fuzz_export", false);
     std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_export-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         Fail("no scratch directory");
@@ -126,15 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::remove(output.c_str());
     std::remove(pack.c_str());
-    // each export is a process of its own: the registries start empty
-    g_MaterialToID_Map.clear();
-    mat_id_gen = 0;
-    g_TextureToID_Map.clear();
-    id_gen = 0;
-
-    char program[] = "sceneexport";
-    char* argv[] = {program, input.data(), output.data(), nullptr};
-    if (ExporterMain(3, argv) != 0)
+    // sceneexport's own export; it starts from empty registries
+    std::string error;
+    if (!ExportScene(input, output, error))
         return 0;
 
     XTextureFile textures;
@@ -152,11 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string glb = s_Dir + "/scene.glb";
     std::remove(glb.c_str());
-    std::string error;
-    MLibrary::initialize(program, false);
-    const bool exported = ExportGltf(input, glb, true, error);
-    MLibrary::cleanup(0);
-    if (!exported)
+    if (!ExportGltf(input, glb, true, error))
         Fail("the scene file was written, the GLB not");
     CheckGlb(glb);
     return 0;

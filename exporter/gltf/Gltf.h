@@ -11,5 +11,5 @@ XGltfResult WriteGltf(const std::string& output, bool binary, std::string& faile
 
 // The whole export to glTF, with the scene file's messages: input opened and output written,
 // in a run of the Maya library that the caller started. False with the line to print in
-// error ("Could not open file ...", "Could not open output file ...", "Could not write ...").
+// error, the scene file's lines ("Could not open file ...", "Could not write output file ...").
 bool ExportGltf(const std::string& input, const std::string& output, bool binary, std::string& error);

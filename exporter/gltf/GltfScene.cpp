@@ -2,12 +2,12 @@
 // it), one primitive per shading group, and the punctual lights.
 #include "exporter/gltf/Gltf.h"
 
+#include "exporter/Export.h"
 #include "exporter/OutputFile.h"
 #include "exporter/gltf/GltfMaterial.h"
 #include "exporter/gltf/GltfMesh.h"
 
 #include <maya/MColor.h>
-#include <maya/MFileIO.h>
 #include <maya/MString.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFnLight.h>
@@ -582,11 +582,8 @@ bool ExportGltf(const std::string& input, const std::string& output, bool binary
         error = "Could not open output file " + output + ": it would overwrite the Maya scene";
         return false;
     }
-    if (!(MStatus::kSuccess == MFileIO::open(MString(input.c_str()), NULL, true)))
-    {
-        error = "Could not open file " + input;
+    if (!OpenMayaScene(input, error))
         return false;
-    }
     std::string failed;
     XGltfResult result = WriteGltf(output, binary, failed);
     if (result == XGltfResult::kCannotOpen)

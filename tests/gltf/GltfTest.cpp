@@ -226,13 +226,14 @@ const XStructureCase g_Structures[] = {
     // names as the API hands them out: the reader has mended the white space
     {"names", {"tri", "lamp"}, {"tri_shape:1"}, {"glossy_red"}, {"point"}, {}, nullptr},
     {"normals",
-     {"stretch", "flat", "line"},
-     {"slopeShape:1", "flatShape:1", "lineShape:1"},
+     {"stretch", "flat", "line", "corner"},
+     {"slopeShape:1", "flatShape:1", "lineShape:1", "cornerShape:1"},
      {},
      {},
      {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
      "Warning mesh flatShape: 3 normals could not be normalised; their faces' normals were written instead\n"
-     "Warning mesh lineShape: 3 normals could not be normalised; their faces' normals were written "
+     "Warning mesh lineShape: 3 normals could not be normalised; their faces' normals were written instead\n"
+     "Warning mesh cornerShape: 1 normals could not be normalised; their faces' normals were written "
      "instead\n"},
     // a scale of 0 cannot be taken apart into scale and rotation: a tiny one stands for it
     {"flatten",
@@ -259,8 +260,8 @@ const XStructureCase g_Structures[] = {
      "Warning transform far: its matrix is not affine or goes beyond the range of floats; the identity was "
      "written instead\n"},
     {"partialuv", {"part"}, {"partShape:1"}, {}, {}, {}, ""},
-    // the second A is a node of its own, which no face uses
-    {"registry", {"four"}, {"fourShape:4"}, {"A", "B", "C", "red"}, {}, {}, ""},
+    // the second A is renamed A1 by the reader, and no face uses it
+    {"registry", {"four"}, {"fourShape:4"}, {"A", "B", "C", "red"}, {}, {}, nullptr},
 };
 
 class Structures : public ::testing::TestWithParam<XStructureCase>
@@ -627,7 +628,7 @@ TEST(GltfOutput, ScenesThatCannotBeOpenedOrWouldBeOverwrittenExit1)
         const char* m_Output;
         const char* m_Stderr;
     } rows[] = {
-        {"missing.ma", "out.glb", "Could not open file missing.ma\n"},
+        {"missing.ma", "out.glb", "Could not open file missing.ma: No such file or directory\n"},
         {"scene.gltf", "./scene.gltf",
          "Could not open output file ./scene.gltf: it would overwrite the Maya scene\n"},
     };
