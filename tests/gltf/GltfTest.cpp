@@ -81,7 +81,7 @@ TEST(GltfStructure, FeaturesFixture)
     ASSERT_TRUE(e.m_Loaded);
     EXPECT_EQ(e.m_Run.m_Status, 0);
     EXPECT_EQ(e.m_Run.m_Stderr,
-              "features.ma:122: file texture missingFile: cannot find missing.png\n"
+              "features.ma:122: file texture missingFile: missing.png: not found\n"
               "Warning placement turned: only its repeat and offset are kept; rotation, coverage, frame, "
               "mirror and stagger are left out\n"
               "Warning light panelShape: kAreaLight has no glTF counterpart and was left out\n");
