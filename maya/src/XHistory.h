@@ -1,4 +1,4 @@
-// Construction history for the scene's meshes: the evaluator XBuildMeshes calls for a mesh
+// Construction history for the scene's meshes: the evaluation XBuildMeshes calls for a mesh
 // whose inMesh is connected.
 #pragma once
 #include <string>
@@ -7,8 +7,8 @@ class XNode;
 class XScene;
 struct XMeshData;
 
-// Follows the chain from source (feeding a mesh's inMesh through sourcePlug) to a primitive
-// creator or a shape with data. False with a reason naming the first node not evaluated:
-// "construction history (polyExtrudeFace1) is not evaluated".
-bool XEvaluateHistory(const XScene& scene, const XNode& source, const std::string& sourcePlug,
-                      XMeshData& data, std::string& reason);
+// Evaluates what feeds mesh's inMesh, then the mesh's own pt tweaks, UV set names and current
+// set. False with a reason naming the first node not evaluated ("construction history
+// (polyExtrudeFace1) is not evaluated"); line is that of the attribute at fault, or 0 when the
+// fault is not one attribute's.
+bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, std::string& reason, int& line);
