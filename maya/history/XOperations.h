@@ -21,3 +21,12 @@ bool EvaluateTweak(XEvalContext& context, XPolyMesh& out);
 bool EvaluateGroupParts(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolySoftEdge(XEvalContext& context, XPolyMesh& out);
 bool EvaluateTransformGeometry(XEvalContext& context, XPolyMesh& out);
+// XDeleteComponent.cpp
+bool EvaluateDeleteComponent(XEvalContext& context, XPolyMesh& out);
+// XPolyUnite.cpp
+bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out);
+// XPolySeparate.cpp
+bool EvaluatePolySeparate(XEvalContext& context, XPolyMesh& out);
+// XUVEdits.cpp
+bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);
