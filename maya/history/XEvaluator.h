@@ -190,6 +190,7 @@ class XHistoryEvaluator
 
     bool Fail(const std::string& node, const std::string& reason, int line);
     bool Run(XHistoryGraph::Node node, const std::string& plug, XPolyMesh& out);
+    bool Prepare(XHistoryGraph::Node node, const std::string& plug);
 
     const XHistoryGraph& m_Graph;
     XShapeInfo m_Shape;
