@@ -144,6 +144,8 @@ class XEvalContext
     const std::string& Reason() const { return m_Reason; }
     int Line() const { return m_Line; }
     long long InputElements() const { return m_InputElements; } // summed over the inputs taken
+    // Data read from the file counts as an input: a scanned mesh may pass the element limit.
+    void AddInputElements(long long elements) { m_InputElements += elements; }
 
   private:
     const std::vector<double>* Find(const XAttr& attr, std::string* path = nullptr) const;
