@@ -1,0 +1,33 @@
+// The evaluate functions of the node types in XRegistry.cpp's table, by the file that
+// defines them. Only the registry includes this.
+#pragma once
+
+#include "maya/history/XRegistry.h"
+
+// XCreatorBox.cpp
+bool EvaluatePolyCube(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyPlane(XEvalContext& context, XPolyMesh& out);
+// XCreatorSphere.cpp
+bool EvaluatePolySphere(XEvalContext& context, XPolyMesh& out);
+// XCreatorRound.cpp
+bool EvaluatePolyCylinder(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyCone(XEvalContext& context, XPolyMesh& out);
+// XCreatorTorus.cpp
+bool EvaluatePolyTorus(XEvalContext& context, XPolyMesh& out);
+// XPassThrough.cpp
+bool EvaluateMeshShape(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyTweak(XEvalContext& context, XPolyMesh& out);
+bool EvaluateTweak(XEvalContext& context, XPolyMesh& out);
+bool EvaluateGroupParts(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolySoftEdge(XEvalContext& context, XPolyMesh& out);
+bool EvaluateTransformGeometry(XEvalContext& context, XPolyMesh& out);
+// XDeleteComponent.cpp
+bool EvaluateDeleteComponent(XEvalContext& context, XPolyMesh& out);
+// XPolyUnite.cpp
+bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out);
+// XPolySeparate.cpp
+bool EvaluatePolySeparate(XEvalContext& context, XPolyMesh& out);
+// XUVEdits.cpp
+bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out);
