@@ -21,3 +21,6 @@ bool EvaluateTweak(XEvalContext& context, XPolyMesh& out);
 bool EvaluateGroupParts(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolySoftEdge(XEvalContext& context, XPolyMesh& out);
 bool EvaluateTransformGeometry(XEvalContext& context, XPolyMesh& out);
+// XExtrude.cpp
+bool EvaluatePolyExtrudeFace(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyExtrudeEdge(XEvalContext& context, XPolyMesh& out);
