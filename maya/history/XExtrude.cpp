@@ -494,6 +494,15 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
         for (int c = mesh.FaceBegin(faceOf[i]); c < mesh.FaceBegin(faceOf[i] + 1); ++c)
             if (mesh.m_FaceEdges[size_t(c)] == e)
                 std::swap(a, b);
+        {
+            const int from = mesh.m_Edges[size_t(e)].m_From, to = mesh.m_Edges[size_t(e)].m_To;
+            const int cf = copyOf.at(Key(key, from)), ct = copyOf.at(Key(key, to));
+            if (mesh.FindEdge(from, cf) < 0)
+                mesh.m_Edges.push_back({from, cf, true});
+            if (mesh.FindEdge(to, ct) < 0)
+                mesh.m_Edges.push_back({to, ct, true});
+            mesh.m_Edges.push_back({cf, ct, true});
+        }
         const int quad = mesh.AddFace({a, b, copyOf.at(Key(key, b)), copyOf.at(Key(key, a))}, true);
         if (quad < 0)
         {

@@ -1,8 +1,10 @@
 // Construction history for the scene's meshes: the evaluation XBuildMeshes calls for a mesh
 // whose inMesh is connected.
 #pragma once
+#include <memory>
 #include <string>
 
+class XHistoryGraph;
 class XNode;
 class XScene;
 struct XMeshData;
@@ -12,3 +14,6 @@ struct XMeshData;
 // (polyExtrudeFace1) is not evaluated"); line is that of the attribute at fault, or 0 when the
 // fault is not one attribute's.
 bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, std::string& reason, int& line);
+
+// The scene's node store as history evaluation sees it, for tools that evaluate single nodes.
+std::unique_ptr<XHistoryGraph> XMakeHistoryGraph(const XScene& scene);
