@@ -587,6 +587,9 @@ bool ReadSettings(XEvalContext& context, XExtrudeSettings& s)
         for (int k = 0; k < 3; ++k)
             s.m_Translate[size_t(k)] = t[0] * s.m_World[size_t(k)] + t[1] * s.m_World[size_t(4 + k)] +
                                         t[2] * s.m_World[size_t(8 + k)];
+    // No scene here shows the numbering of these; the operations support the first.
+    if (!s.m_KeepFacesTogether)
+        return context.Fail("keepFacesTogether (kft) off is not evaluated", "kft");
     if (divisions != 1)
         return context.Fail("divisions (d) other than 1 are not evaluated", "d");
     // Settings whose effect no scene here shows are refused while set away from rest.
