@@ -24,3 +24,9 @@ bool EvaluateTransformGeometry(XEvalContext& context, XPolyMesh& out);
 // XExtrude.cpp
 bool EvaluatePolyExtrudeFace(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyExtrudeEdge(XEvalContext& context, XPolyMesh& out);
+// XMergeVert.cpp
+bool EvaluatePolyMergeVert(XEvalContext& context, XPolyMesh& out);
+// Selected vertices within distance of each other in world space merge (exactly two always,
+// with alwaysTwo); false with a reason, the mesh in no state to use, when the result is unsound.
+bool MergeCloseVertices(XPolyMesh& mesh, const std::vector<int>& selected, const XMatrix4& world, double distance,
+                        bool alwaysTwo, std::string& reason);

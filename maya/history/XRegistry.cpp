@@ -25,6 +25,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     // modelling operations
     {"polyExtrudeFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeFace},
     {"polyExtrudeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeEdge},
+    {"polyMergeVert", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMergeVert},
 };
 } // namespace
 
