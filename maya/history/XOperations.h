@@ -30,3 +30,8 @@ bool EvaluatePolyMergeVert(XEvalContext& context, XPolyMesh& out);
 // with alwaysTwo); false with a reason, the mesh in no state to use, when the result is unsound.
 bool MergeCloseVertices(XPolyMesh& mesh, const std::vector<int>& selected, const XMatrix4& world, double distance,
                         bool alwaysTwo, std::string& reason);
+// XNormal.cpp
+bool EvaluatePolyNormal(XEvalContext& context, XPolyMesh& out);
+// The faces (in range) run the other way from their first corner; userNormals turns their
+// locked normals too.
+void ReverseFaces(XPolyMesh& mesh, const std::vector<int>& faces, bool userNormals);

@@ -26,6 +26,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyExtrudeFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeFace},
     {"polyExtrudeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeEdge},
     {"polyMergeVert", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMergeVert},
+    {"polyNormal", {{"ip", K::kMesh}}, EvaluatePolyNormal},
 };
 } // namespace
 
