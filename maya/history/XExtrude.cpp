@@ -88,7 +88,8 @@ XVec3 WorldNormal(const XPolyMesh& mesh, const std::vector<XVec3>& world, int f)
 }
 
 // Where one piece's vertices go: its frame (z the mean of its unit face normals, x along its
-// first face's first edge), its centre (the mean of its vertices), and the moves.
+// first face's first edge, as a scene's sideways move shows), its centre (the mean of its
+// vertices), and the moves.
 class XPieceMove
 {
   public:
@@ -111,19 +112,12 @@ class XPieceMove
 
         const XVec3& lt = s.m_LocalTranslate;
         const XVec3& ls = s.m_LocalScale;
-        const bool moves = lt[2] != 0 || ls[0] != 1 || ls[1] != 1 || ls[2] != 1;
+        const bool moves = lt[0] != 0 || lt[1] != 0 || lt[2] != 0 || ls[0] != 1 || ls[1] != 1 || ls[2] != 1;
         if (!moves)
             return true;
         if (Length(m_Z) == 0 || Length(m_X) == 0)
         {
             reason = "a piece without a normal cannot be moved along it";
-            return false;
-        }
-        // Sideways moves seen in scenes are rounding noise; real ones have an unknown frame.
-        const double noise = 1e-6 * std::max(1.0, std::fabs(lt[2]));
-        if (std::fabs(lt[0]) > noise || std::fabs(lt[1]) > noise)
-        {
-            reason = "a sideways localTranslate (lt) is not evaluated";
             return false;
         }
         if (lt[2] != 0)
@@ -165,6 +159,8 @@ class XPieceMove
         q = Add(q, Scale(m_X, Dot(d, m_X) * ls[0]));
         q = Add(q, Scale(m_Y, Dot(d, m_Y) * ls[1]));
         q = Add(q, Scale(m_Z, Dot(d, m_Z) * ls[2]));
+        q = Add(q, Scale(m_X, m_S->m_LocalTranslate[0]));
+        q = Add(q, Scale(m_Y, m_S->m_LocalTranslate[1]));
         q = Add(q, Scale(m_Z, m_S->m_LocalTranslate[2]));
         return Add(q, m_S->m_Translate);
     }

@@ -182,8 +182,9 @@ TEST(Extrude, MirroredObjectMovesAlongItsWorldNormal)
     ExpectPoint(mesh, 8, {-0.5, 0, 0.5});
 }
 
-TEST(Extrude, ScaleAboutTheCentre)
+TEST(Extrude, ScaleAndSidewaysMoveInThePiecesFrame)
 {
+    // The top's frame: x along its first edge (2 -> 3, world +X), y = z x x (world -Z).
     XPolyMesh mesh = Build("polyCube");
     XExtrudeSettings s = Up(0);
     s.m_LocalScale = {0.5, 0.5, 1};
@@ -191,6 +192,12 @@ TEST(Extrude, ScaleAboutTheCentre)
     ASSERT_TRUE(ExtrudeFaces(mesh, {1}, s, why)) << why;
     ExpectPoint(mesh, 8, {-0.25, 0.5, 0.25});
     ExpectPoint(mesh, 10, {0.25, 0.5, -0.25});
+
+    mesh = Build("polyCube");
+    s = Up(0);
+    s.m_LocalTranslate = {0.25, 0.5, 0};
+    ASSERT_TRUE(ExtrudeFaces(mesh, {1}, s, why)) << why;
+    ExpectPoint(mesh, 8, {-0.25, 0.5, 0});
 }
 
 TEST(Extrude, EdgeOnAPlaneBorder)
@@ -296,7 +303,6 @@ const BadExtrude kBadExtrudes[] = {
      "its world matrix cannot be inverted"},
     {"FacesApart", {"f[1]"}, {{"kft", {0}}}, "keepFacesTogether (kft) off is not evaluated"},
     {"Thickness", {"f[1]"}, {{"tk", {0.2}}}, "thickness (tk) is not evaluated"},
-    {"SidewaysMove", {"f[1]"}, {{"lt", {0.5, 0, 1}}}, "a sideways localTranslate (lt) is not evaluated"},
     {"CurvedPieceAlongNormal", {"f[0:1]"}, {},
      "localTranslate (lt) of faces that do not share one plane is not evaluated"},
     {"InfiniteMove", {"f[1]"}, {{"ix", {10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1}}, {"ls", {1e308, 1e308, 1}}},

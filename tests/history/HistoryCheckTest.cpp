@@ -103,8 +103,10 @@ TEST(HistoryCheckFile, DisagreeingBoxLeavesTheMeshEmptyWithOneWarning)
     EXPECT_TRUE(!shape->m_Mesh || shape->m_Mesh->numPolygons() == 0);
 }
 
-// Scenes from the samples in which every extrude box matches: cube chains with kept, moved
-// and scaled pieces whose centre vertex leaves, and edge extrudes moved by tweaks.
+// Scenes from the samples whose extrude boxes match wherever their history is evaluated: cube
+// chains with moved and scaled pieces whose centre vertex leaves, a sideways move, and edge
+// extrudes moved by tweaks and merged. At least these many match; more once other operations
+// are evaluated.
 TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
 {
     const struct
@@ -113,7 +115,8 @@ TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
         int m_Match;
     } scenes[] = {
         {"Ltgashby+Modeling-repo/BetterLammp.ma", 11},
-        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0001.ma", 3},
+        {"Ltgashby+Modeling-repo/Chair.ma", 22},
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0001.ma", 14},
     };
     if (!std::filesystem::exists(kSamples))
         GTEST_SKIP() << "no samples at " << kSamples;
@@ -134,7 +137,7 @@ TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
             EXPECT_NE(line.m_Verdict, XCheckVerdict::kMismatch) << line.m_Node << ": " << line.m_Detail;
             match += line.m_Verdict == XCheckVerdict::kMatch;
         }
-        EXPECT_EQ(match, s.m_Match);
+        EXPECT_GE(match, s.m_Match);
     }
 }
 
