@@ -170,6 +170,23 @@ class XPieceMove
     XVec3 m_X{}, m_Y{}, m_Z{}, m_Centre{};
 };
 
+// Whether face f's corners and signed edges agree, as the copies rely on.
+bool FaceSound(const XPolyMesh& mesh, int f)
+{
+    const int begin = mesh.FaceBegin(f), n = mesh.FaceSize(f);
+    for (int k = 0; k < n; ++k)
+    {
+        const int code = mesh.m_FaceEdges[size_t(begin + k)], e = EdgeOf(code);
+        if (e < 0 || e >= mesh.NumEdges())
+            return false;
+        const XPolyEdge& edge = mesh.m_Edges[size_t(e)];
+        const int a = mesh.m_FaceVerts[size_t(begin + k)], b = mesh.m_FaceVerts[size_t(begin + (k + 1) % n)];
+        if (code >= 0 ? (edge.m_From != a || edge.m_To != b) : (edge.m_From != b || edge.m_To != a))
+            return false;
+    }
+    return true;
+}
+
 // Result counts for added elements, checked against the limit before anything is allocated.
 bool WithinLimit(const XPolyMesh& mesh, long long points, long long edges, long long faces, long long corners,
                  std::string& reason)
@@ -220,6 +237,11 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
         if (f < 0 || f >= F)
         {
             reason = "face " + std::to_string(f) + " is not in the mesh";
+            return false;
+        }
+        if (!FaceSound(mesh, f))
+        {
+            reason = "face " + std::to_string(f) + " has edges that do not join its corners";
             return false;
         }
         selected[size_t(f)] = 1;
@@ -443,6 +465,11 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
             return false;
         }
         faceOf[i] = around[0];
+        if (!FaceSound(mesh, around[0]))
+        {
+            reason = "face " + std::to_string(around[0]) + " has edges that do not join its corners";
+            return false;
+        }
     }
 
     std::vector<XVec3> world;
