@@ -126,6 +126,55 @@ bool Round(bool cone, XEvalContext& in, XPolyMesh& out)
     auto duv = [&](int c, int m, int i) { return uvs ? discUV[c][m * na + i % na] : 0; };
     auto uvList = [&](std::vector<int> list) { return uvs ? list : std::vector<int>(); };
 
+    // Bottom caps run against the ring so that they face -Y, top caps with it.
+    auto caps = [&]
+    {
+        for (int c = 0; c < capCount; ++c)
+        {
+            bool top = c == 1;
+            if (nc == 0)
+            {
+                std::vector<int> f, fu;
+                for (int k = 0; k < na; ++k)
+                {
+                    int i = top ? k : na - 1 - k;
+                    f.push_back(capRing(c, 0, i));
+                    fu.push_back(duv(c, 0, i));
+                }
+                b.Face(f, uvList(fu));
+                continue;
+            }
+            for (int m = 0; m + 1 < nc; ++m)
+                for (int i = 0; i < na; ++i)
+                {
+                    if (top)
+                        b.Face(
+                            {capRing(c, m, i), capRing(c, m, i + 1), capRing(c, m + 1, i + 1),
+                             capRing(c, m + 1, i)},
+                            uvList({duv(c, m, i), duv(c, m, i + 1), duv(c, m + 1, i + 1), duv(c, m + 1, i)}));
+                    else
+                        b.Face(
+                            {capRing(c, m, i + 1), capRing(c, m, i), capRing(c, m + 1, i),
+                             capRing(c, m + 1, i + 1)},
+                            uvList({duv(c, m, i + 1), duv(c, m, i), duv(c, m + 1, i), duv(c, m + 1, i + 1)}));
+                }
+            int m = nc - 1;
+            for (int i = 0; i < na; ++i)
+            {
+                if (top)
+                    b.Face({capRing(c, m, i), capRing(c, m, i + 1), centre[c]},
+                           uvList({duv(c, m, i), duv(c, m, i + 1), centreUV[c]}));
+                else
+                    b.Face({capRing(c, m, i + 1), capRing(c, m, i), centre[c]},
+                           uvList({duv(c, m, i + 1), duv(c, m, i), centreUV[c]}));
+            }
+        }
+    };
+    // A default cone's cap is its face 0: the extrude boxes of Pencil.ma and the Fish scenes
+    // stored for f[0] of one are its base. A cylinder's caps follow its sides.
+    const bool capFirst = cone && nc == 0;
+    if (capFirst)
+        caps();
     for (int j = 0; j + 1 < sideRings; ++j)
         for (int i = 0; i < na; ++i)
             b.Face({at(j, i), at(j, i + 1), at(j + 1, i + 1), at(j + 1, i)},
@@ -134,45 +183,8 @@ bool Round(bool cone, XEvalContext& in, XPolyMesh& out)
         for (int i = 0; i < na; ++i)
             b.Face({at(nh - 1, i), at(nh - 1, i + 1), apex},
                    uvList({suv(nh - 1, i), suv(nh - 1, i + 1), apexUV + i}));
-    // Bottom caps run against the ring so that they face -Y, top caps with it.
-    for (int c = 0; c < capCount; ++c)
-    {
-        bool top = c == 1;
-        if (nc == 0)
-        {
-            std::vector<int> f, fu;
-            for (int k = 0; k < na; ++k)
-            {
-                int i = top ? k : na - 1 - k;
-                f.push_back(capRing(c, 0, i));
-                fu.push_back(duv(c, 0, i));
-            }
-            b.Face(f, uvList(fu));
-            continue;
-        }
-        for (int m = 0; m + 1 < nc; ++m)
-            for (int i = 0; i < na; ++i)
-            {
-                if (top)
-                    b.Face({capRing(c, m, i), capRing(c, m, i + 1), capRing(c, m + 1, i + 1),
-                            capRing(c, m + 1, i)},
-                           uvList({duv(c, m, i), duv(c, m, i + 1), duv(c, m + 1, i + 1), duv(c, m + 1, i)}));
-                else
-                    b.Face({capRing(c, m, i + 1), capRing(c, m, i), capRing(c, m + 1, i),
-                            capRing(c, m + 1, i + 1)},
-                           uvList({duv(c, m, i + 1), duv(c, m, i), duv(c, m + 1, i), duv(c, m + 1, i + 1)}));
-            }
-        int m = nc - 1;
-        for (int i = 0; i < na; ++i)
-        {
-            if (top)
-                b.Face({capRing(c, m, i), capRing(c, m, i + 1), centre[c]},
-                       uvList({duv(c, m, i), duv(c, m, i + 1), centreUV[c]}));
-            else
-                b.Face({capRing(c, m, i + 1), capRing(c, m, i), centre[c]},
-                       uvList({duv(c, m, i + 1), duv(c, m, i), centreUV[c]}));
-        }
-    }
+    if (!capFirst)
+        caps();
     b.Finish(true);
     Orient(out, axis);
     return true;

@@ -35,3 +35,12 @@ bool EvaluatePolyNormal(XEvalContext& context, XPolyMesh& out);
 // The faces (in range) run the other way from their first corner; userNormals turns their
 // locked normals too.
 void ReverseFaces(XPolyMesh& mesh, const std::vector<int>& faces, bool userNormals);
+// XDeleteComponent.cpp
+bool EvaluateDeleteComponent(XEvalContext& context, XPolyMesh& out);
+// XPolyUnite.cpp
+bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out);
+// XPolySeparate.cpp
+bool EvaluatePolySeparate(XEvalContext& context, XPolyMesh& out);
+// XUVEdits.cpp
+bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);

@@ -27,6 +27,13 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyExtrudeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeEdge},
     {"polyMergeVert", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMergeVert},
     {"polyNormal", {{"ip", K::kMesh}}, EvaluatePolyNormal},
+    // topology
+    {"deleteComponent", {{"ig", K::kMesh}}, EvaluateDeleteComponent},
+    {"polyUnite", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyUnite},
+    {"polySeparate", {{"ip", K::kMesh}}, EvaluatePolySeparate},
+    // UVs
+    {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV},
+    {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
 };
 } // namespace
 
