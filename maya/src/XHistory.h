@@ -14,12 +14,6 @@ struct XMeshData;
 // set. False with a reason naming the first node not evaluated ("construction history
 // (polyExtrudeFace1) is not evaluated"); line is that of the attribute at fault, or 0 when the
 // fault is not one attribute's.
-<<<<<<< HEAD
-bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, std::string& reason, int& line);
-
-// The scene's node store as history evaluation sees it, for tools that evaluate single nodes.
-std::unique_ptr<XHistoryGraph> XMakeHistoryGraph(const XScene& scene);
-=======
 bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, std::string& reason,
                       int& line);
 
@@ -28,4 +22,6 @@ bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, s
 // against what the file stores. False with reason as XEvaluateHistory gives it.
 bool XEvaluateOutput(const XScene& scene, const XNode& node, const std::string& plug, const XNode* shape,
                      XPolyMesh& out, std::string& reason);
->>>>>>> hist-core
+
+// The scene's node store as history evaluation sees it, for tools that evaluate single nodes.
+std::unique_ptr<XHistoryGraph> XMakeHistoryGraph(const XScene& scene);
