@@ -100,7 +100,7 @@ int RunHistoryCheck(const std::string& path, std::ostream& out, std::ostream& er
     std::string error;
     if (!XReadSceneFile(path, scene, error))
     {
-        err << "historycheck: " << error << "\n";
+        err << "historycheck: " << path << ": " << error << "\n";
         return 2;
     }
     std::vector<XCheckLine> lines;

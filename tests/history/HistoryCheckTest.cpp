@@ -73,7 +73,7 @@ TEST(HistoryCheckFile, UnreadIsOneLineAndStatusTwo)
     const std::string path = kData + "no-such-scene.ma";
     EXPECT_EQ(RunHistoryCheck(path, out, err), 2);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "historycheck: " + path + ": cannot be read\n");
+    EXPECT_EQ(err.str(), "historycheck: " + path + ": No such file or directory\n");
 }
 
 TEST(HistoryCheckFile, DisagreeingBoxLeavesTheMeshEmptyWithOneWarning)
