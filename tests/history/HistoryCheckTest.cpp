@@ -104,7 +104,7 @@ TEST(HistoryCheckFile, DisagreeingBoxLeavesTheMeshEmptyWithOneWarning)
 }
 
 // Scenes from the samples whose extrude boxes match wherever their history is evaluated: cube
-// chains with moved and scaled pieces whose centre vertex leaves, a sideways move, and edge
+// chains with moved and scaled pieces whose centre vertex leaves, a sideways move, a cone, and edge
 // extrudes moved by tweaks and merged. At least these many match; more once other operations
 // are evaluated.
 TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
@@ -116,6 +116,7 @@ TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
     } scenes[] = {
         {"Ltgashby+Modeling-repo/BetterLammp.ma", 11},
         {"Ltgashby+Modeling-repo/Chair.ma", 22},
+        {"Ltgashby+Modeling-repo/Pencil.ma", 5},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0001.ma", 14},
     };
     if (!std::filesystem::exists(kSamples))
