@@ -34,6 +34,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     // UVs
     {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV},
     {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
+    {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV},
 };
 } // namespace
 
