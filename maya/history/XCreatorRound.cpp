@@ -137,7 +137,9 @@ bool Round(bool cone, XEvalContext& in, XPolyMesh& out)
                 std::vector<int> f, fu;
                 for (int k = 0; k < na; ++k)
                 {
-                    int i = top ? k : na - 1 - k;
+                    // A cone's base starts at ring vertex 0: Pencil.ma's tweak after two
+                    // extrudes of it fits no other start.
+                    int i = top ? k : cone ? (na - k) % na : na - 1 - k;
                     f.push_back(capRing(c, 0, i));
                     fu.push_back(duv(c, 0, i));
                 }

@@ -21,6 +21,20 @@ bool EvaluateTweak(XEvalContext& context, XPolyMesh& out);
 bool EvaluateGroupParts(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolySoftEdge(XEvalContext& context, XPolyMesh& out);
 bool EvaluateTransformGeometry(XEvalContext& context, XPolyMesh& out);
+// XExtrude.cpp
+bool EvaluatePolyExtrudeFace(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyExtrudeEdge(XEvalContext& context, XPolyMesh& out);
+// XMergeVert.cpp
+bool EvaluatePolyMergeVert(XEvalContext& context, XPolyMesh& out);
+// Selected vertices within distance of each other in world space merge (exactly two always,
+// with alwaysTwo); false with a reason, the mesh in no state to use, when the result is unsound.
+bool MergeCloseVertices(XPolyMesh& mesh, const std::vector<int>& selected, const XMatrix4& world, double distance,
+                        bool alwaysTwo, std::string& reason);
+// XNormal.cpp
+bool EvaluatePolyNormal(XEvalContext& context, XPolyMesh& out);
+// The faces (in range) run the other way from their first corner; userNormals turns their
+// locked normals too.
+void ReverseFaces(XPolyMesh& mesh, const std::vector<int>& faces, bool userNormals);
 // XDeleteComponent.cpp
 bool EvaluateDeleteComponent(XEvalContext& context, XPolyMesh& out);
 // XPolyUnite.cpp

@@ -22,6 +22,11 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"groupParts", {{"ig", K::kMesh}}, EvaluateGroupParts},
     {"polySoftEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySoftEdge},
     {"transformGeometry", {{"ig", K::kMesh}}, EvaluateTransformGeometry},
+    // modelling operations
+    {"polyExtrudeFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeFace},
+    {"polyExtrudeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeEdge},
+    {"polyMergeVert", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMergeVert},
+    {"polyNormal", {{"ip", K::kMesh}}, EvaluatePolyNormal},
     // topology
     {"deleteComponent", {{"ig", K::kMesh}}, EvaluateDeleteComponent},
     {"polyUnite", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyUnite},

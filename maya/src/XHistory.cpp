@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -309,4 +310,9 @@ bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, s
     }
     ToMeshData(result, data);
     return true;
+}
+
+std::unique_ptr<XHistoryGraph> XMakeHistoryGraph(const XScene& scene)
+{
+    return std::make_unique<XSceneGraph>(scene);
 }

@@ -1,8 +1,10 @@
 // Construction history for the scene's meshes: the evaluation XBuildMeshes calls for a mesh
 // whose inMesh is connected.
 #pragma once
+#include <memory>
 #include <string>
 
+class XHistoryGraph;
 class XNode;
 class XPolyMesh;
 class XScene;
@@ -20,3 +22,6 @@ bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, s
 // against what the file stores. False with reason as XEvaluateHistory gives it.
 bool XEvaluateOutput(const XScene& scene, const XNode& node, const std::string& plug, const XNode* shape,
                      XPolyMesh& out, std::string& reason);
+
+// The scene's node store as history evaluation sees it, for tools that evaluate single nodes.
+std::unique_ptr<XHistoryGraph> XMakeHistoryGraph(const XScene& scene);

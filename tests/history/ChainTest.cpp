@@ -258,14 +258,14 @@ const Stop kStops[] = {
      [](XTestGraph& g, XTestNode& shape)
      {
          XTestNode& cube = g.Add("polyCube", "polyCube1");
-         XTestNode& extrude = g.Add("polyExtrudeFace", "polyExtrudeFace1");
+         XTestNode& bevel = g.Add("polyBevel3", "polyBevel1");
          XTestNode& parts = g.Add("groupParts", "groupParts1");
          parts.m_Strings["ic"] = {"f[0]"};
-         g.Connect(cube, extrude, "ip");
-         g.Connect(extrude, parts, "ig");
+         g.Connect(cube, bevel, "ip");
+         g.Connect(bevel, parts, "ig");
          g.Connect(parts, shape, "i");
      },
-     "polyExtrudeFace1", "is not evaluated"},
+     "polyBevel1", "is not evaluated"},
     {"deformer_first_from_the_mesh",
      [](XTestGraph& g, XTestNode& shape)
      {
