@@ -130,10 +130,6 @@ bool Round(bool cone, XEvalContext& in, XPolyMesh& out)
         for (int i = 0; i < na; ++i)
             b.Face({at(j, i), at(j, i + 1), at(j + 1, i + 1), at(j + 1, i)},
                    uvList({suv(j, i), suv(j, i + 1), suv(j + 1, i + 1), suv(j + 1, i)}));
-    if (cone)
-        for (int i = 0; i < na; ++i)
-            b.Face({at(nh - 1, i), at(nh - 1, i + 1), apex},
-                   uvList({suv(nh - 1, i), suv(nh - 1, i + 1), apexUV + i}));
     // Bottom caps run against the ring so that they face -Y, top caps with it.
     for (int c = 0; c < capCount; ++c)
     {
@@ -173,6 +169,12 @@ bool Round(bool cone, XEvalContext& in, XPolyMesh& out)
                        uvList({duv(c, m, i + 1), duv(c, m, i), centreUV[c]}));
         }
     }
+    // A cone's apex triangles follow its cap: a real cone (sh 5) cut by polySplit and saved
+    // again without history keeps its cap at face 4 * 20 and the triangles after it.
+    if (cone)
+        for (int i = 0; i < na; ++i)
+            b.Face({at(nh - 1, i), at(nh - 1, i + 1), apex},
+                   uvList({suv(nh - 1, i), suv(nh - 1, i + 1), apexUV + i}));
     b.Finish(true);
     Orient(out, axis);
     return true;

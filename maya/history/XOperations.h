@@ -21,3 +21,7 @@ bool EvaluateTweak(XEvalContext& context, XPolyMesh& out);
 bool EvaluateGroupParts(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolySoftEdge(XEvalContext& context, XPolyMesh& out);
 bool EvaluateTransformGeometry(XEvalContext& context, XPolyMesh& out);
+// XSplit.cpp
+bool EvaluatePolySplit(XEvalContext& context, XPolyMesh& out);
+// XSplitRing.cpp
+bool EvaluatePolySplitRing(XEvalContext& context, XPolyMesh& out);

@@ -22,6 +22,9 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"groupParts", {{"ig", K::kMesh}}, EvaluateGroupParts},
     {"polySoftEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySoftEdge},
     {"transformGeometry", {{"ig", K::kMesh}}, EvaluateTransformGeometry},
+    // modelling operations
+    {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
+    {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
 };
 } // namespace
 
