@@ -25,3 +25,5 @@ bool EvaluateTransformGeometry(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolySplit(XEvalContext& context, XPolyMesh& out);
 // XSplitRing.cpp
 bool EvaluatePolySplitRing(XEvalContext& context, XPolyMesh& out);
+// XCloseBorder.cpp
+bool EvaluatePolyCloseBorder(XEvalContext& context, XPolyMesh& out);

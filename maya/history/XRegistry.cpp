@@ -25,6 +25,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     // modelling operations
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
+    {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
 };
 } // namespace
 
