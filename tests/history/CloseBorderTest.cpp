@@ -68,8 +68,10 @@ TEST(CloseBorder, FillsTheHoleLeftByOneFace)
         EXPECT_EQ(FaceOf(m, m.m_FaceVerts, r.faces - 1), r.last);
         EXPECT_EQ(m.NumEdges(), std::string(r.creator) == "polyPlane" ? 4 : 12); // no new edges
         if (std::string(r.name) != "no border listed")
+        {
             for (int uv : FaceOf(m, m.m_UVSets[0].m_CornerUVs, r.faces - 1))
                 EXPECT_EQ(uv, -1); // the new face has no UVs
+        }
     }
 }
 
