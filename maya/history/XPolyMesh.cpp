@@ -340,7 +340,8 @@ void XPolyMesh::RemoveUnusedUVs(int s, XIndexMap* uvMap)
 void XPolyMesh::MergeVertices(const std::vector<int>& target, XIndexMap* vertexMap)
 {
     assert(int(target.size()) == NumPoints());
-    // Corners renamed; a corner equal to the one after it goes (and its UV with it).
+    // Corners renamed; a corner equal to the one before it goes (and its UV with it), so the
+    // first corner of each run stays.
     std::vector<int> start{0}, verts;
     std::vector<std::vector<int>> uvs(m_UVSets.size());
     std::vector<std::array<float, 3>> normals;
@@ -353,8 +354,8 @@ void XPolyMesh::MergeVertices(const std::vector<int>& target, XIndexMap* vertexM
         {
             const int c = begin + k;
             const int v = target[size_t(m_FaceVerts[size_t(c)])];
-            const int next = target[size_t(m_FaceVerts[size_t(begin + (k + 1) % n)])];
-            if (v == next)
+            const int previous = target[size_t(m_FaceVerts[size_t(begin + (k + n - 1) % n)])];
+            if (v == previous)
                 continue;
             verts.push_back(v);
             for (size_t s = 0; s < m_UVSets.size(); ++s)

@@ -92,7 +92,7 @@ class XPolyMesh
     void RemoveUnusedUVs(int set, XIndexMap* uvMap = nullptr);
 
     // Every vertex v becomes target[v] (target[target[v]] == target[v]); corners that come to
-    // repeat their neighbour go, faces left with fewer than three corners go, edges that join
+    // repeat the corner before them go, faces left with fewer than three corners go, edges that join
     // the same two vertices become the first of them, edges of one vertex go, and the vertices
     // no longer used are compacted away. vertexMap is old -> new.
     void MergeVertices(const std::vector<int>& target, XIndexMap* vertexMap = nullptr);

@@ -96,18 +96,53 @@ TEST_F(Scene, ChainOfGroupsTweaksAndMatrix)
     EXPECT_EQ(faces, (std::vector<int>{0, 0, 1, 1, 1, 1}));
 }
 
+TEST_F(Scene, PassThroughKeepsUVSetsAndSharedCreatorServesEachShape)
+{
+    Open(kData + "/shapes.ma");
+    EXPECT_TRUE(m_Lines.empty()) << m_Lines.front();
+    // pCubeShape1Orig holds map1 and lightmap (current); a polyTweak that moves nothing passes both.
+    MFnMesh cube(Mesh("pCubeShape1"));
+    MStringArray names;
+    cube.getUVSetNames(names);
+    ASSERT_EQ(names.length(), 2u);
+    EXPECT_STREQ(names[0].asChar(), "map1");
+    EXPECT_STREQ(names[1].asChar(), "lightmap");
+    EXPECT_STREQ(cube.currentUVSetName().asChar(), "lightmap");
+    EXPECT_EQ(cube.numUVs(), 4);
+    EXPECT_EQ(cube.numUVs(MString("map1")), 14);
+    MFloatArray u, v;
+    cube.getUVs(u, v); // the current set's
+    ASSERT_EQ(u.length(), 4u);
+    EXPECT_FLOAT_EQ(u[2], 0.5f);
+    EXPECT_FLOAT_EQ(v[2], 0.5f);
+    int id = -1;
+    EXPECT_TRUE(cube.getPolygonUVid(5, 0, id));
+    EXPECT_EQ(id, 3);
+
+    // polyCube2 feeds aShape (a pt tweak, its set named aMap) and bShape (neither).
+    MFnMesh a(Mesh("aShape")), b(Mesh("bShape"));
+    ExpectNear(Point(a.object(), 0), -0.5, 9.5, 0.5);
+    ExpectNear(Point(b.object(), 0), -0.5, -0.5, 0.5);
+    EXPECT_STREQ(a.currentUVSetName().asChar(), "aMap");
+    EXPECT_STREQ(b.currentUVSetName().asChar(), "map1");
+}
+
 TEST_F(Scene, ChainsThatStopWarnOnce)
 {
     Open(kData + "/stops.ma");
     const std::vector<std::string> expected = {
-        "stops.ma:6: mesh pCubeShape1: construction history (polySmoothFace1) is not evaluated; the mesh has no "
+        "stops.ma:6: mesh pCubeShape1: construction history (polySmoothFace1) is not evaluated; the mesh has "
+        "no "
         "geometry",
         // A value at fault names the line of its own setAttr; names with a namespace are quoted.
-        "stops.ma:25: mesh pPlaneShape1: construction history (polyPlane1): subdivisionsWidth (sw) must be a whole "
+        "stops.ma:25: mesh pPlaneShape1: construction history (polyPlane1): subdivisionsWidth (sw) must be a "
+        "whole "
         "number from 1 to 2097152; the mesh has no geometry",
-        "stops.ma:28: mesh pSphereShape1: construction history (polySphere1): radius (r) must be a positive number; "
+        "stops.ma:28: mesh pSphereShape1: construction history (polySphere1): radius (r) must be a positive "
+        "number; "
         "the mesh has no geometry",
-        "stops.ma:46: mesh 'CHAIR:pConeShape1': construction history ('CHAIR:polyCone1'): height (h) must be a "
+        "stops.ma:46: mesh 'CHAIR:pConeShape1': construction history ('CHAIR:polyCone1'): height (h) must be "
+        "a "
         "positive number; the mesh has no geometry",
     };
     ASSERT_EQ(m_Lines.size(), expected.size());
