@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -227,6 +228,9 @@ bool BenchDraw(const XOptions& o, long faces)
     return true;
 }
 
+// The peak resident set of the last process Spawn waited for, in KiB.
+long g_LastPeakKiB = 0;
+
 int Spawn(const std::vector<std::string>& args, const char* quietOutput)
 {
     std::vector<char*> argv;
@@ -239,8 +243,10 @@ int Spawn(const std::vector<std::string>& args, const char* quietOutput)
         posix_spawn_file_actions_addopen(&actions, 1, quietOutput, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
     int status = -1;
+    struct rusage usage = {};
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(pid, &status, 0);
+        wait4(pid, &status, 0, &usage);
+    g_LastPeakKiB = usage.ru_maxrss;
     posix_spawn_file_actions_destroy(&actions);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -278,13 +284,14 @@ bool BenchExport(const XOptions& o, long faces)
         std::fprintf(stderr, "scenebench: %s %s failed\n", o.exporter.c_str(), ma.c_str());
         return false;
     }
+    const long peak = g_LastPeakKiB;
     XModel records;
     if (!FloorReadScene(out.c_str(), records))
         return false;
     std::vector<XTiming> t = {
         {"sceneexport (whole process)", [&] { return Spawn({o.exporter, ma, out}, "/dev/null") == 0; }, {}},
         {"floor: tokenize the .ma", [&] { return FloorTokenizeMa(ma.c_str()) > 0; }, {}},
-        {"floor: to_chars writer, same records", [&] { return FloorWriteScene(records, (out + ".floor").c_str()); }, {}},
+        {"floor: one buffer, write(2)", [&] { return FloorWriteScene(records, (out + ".floor").c_str()); }, {}},
     };
     if (!Measure(t, o.runs))
         return false;
@@ -293,11 +300,11 @@ bool BenchExport(const XOptions& o, long faces)
     for (size_t i = 0; i < t[0].ms.size(); ++i)
         r.push_back(t[0].ms[i] / (t[1].ms[i] + t[2].ms[i]));
     const double ratio = Median(r);
-    PrintRatio("sceneexport / (tokenize + to_chars writer)", ratio, "<= 2", ratio <= 2);
+    PrintRatio("sceneexport / (tokenize + floor)", ratio, "<= 1.5", ratio <= 1.5);
     std::printf("      per run:");
     for (double x : r)
         std::printf(" %.2f", x);
-    std::printf("\n");
+    std::printf("\n    sceneexport's peak memory %.1f MiB\n", peak / 1024.0);
     return true;
 }
 

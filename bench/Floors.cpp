@@ -2,6 +2,8 @@
 // reader or writer of these bytes must do.
 #include "bench/Floors.h"
 
+#include "common/FormatNumber.h"
+
 #include <GL/gl.h>
 
 #include <charconv>
@@ -300,35 +302,41 @@ long FloorTokenizeMa(const char* name)
 
 namespace
 {
+// One contiguous buffer, numbers formatted straight into it, one write(2) per four megabytes:
+// the least a writer of these bytes can do.
 class XWriter
 {
 public:
-    explicit XWriter(const char* name) : m_File(::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644))
+    explicit XWriter(const char* name)
+        : m_File(::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)), m_Buffer(new char[kSize + kRoom]),
+          m_End(m_Buffer)
     {
-        m_Buffer.reserve(Size + 256);
     }
     ~XWriter()
     {
         if (m_File >= 0)
             ::close(m_File);
+        delete[] m_Buffer;
     }
-    void Text(const char* s) { m_Buffer.append(s); }
-    template <typename T> void Int(T v)
+    XWriter(const XWriter&) = delete;
+    XWriter& operator=(const XWriter&) = delete;
+
+    void Text(const char* s)
     {
-        char text[24];
-        m_Buffer.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+        const std::size_t n = std::strlen(s);
+        std::memcpy(m_End, s, n); // every text here is shorter than kRoom
+        m_End += n;
     }
-    void Real(double v)
-    {
-        char text[40];
-        m_Buffer.append(text, std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6).ptr);
-    }
+    template <typename T> void Int(T v) { m_End = FormatNumber::Integer(m_End, v); }
+    void Real(double v) { m_End = FormatNumber::General(m_End, m_End + kRoom, v, 6); }
+    // Called at least once per kRoom bytes written.
     bool Flush(bool always = false)
     {
-        if (m_Buffer.size() < Size && !always)
+        if (std::size_t(m_End - m_Buffer) < kSize && !always)
             return true;
-        m_Ok = m_Ok && m_File >= 0 && ::write(m_File, m_Buffer.data(), m_Buffer.size()) == ssize_t(m_Buffer.size());
-        m_Buffer.clear();
+        const std::size_t n = std::size_t(m_End - m_Buffer);
+        m_Ok = m_Ok && m_File >= 0 && ::write(m_File, m_Buffer, n) == ssize_t(n);
+        m_End = m_Buffer;
         return m_Ok;
     }
     bool Close()
@@ -340,9 +348,11 @@ public:
     }
 
 private:
-    static constexpr size_t Size = 1 << 20;
+    static constexpr std::size_t kSize = 4 << 20;
+    static constexpr std::size_t kRoom = 4096; // a face of up to 100 corners, or a line of numbers
     int m_File;
-    std::string m_Buffer;
+    char* m_Buffer;
+    char* m_End;
     bool m_Ok = true;
 };
 } // namespace
@@ -420,8 +430,8 @@ bool FloorWriteScene(const XModel& model, const char* name)
                     out.Int(f.m_Points[c].m_TexCoord);
                 }
                 out.Text("\n");
+                out.Flush();
             }
-            out.Flush();
         }
         out.Text("\n");
     }

@@ -1,4 +1,5 @@
-// Times OutputMesh over every mesh node of an open scene, the way sceneexport calls it.
+// Times OutputMesh over every mesh node of an open scene, the way sceneexport calls it, against
+// the standard stream and a floor that formats into one buffer.
 #include "bench/WriteBench.h"
 
 #include "bench/BenchTiming.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace
 {
@@ -30,6 +32,12 @@ bool WriteMeshes(std::ofstream& out)
     out << "\n";
     out.close();
     return !out.fail();
+}
+
+long FileSize(const std::string& name)
+{
+    struct stat info;
+    return stat(name.c_str(), &info) == 0 ? long(info.st_size) : 0;
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -50,41 +58,44 @@ bool BenchWriting(const std::string& ma, const std::string& dir, int runs)
         return false;
     }
     std::printf("    (the Maya stand-in opened the .ma in %.1f ms)\n", Now() - start);
-    const std::string fast = dir + "/written-fast.txt", plain = dir + "/written-plain.txt",
-                      floor = dir + "/written-floor.txt";
+    const std::string fast = dir + "/written.txt",
+                      standard = dir + "/written-standard.txt", floor = dir + "/written-floor.txt";
     XModel records;
     std::vector<XTiming> t = {
-        {"OutputMesh into XFastOutput",
+        {"OutputMesh into std::ofstream",
          [&] {
-             XFastOutput out(fast.c_str());
+             std::ofstream out(fast);
+             out.imbue(std::locale::classic());
              return WriteMeshes(out);
          },
          {}},
-        {"floor: to_chars writer, same records", [&] { return FloorWriteScene(records, floor.c_str()); }, {}},
-        {"OutputMesh into std::ofstream",
+        {"floor: one buffer, write(2)", [&] { return FloorWriteScene(records, floor.c_str()); }, {}},
+        // showbase changes no decimal output, but keeps every piece on the standard path: the
+        // stream's sentry, its num_put and its filebuf, as a writer on the standard library has.
+        {"OutputMesh, std::ofstream doing all",
          [&] {
-             std::ofstream out(plain);
+             std::ofstream out(standard);
              out.imbue(std::locale::classic());
+             out.setf(std::ios_base::showbase);
              return WriteMeshes(out);
          },
          {}},
     };
     {
-        XFastOutput out(fast.c_str());
+        std::ofstream out(fast);
+        out.imbue(std::locale::classic());
         if (!WriteMeshes(out) || !FloorReadScene(fast.c_str(), records) || !FloorWriteScene(records, floor.c_str()))
             return false;
     }
-    std::vector<XTiming> slow(t.end() - 1, t.end());
-    t.pop_back();
-    if (!Measure(t, runs) || !Measure(slow, 1))
+    if (!Measure(t, runs))
         return false;
-    t.push_back(slow.front());
-    PrintTimings(t, 0);
-    std::printf("    bytes: fast %s the std::ofstream's, floor %s\n", SameFile(fast, plain) ? "identical to" : "DIFFERENT from",
-                SameFile(fast, floor) ? "identical too" : "DIFFERENT");
+    PrintTimings(t, FileSize(fast));
+    std::printf("    bytes: floor %s, std::ofstream doing all %s\n", SameFile(fast, floor) ? "identical" : "DIFFERENT",
+                SameFile(fast, standard) ? "identical" : "DIFFERENT");
     const double ratio = Ratio(t[0], t[1]);
-    PrintRatio("OutputMesh (fast stream) / to_chars writer", ratio, "<= 1.3", ratio <= 1.3);
-    std::printf("    %-52s %6.2fx\n", "std::ofstream / fast stream (speed-up)", Median(t[2].ms) / Median(t[0].ms));
+    PrintRatio("OutputMesh / floor", ratio, "<= 1.2", ratio <= 1.2);
+    const double standardRatio = Ratio(t[2], t[0]);
+    PrintRatio("std::ofstream doing all / OutputMesh (speed-up)", standardRatio, ">= 2", standardRatio >= 2);
     MLibrary::cleanup(0);
     return true;
 }

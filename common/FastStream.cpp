@@ -183,7 +183,7 @@ XNumberGet::iter_type XNumberGet::do_get(iter_type beg, iter_type end, std::ios_
 }
 
 // The standard prints reals with "%.*g" at precision() (6 when negative) and integers with
-// "%ld"/"%lu"; to_chars promises the same text. Anything that pads, shows a sign or a point,
+// "%ld"/"%lu"; FormatNumber writes the same text. Anything that pads, shows a sign or a point,
 // fixes the notation or changes the base stays with the standard facet.
 XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fill, double v) const
 {
@@ -193,10 +193,10 @@ XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fi
     if (io.width() != 0 || (io.flags() & special) || precision > 100)
         return std::num_put<char>::do_put(s, io, fill, v);
     char text[160]; // 100 digits, sign, point and a four-digit exponent fit
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, int(precision));
-    if (r.ec != std::errc())
+    char* const end = FormatNumber::General(text, text + sizeof text, v, int(precision));
+    if (!end)
         return std::num_put<char>::do_put(s, io, fill, v);
-    return std::copy(text, r.ptr, s);
+    return std::copy(text, end, s);
 }
 
 namespace
@@ -214,7 +214,7 @@ XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fi
     if (!PlainInteger(io))
         return std::num_put<char>::do_put(s, io, fill, v);
     char text[24];
-    return std::copy(text, std::to_chars(text, text + sizeof text, v).ptr, s);
+    return std::copy(text, FormatNumber::Integer(text, v), s);
 }
 
 XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fill, unsigned long v) const
@@ -222,7 +222,7 @@ XNumberPut::iter_type XNumberPut::do_put(iter_type s, std::ios_base& io, char fi
     if (!PlainInteger(io))
         return std::num_put<char>::do_put(s, io, fill, v);
     char text[24];
-    return std::copy(text, std::to_chars(text, text + sizeof text, v).ptr, s);
+    return std::copy(text, FormatNumber::Integer(text, v), s);
 }
 
 std::locale FastNumberLocale(XInputBuffer* direct)
@@ -246,6 +246,8 @@ XInserter::XInserter(std::ostream& out) : m_Out(out)
     m_Direct = out.rdbuf() && !out.tie() && out.width() == 0 && !(out.flags() & special) && precision <= 100 &&
                base != std::ios_base::oct && base != std::ios_base::hex && ClassicNumbers(out.getloc());
     m_Precision = int(precision);
+    if (m_Direct)
+        m_Line.reset(new char[kSize]);
 }
 
 XInserter& XInserter::Text(std::string_view text)
@@ -255,9 +257,9 @@ XInserter& XInserter::Text(std::string_view text)
     else
     {
         Flush();
-        if (text.size() <= sizeof m_Line)
+        if (text.size() <= kSize)
         {
-            std::char_traits<char>::copy(m_Line, text.data(), text.size());
+            std::char_traits<char>::copy(m_Line.get(), text.data(), text.size());
             m_Size = text.size();
         }
         else
@@ -298,13 +300,3 @@ void XFastInput::Forget(std::ios_base::event event, std::ios_base& io, int)
         io.pword(ms_Slot) = nullptr;
 }
 
-XFastOutput::XFastOutput(std::size_t buffer) : XOutputStorage(buffer)
-{
-    rdbuf()->pubsetbuf(m_Storage, std::streamsize(m_StorageSize));
-    imbue(FastNumberLocale());
-}
-
-XFastOutput::XFastOutput(const char* name, std::size_t buffer) : XFastOutput(buffer)
-{
-    open(name);
-}

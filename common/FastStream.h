@@ -7,12 +7,14 @@
 #include <fstream>
 #include <istream>
 #include <locale>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string_view>
 #include <sys/types.h>
 
 #include "common/FastScan.h"
+#include "common/FormatNumber.h"
 
 // Reads a file with read(2) in chunks; keeps no more than one chunk in memory.
 class XInputBuffer : public std::streambuf
@@ -69,7 +71,7 @@ private:
     XInputBuffer* m_Direct; // the buffer this facet may read in place; may be null
 };
 
-// num_put<char> for double (floats arrive promoted), long and unsigned long, on std::to_chars:
+// num_put<char> for double (floats arrive promoted), long and unsigned long, on FormatNumber:
 // the same bytes as the %g / %ld the standard facet prints through.
 class XNumberPut : public std::num_put<char>
 {
@@ -117,26 +119,6 @@ private:
 // sentry, the locale and the facet's virtual call.
 template <typename T> std::istream& Extract(std::istream& in, T& v);
 
-// Holds the output buffer; a base ahead of std::ofstream so that it outlives the final flush.
-struct XOutputStorage
-{
-    explicit XOutputStorage(std::size_t size) : m_Storage(new char[size]), m_StorageSize(size) {}
-    ~XOutputStorage() { delete[] m_Storage; }
-    XOutputStorage(const XOutputStorage&) = delete;
-    XOutputStorage& operator=(const XOutputStorage&) = delete;
-    char* m_Storage;
-    std::size_t m_StorageSize;
-};
-
-// A writer's std::ofstream with the classic number facets and a big buffer; still an ofstream,
-// so every record goes through std::ostream as before.
-class XFastOutput : private XOutputStorage, public std::ofstream
-{
-public:
-    explicit XFastOutput(std::size_t buffer = 1 << 20);
-    explicit XFastOutput(const char* name, std::size_t buffer = 1 << 20);
-};
-
 // Insertions into `out` gathered in a small array and put into its buffer with one sputn:
 // the same bytes and stream state as `out << piece` for each piece, when `out` prints numbers
 // as the classic locale does in its default format. On any other stream every piece goes
@@ -149,57 +131,106 @@ public:
     XInserter(const XInserter&) = delete;
     XInserter& operator=(const XInserter&) = delete;
 
-    XInserter& operator<<(std::string_view text)
+    // The pieces are small and many (a million faces hold some thirty million): the compiler is
+    // told to inline the common path, which it would otherwise weigh against the rare ones.
+    [[gnu::always_inline]] XInserter& operator<<(std::string_view text)
     {
-        if (m_Direct && m_Size + text.size() <= sizeof m_Line)
+        if (m_Direct && m_Size + text.size() <= kSize)
         {
-            std::char_traits<char>::copy(m_Line + m_Size, text.data(), text.size());
+            std::char_traits<char>::copy(m_Line.get() + m_Size, text.data(), text.size());
             m_Size += text.size();
             return *this;
         }
         return Text(text);
     }
-    XInserter& operator<<(const char* text) { return *this << std::string_view(text); }
-    XInserter& operator<<(char c) { return *this << std::string_view(&c, 1); }
+    [[gnu::always_inline]] XInserter& operator<<(const char* text) { return *this << std::string_view(text); }
+    [[gnu::always_inline]] XInserter& operator<<(char c)
+    {
+        if (m_Direct && m_Size < kSize)
+        {
+            m_Line[m_Size++] = c;
+            return *this;
+        }
+        return Text(std::string_view(&c, 1));
+    }
     // A float is printed as the double it is promoted to, as `<<` does.
     XInserter& operator<<(double v)
     {
         if (!m_Direct)
             return m_Out << v, *this;
         Reserve(kNumberRoom);
-        m_Size = std::size_t(
-            std::to_chars(m_Line + m_Size, m_Line + sizeof m_Line, v, std::chars_format::general, m_Precision).ptr -
-            m_Line);
+        m_Size = std::size_t(Number(m_Line.get() + m_Size, v) - m_Line.get());
         return *this;
     }
     XInserter& operator<<(float v) { return m_Direct ? *this << double(v) : (m_Out << v, *this); }
-    XInserter& operator<<(long v) { return Integer(v); }
-    XInserter& operator<<(unsigned long v) { return Integer(v); }
-    XInserter& operator<<(int v) { return m_Direct ? Integer(long(v)) : (m_Out << v, *this); }
-    XInserter& operator<<(unsigned v) { return m_Direct ? Integer(static_cast<unsigned long>(v)) : (m_Out << v, *this); }
+    [[gnu::always_inline]] XInserter& operator<<(long v) { return Integer(v); }
+    [[gnu::always_inline]] XInserter& operator<<(unsigned long v) { return Integer(v); }
+    [[gnu::always_inline]] XInserter& operator<<(int v) { return m_Direct ? Integer(long(v)) : (m_Out << v, *this); }
+    [[gnu::always_inline]] XInserter& operator<<(unsigned v)
+    {
+        return m_Direct ? Integer(static_cast<unsigned long>(v)) : (m_Out << v, *this);
+    }
+
+    // One line of a record's list: two tabs, the numbers with a space between them, a newline;
+    // the same bytes as inserting those pieces one by one, with one room check for the line.
+    template <typename... T> XInserter& Row(T... values)
+    {
+        static_assert(sizeof...(T) >= 1 && sizeof...(T) <= 8);
+        if (!m_Direct)
+        {
+            m_Out << "\t\t";
+            bool first = true;
+            ((first ? (void)(m_Out << values) : (void)(m_Out << ' ' << values), first = false), ...);
+            m_Out << '\n';
+            return *this;
+        }
+        Reserve(3 + sizeof...(T) * (kNumberRoom + 1));
+        char* p = m_Line.get() + m_Size;
+        *p++ = '\t';
+        *p++ = '\t';
+        ((p = Number(p, values), *p++ = ' '), ...);
+        p[-1] = '\n';
+        m_Size = std::size_t(p - m_Line.get());
+        return *this;
+    }
 
     void Flush()
     {
         if (m_Size > 0)
-            Put(m_Line, m_Size);
+            Put(m_Line.get(), m_Size);
         m_Size = 0;
     }
 
 private:
     static constexpr std::size_t kNumberRoom = 160; // 100 digits, sign, point and exponent
-    static constexpr std::size_t kRoom = 4096;
+    // libstdc++'s filebuf hands any piece of 1 KiB or more straight to writev, past its own
+    // buffer: the gathered size is the size of the file's writes.
+    static constexpr std::size_t kRoom = 64 << 10;
+    static constexpr std::size_t kSize = kRoom + kNumberRoom;
 
-    template <typename T> XInserter& Integer(T v)
+    template <typename T> [[gnu::always_inline]] XInserter& Integer(T v)
     {
         if (!m_Direct)
             return m_Out << v, *this;
         Reserve(kNumberRoom);
-        m_Size = std::size_t(std::to_chars(m_Line + m_Size, m_Line + sizeof m_Line, v).ptr - m_Line);
+        m_Size = std::size_t(FormatNumber::Integer(m_Line.get() + m_Size, v) - m_Line.get());
         return *this;
+    }
+    // A number at p, which has kNumberRoom bytes; returns its end.
+    [[gnu::always_inline]] char* Number(char* p, double v) const
+    {
+        char* end = m_Precision == 6 ? FormatNumber::GeneralFast<6>(p, v) : nullptr; // the default
+        return end ? end : FormatNumber::General(p, p + kNumberRoom, v, m_Precision);
+    }
+    [[gnu::always_inline]] char* Number(char* p, float v) const { return Number(p, double(v)); }
+    [[gnu::always_inline]] char* Number(char* p, int v) const { return FormatNumber::Integer(p, long(v)); }
+    [[gnu::always_inline]] char* Number(char* p, unsigned v) const
+    {
+        return FormatNumber::Integer(p, static_cast<unsigned long>(v));
     }
     void Reserve(std::size_t n)
     {
-        if (m_Size + n > sizeof m_Line)
+        if (m_Size + n > kSize)
             Flush();
     }
     XInserter& Text(std::string_view text); // through `<<`, or too long for the array
@@ -209,7 +240,7 @@ private:
     bool m_Direct;
     int m_Precision = 6;
     std::size_t m_Size = 0;
-    char m_Line[kRoom + kNumberRoom];
+    std::unique_ptr<char[]> m_Line; // kSize bytes, when direct
 };
 
 namespace FastScan

@@ -152,20 +152,37 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         corners.reserve(unsigned(std::max(mesh.numFaceVertices(), 0)));
         polygons.reserve(unsigned(std::max(mesh.numPolygons(), 0)));
     }
-    // A polygon's vertices and normals in one call each: a million faces are common.
-    MIntArray vertexIds, normalIds;
+    // The corners' vertex, normal and UV ids in one call each: a million faces are common.
+    MIntArray vertexCounts, vertexList, normalCounts, normalList, uvCounts, uvIds;
     const int polygonCount = V > 0 && N > 0 ? mesh.numPolygons() : 0;
-    for (int f = 0; f < polygonCount; ++f)
+    if (polygonCount > 0)
     {
-        mesh.getPolygonVertices(f, vertexIds);
-        mesh.getFaceNormalIds(f, normalIds);
-        XPolygon polygon = {unsigned(corners.size()), vertexIds.length()};
-        for (unsigned k = 0; k < polygon.m_Count; ++k)
+        mesh.getVertices(vertexCounts, vertexList);
+        mesh.getNormalIds(normalCounts, normalList);
+        if (T > 0)
+            mesh.getAssignedUVs(uvCounts, uvIds);
+    }
+    const bool listed = int(vertexCounts.length()) == polygonCount && int(normalCounts.length()) == polygonCount;
+    unsigned vertexAt = 0, normalAt = 0, uvAt = 0;
+    for (int f = 0; f < polygonCount && listed; ++f)
+    {
+        const unsigned count = unsigned(std::max(vertexCounts[unsigned(f)], 0));
+        const unsigned normalCount = unsigned(std::max(normalCounts[unsigned(f)], 0));
+        const unsigned uvCount = unsigned(f) < uvCounts.length() ? unsigned(std::max(uvCounts[unsigned(f)], 0)) : 0;
+        if (vertexAt + count > vertexList.length() || normalAt + normalCount > normalList.length() ||
+            uvAt + uvCount > uvIds.length())
+            break;
+        XPolygon polygon = {unsigned(corners.size()), count};
+        for (unsigned k = 0; k < count; ++k)
         {
-            XCorner corner = {vertexIds[k], k < normalIds.length() ? normalIds[k] : -1, 0};
-            int uv = 0;
+            XCorner corner = {vertexList[vertexAt + k], k < normalCount ? normalList[normalAt + k] : -1, 0};
             // a corner without a UV in the current set takes the first one
-            if (T > 0 && MStatus::kSuccess == mesh.getPolygonUVid(f, int(k), uv) && uv >= 0 && unsigned(uv) < T)
+            int uv = -1;
+            if (uvCount == count)
+                uv = uvIds[uvAt + k];
+            else if (T > 0 && MStatus::kSuccess != mesh.getPolygonUVid(f, int(k), uv)) // some corners mapped
+                uv = -1;
+            if (uv >= 0 && unsigned(uv) < T)
                 corner.m_TexCoord = uv;
             if (corner.m_Vertex < 0 || unsigned(corner.m_Vertex) >= V)
                 corner.m_Vertex = 0;
@@ -174,6 +191,9 @@ void OutputMesh(std::ofstream& out, const MObject& node)
             corners.push_back(corner);
         }
         polygons.push_back(polygon);
+        vertexAt += count;
+        normalAt += normalCount;
+        uvAt += uvCount;
     }
 
     // Every piece still goes into `out`, gathered into few writes to its buffer.
@@ -198,7 +218,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
                 ++replacedPoints;
             }
             worldPoints[v] = p;
-            put << "\t\t" << p.x << ' ' << p.y << ' ' << p.z << '\n';
+            put.Row(p.x, p.y, p.z);
         }
 
         // A normal that cannot be normalised takes the unit normal of the first face that
@@ -206,7 +226,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         double m[3][3];
         NormalMatrix(world, m);
         std::vector<XVec3> worldNormals(N);
-        std::vector<bool> valid(N);
+        std::vector<char> valid(N); // not vector<bool>: read once per corner
         for (unsigned n = 0; n < N; ++n)
         {
             const MFloatVector& a = normals[n];
@@ -246,7 +266,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
                 ++replacedNormals;
             }
             const XVec3& b = worldNormals[n];
-            put << "\t\t" << float(b.x) << ' ' << float(b.y) << ' ' << float(b.z) << '\n';
+            put.Row(float(b.x), float(b.y), float(b.z));
         }
 
         if (T > 0)
@@ -255,7 +275,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
             for (unsigned t = 0; t < T; ++t)
             {
                 float u = std::isfinite(us[t]) ? us[t] : 0.0f, v = std::isfinite(vs[t]) ? vs[t] : 0.0f;
-                put << "\t\t" << u << ' ' << v << '\n';
+                put.Row(u, v);
             }
         }
 
@@ -286,10 +306,10 @@ void OutputMesh(std::ofstream& out, const MObject& node)
             for (unsigned k = 0; k < polygon.m_Count; ++k)
             {
                 const XCorner& corner = corners[polygon.m_First + k];
-                put << "\t\t" << corner.m_Vertex << ' ' << corner.m_Normal;
                 if (T > 0)
-                    put << ' ' << corner.m_TexCoord;
-                put << '\n';
+                    put.Row(corner.m_Vertex, corner.m_Normal, corner.m_TexCoord);
+                else
+                    put.Row(corner.m_Vertex, corner.m_Normal);
             }
         }
         put << '\n';

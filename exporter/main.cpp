@@ -1,5 +1,4 @@
 // sceneexport: opens a Maya scene and writes its texture pack and its scene file.
-#include "common/FastStream.h"
 #include "common/FileDialog.h"
 #include "common/TexturePackName.h"
 #include "exporter/Light.h"
@@ -79,7 +78,8 @@ int main(int argc, char** argv)
     // The scene file's place is taken first, so that an output that cannot be written leaves
     // no pack behind; its text is written after the pack, as the registries need.
     XOutputFile target;
-    XFastOutput out; // numbers by to_chars, the same text as the classic locale's, and a big buffer
+    std::ofstream out;
+    out.imbue(std::locale::classic()); // numbers with '.', whatever locale a dialog has set
     if (target.Open(output))
         out.open(target.Path(), std::ios::out | std::ios::trunc);
     if (!out.is_open())

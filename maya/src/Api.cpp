@@ -693,6 +693,59 @@ MStatus MFnMesh::getPolygonUVid(int polygon, int corner, int& uvId, const MStrin
     return MS::kSuccess;
 }
 
+namespace
+{
+// Per polygon its corner count, and corners[c] for every corner, polygon after polygon.
+void PerCorner(const XMeshData& mesh, const std::vector<int>& corners, MIntArray& counts, MIntArray& list)
+{
+    const int polygons = mesh.numPolygons();
+    counts.setLength(unsigned(polygons));
+    list.setLength(unsigned(mesh.m_CornerVertex.size()));
+    for (int f = 0; f < polygons; ++f)
+        counts[unsigned(f)] = mesh.m_FaceStart[f + 1] - mesh.m_FaceStart[f];
+    for (size_t c = 0; c < corners.size() && c < mesh.m_CornerVertex.size(); ++c)
+        list[unsigned(c)] = corners[c];
+}
+} // namespace
+
+MStatus MFnMesh::getVertices(MIntArray& vertexCount, MIntArray& vertexList) const
+{
+    const XMeshData& mesh = MeshOf(m_Object.node());
+    PerCorner(mesh, mesh.m_CornerVertex, vertexCount, vertexList);
+    return m_Object.isNull() ? MS::kFailure : MS::kSuccess;
+}
+
+MStatus MFnMesh::getNormalIds(MIntArray& normalIdCounts, MIntArray& normals) const
+{
+    const XMeshData& mesh = MeshOf(m_Object.node());
+    PerCorner(mesh, mesh.m_CornerNormal, normalIdCounts, normals);
+    return m_Object.isNull() ? MS::kFailure : MS::kSuccess;
+}
+
+MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MString* uvSet) const
+{
+    uvCounts.clear();
+    uvIds.clear();
+    const XMeshData& mesh = MeshOf(m_Object.node());
+    const std::string name = uvSet ? uvSet->asChar() : "";
+    const XUVSet* set = mesh.uvSet(uvSet ? &name : nullptr);
+    if (!set)
+        return m_Object.isNull() || uvSet ? MS::kFailure : MS::kSuccess;
+    const int polygons = mesh.numPolygons();
+    uvCounts.setLength(unsigned(polygons));
+    for (int f = 0; f < polygons; ++f)
+    {
+        const int first = mesh.m_FaceStart[f], end = mesh.m_FaceStart[f + 1];
+        bool mapped = end <= int(set->m_CornerUV.size());
+        for (int c = first; mapped && c < end; ++c)
+            mapped = set->m_CornerUV[c] >= 0;
+        uvCounts[unsigned(f)] = mapped ? end - first : 0;
+        for (int c = first; mapped && c < end; ++c)
+            uvIds.append(set->m_CornerUV[c]);
+    }
+    return MS::kSuccess;
+}
+
 MStatus MFnMesh::getConnectedShaders(unsigned int instance, MObjectArray& shaders, MIntArray& indices) const
 {
     shaders.clear();

@@ -1,4 +1,4 @@
-// XFastInput and XFastOutput must read and write exactly what std::istream and std::ostream
+// XFastInput and the fast number facets must read and write exactly what std::istream and std::ostream
 // with the classic locale read and write: same values, same stream states, same bytes.
 #include "common/FastStream.h"
 
@@ -344,7 +344,8 @@ TEST(FastStreams, GeneratedSceneWritesAndReadsLikeTheStandard)
     const std::string text = GeneratedScene();
     const std::string path = dir.m_Path + "/fast.txt";
     {
-        XFastOutput out(path.c_str());
+        std::ofstream out(path);
+        out.imbue(FastNumberLocale());
         WriteScene(out, XGridScene(20000));
         out.close();
         ASSERT_TRUE(out);
@@ -363,7 +364,8 @@ TEST(FastStreams, CommaDecimalLocaleChangesNothing)
     XTempDir dir;
     const std::string path = dir.m_Path + "/de.txt";
     {
-        XFastOutput out(path.c_str());
+        std::ofstream out(path);
+        out.imbue(FastNumberLocale());
         out << 0.5 << " " << 1.25f << " " << 1e-05 << " " << 1234567 << "\n";
         out.close();
     }
@@ -381,7 +383,8 @@ TEST(FastStreams, CommaDecimalLocaleChangesNothing)
     // The whole scene too, against the classic reference made before the switch.
     const std::string scene = dir.m_Path + "/scene.txt";
     {
-        XFastOutput out(scene.c_str());
+        std::ofstream out(scene);
+        out.imbue(FastNumberLocale());
         WriteScene(out, XGridScene(1000));
     }
     std::locale::global(previous);

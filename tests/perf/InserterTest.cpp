@@ -20,12 +20,25 @@ const double g_Reals[] = {0.0, -0.0, 1.0, -1.0, 0.5, 1e-05, 0.0001, 100000, 9999
                           1.0 / 3, -399.992, 4.9e-324, 1e-40, FLT_MAX, DBL_MAX, HUGE_VAL, -HUGE_VAL,
                           std::nan(""), -std::nan(""), 9.999995e-5, 1e21, 5e-7};
 
+// A list row as the writers write it: a stream gets it piece by piece, an XInserter in one call.
+template <typename... T> void RowOf(std::ostream& out, T... values)
+{
+    out << "\t\t";
+    const char* separator = "";
+    ((out << separator << values, separator = " "), ...);
+    out << '\n';
+}
+template <typename... T> void RowOf(XInserter& put, T... values) { put.Row(values...); }
+
 // Every kind of piece the writers insert, in the order a record would.
 template <typename Stream> void Pieces(Stream& out)
 {
     out << "MESH " << std::string(5000, 'n').c_str() << '\n';
     for (double v : g_Reals)
         out << "\t\t" << v << ' ' << float(v) << "\n";
+    for (double v : g_Reals)
+        RowOf(out, v, float(v), int(v < 0 ? -3 : 7), unsigned(42));
+    RowOf(out, -1, 2);
     for (long v : {0L, -1L, LONG_MIN, LONG_MAX})
         out << v << ' ';
     out << int(INT_MIN) << ' ' << unsigned(UINT_MAX) << ' ' << 7u << ' ' << (unsigned long)ULONG_MAX << '\n';
@@ -127,6 +140,8 @@ TEST(Inserter, RandomRealsWriteTheStandardBytes)
             std::memcpy(&f, &bits, sizeof f);
             a << d << ' ' << f << ' ' << int(bits) << '\n';
             put << d << ' ' << f << ' ' << int(bits) << '\n';
+            RowOf(a, d, f);
+            put.Row(d, f);
         }
     }
     EXPECT_TRUE(a.str() == b.str());

@@ -40,6 +40,13 @@ public:
     int polygonVertexCount(int polygon, MStatus* status = nullptr) const;
     MStatus getFaceNormalIds(int polygon, MIntArray& normals) const;
     MStatus getPolygonUVid(int polygon, int corner, int& uvId, const MString* uvSet = nullptr) const;
+    // The whole mesh in one call each: per polygon its corner count, and the corners' vertex
+    // or normal ids polygon after polygon.
+    MStatus getVertices(MIntArray& vertexCount, MIntArray& vertexList) const;
+    MStatus getNormalIds(MIntArray& normalIdCounts, MIntArray& normals) const;
+    // Per polygon the number of UVs it has in the set (its corner count when every corner has
+    // one, else 0), and the ids of those polygons' corners polygon after polygon.
+    MStatus getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MString* uvSet = nullptr) const;
 
     // The shading groups of instance i, and for every polygon the position of its group in
     // that array, -1 for a polygon in none.
