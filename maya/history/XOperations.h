@@ -27,3 +27,5 @@ bool EvaluatePolySplit(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolySplitRing(XEvalContext& context, XPolyMesh& out);
 // XCloseBorder.cpp
 bool EvaluatePolyCloseBorder(XEvalContext& context, XPolyMesh& out);
+// XCreatorPipe.cpp
+bool EvaluatePolyPipe(XEvalContext& context, XPolyMesh& out);

@@ -15,6 +15,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyCylinder", {}, EvaluatePolyCylinder},
     {"polyCone", {}, EvaluatePolyCone},
     {"polyTorus", {}, EvaluatePolyTorus},
+    {"polyPipe", {}, EvaluatePolyPipe},
     // shapes and pass-through steps
     {"mesh", {{"i", K::kMesh}}, EvaluateMeshShape},
     {"polyTweak", {{"ip", K::kMesh}}, EvaluatePolyTweak},
