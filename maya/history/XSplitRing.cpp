@@ -5,10 +5,11 @@
 // the root edge is split first, then each further edge followed by the cut of the quad before
 // it, and the quad that closes the ring is cut last. Open rings, absolute weights and the
 // multi-loop split type are not evaluated: no scene here shows their numbering.
-#include "maya/history/XFaceCut.h"
 #include "maya/history/XOperations.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -111,6 +112,203 @@ bool Walk(const XPolyMesh& mesh, const std::vector<int>& edges, int root, std::v
     return true;
 }
 
+// Splits every edge of the ring and cuts every quad of it in one pass over the corners, with the
+// result of doing so one step at a time (the numbering above) and without a pass over the whole
+// mesh per step.
+void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, double weight, double maxAngle)
+{
+    const int n = int(steps.size()), e0 = mesh.NumEdges(), v0 = mesh.NumPoints(), f0 = mesh.NumFaces();
+    // Appended edges: the root's tail; each later step's tail, then the cut from the step before;
+    // the cut that closes the ring.
+    auto tail = [&](int k) { return e0 + (k == 0 ? 0 : 2 * k - 1); };
+    auto cut = [&](int k) { return k + 1 < n ? e0 + 2 * (k + 1) : e0 + 2 * n - 1; }; // across steps[k].m_Face
+
+    std::vector<int> stepOfEdge(size_t(e0), -1), stepOfFace(size_t(f0), -1);
+    std::vector<double> along(static_cast<size_t>(n)); // from each edge's first vertex
+    for (int k = 0; k < n; ++k)
+    {
+        const XRingStep& s = steps[size_t(k)];
+        stepOfEdge[size_t(s.m_Edge)] = k;
+        stepOfFace[size_t(s.m_Face)] = k;
+        along[size_t(k)] = mesh.m_Edges[size_t(s.m_Edge)].m_From == s.m_Start ? weight : 1 - weight;
+    }
+
+    // New UVs step by step, faces ascending, one per distinct pair of ends, as SplitEdge makes them.
+    const XMeshAdjacency adjacency(mesh);
+    const size_t sets = mesh.m_UVSets.size();
+    std::vector<std::map<int, int>> cornerUV(sets); // corner before the new one -> its UV
+    for (int k = 0; k < n; ++k)
+    {
+        const int e = steps[size_t(k)].m_Edge;
+        const double t = along[size_t(k)];
+        std::vector<std::map<std::pair<int, int>, int>> made(sets);
+        int count = 0;
+        const int* faces = adjacency.EdgeFaces(e, count);
+        for (int i = 0; i < count; ++i)
+        {
+            const int f = faces[i], begin = mesh.FaceBegin(f), size = mesh.FaceSize(f);
+            if (i > 0 && faces[i - 1] == f)
+                continue;
+            for (int c = begin; c < begin + size; ++c)
+            {
+                const int fe = mesh.m_FaceEdges[size_t(c)];
+                if (fe != e && fe != -e - 1)
+                    continue;
+                const int next = c + 1 < begin + size ? c + 1 : begin;
+                for (size_t s = 0; s < sets; ++s)
+                {
+                    XPolyUVSet& set = mesh.m_UVSets[s];
+                    int u0 = set.m_CornerUVs[size_t(c)], u1 = set.m_CornerUVs[size_t(next)];
+                    if (fe != e)
+                        std::swap(u0, u1);
+                    int id = -1;
+                    if (u0 >= 0 && u1 >= 0)
+                    {
+                        auto found = made[s].find({u0, u1});
+                        if (found != made[s].end())
+                            id = found->second;
+                        else
+                        {
+                            const XVec2 p = set.m_UVs[size_t(u0)], q = set.m_UVs[size_t(u1)];
+                            id = int(set.m_UVs.size());
+                            set.m_UVs.push_back({p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t});
+                            made[s][{u0, u1}] = id;
+                        }
+                    }
+                    cornerUV[s][c] = id;
+                }
+            }
+        }
+    }
+
+    mesh.m_Edges.resize(size_t(e0 + 2 * n));
+    for (int k = 0; k < n; ++k)
+    {
+        XPolyEdge& e = mesh.m_Edges[size_t(steps[size_t(k)].m_Edge)];
+        const XVec3 a = mesh.m_Points[size_t(e.m_From)], b = mesh.m_Points[size_t(e.m_To)];
+        const double t = along[size_t(k)];
+        mesh.m_Points.push_back({a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t});
+        mesh.m_Edges[size_t(tail(k))] = {v0 + k, e.m_To, e.m_Smooth};
+        e.m_To = v0 + k;
+        mesh.m_Edges[size_t(cut(k))] = {v0 + k, v0 + (k + 1) % n, true};
+    }
+    mesh.EdgesRewritten();
+
+    // One pass over the faces: a new corner after each use of a ring edge, each ring quad cut.
+    struct XPart
+    {
+        std::vector<int> verts, edges;
+        std::vector<std::vector<int>> uvs;
+        std::vector<std::array<float, 3>> normals;
+    };
+    const bool locked = !mesh.m_LockedNormals.empty();
+    const std::array<float, 3> unset{kNormalUnset, 0, 0};
+    std::vector<int> uv(sets);
+    auto push = [&](XPart& to, int v, int e, const std::array<float, 3>& normal) {
+        to.verts.push_back(v);
+        to.edges.push_back(e);
+        to.uvs.resize(sets);
+        for (size_t s = 0; s < sets; ++s)
+            to.uvs[s].push_back(uv[s]);
+        if (locked)
+            to.normals.push_back(normal);
+    };
+    auto append = [&](XPart& to, const XPart& from) {
+        to.verts.insert(to.verts.end(), from.verts.begin(), from.verts.end());
+        to.edges.insert(to.edges.end(), from.edges.begin(), from.edges.end());
+        to.uvs.resize(sets);
+        for (size_t s = 0; s < sets && s < from.uvs.size(); ++s)
+            to.uvs[s].insert(to.uvs[s].end(), from.uvs[s].begin(), from.uvs[s].end());
+        to.normals.insert(to.normals.end(), from.normals.begin(), from.normals.end());
+    };
+    XPart all;
+    std::vector<XPart> made(static_cast<size_t>(n));
+    std::vector<int> start{0};
+    for (int f = 0; f < f0; ++f)
+    {
+        XPart piece;
+        const int begin = mesh.FaceBegin(f), size = mesh.FaceSize(f);
+        for (int c = begin; c < begin + size; ++c)
+        {
+            const int fe = mesh.m_FaceEdges[size_t(c)], e = fe >= 0 ? fe : -fe - 1;
+            const int k = e < e0 ? stepOfEdge[size_t(e)] : -1;
+            for (size_t s = 0; s < sets; ++s)
+                uv[s] = mesh.m_UVSets[s].m_CornerUVs[size_t(c)];
+            const std::array<float, 3> normal = locked ? mesh.m_LockedNormals[size_t(c)] : unset;
+            if (k < 0)
+            {
+                push(piece, mesh.m_FaceVerts[size_t(c)], fe, normal);
+                continue;
+            }
+            // Forward: from -> new on e, new -> to on the tail. Reversed: to -> new on the tail,
+            // new -> from on e.
+            push(piece, mesh.m_FaceVerts[size_t(c)], fe >= 0 ? e : -tail(k) - 1, normal);
+            for (size_t s = 0; s < sets; ++s)
+                uv[s] = cornerUV[s][c];
+            push(piece, v0 + k, fe >= 0 ? tail(k) : -e - 1, unset);
+        }
+        const int k = stepOfFace[size_t(f)];
+        if (k >= 0)
+        {
+            // b .. a stays here, a .. b goes to the end; the cut closes both.
+            const int a = v0 + k, b = v0 + (k + 1) % n, m = int(piece.verts.size());
+            int ia = 0, ib = 0;
+            for (int i = 0; i < m; ++i)
+            {
+                ia = piece.verts[size_t(i)] == a ? i : ia;
+                ib = piece.verts[size_t(i)] == b ? i : ib;
+            }
+            auto copy = [&](XPart& to, int from, int last, int closing) {
+                for (int i = from;; i = (i + 1) % m)
+                {
+                    for (size_t s = 0; s < sets; ++s)
+                        uv[s] = piece.uvs[s][size_t(i)];
+                    push(to, piece.verts[size_t(i)], i == last ? closing : piece.edges[size_t(i)],
+                         locked ? piece.normals[size_t(i)] : unset);
+                    if (i == last)
+                        break;
+                }
+            };
+            XPart kept;
+            copy(kept, ib, ia, cut(k));
+            copy(made[size_t(k)], ia, ib, -cut(k) - 1);
+            piece = std::move(kept);
+        }
+        append(all, piece);
+        start.push_back(int(all.verts.size()));
+    }
+    for (const XPart& part : made)
+    {
+        append(all, part);
+        start.push_back(int(all.verts.size()));
+    }
+    all.uvs.resize(sets);
+    mesh.m_FaceStart.swap(start);
+    mesh.m_FaceVerts.swap(all.verts);
+    mesh.m_FaceEdges.swap(all.edges);
+    for (size_t s = 0; s < sets; ++s)
+        mesh.m_UVSets[s].m_CornerUVs.swap(all.uvs[s]);
+    if (locked)
+        mesh.m_LockedNormals.swap(all.normals);
+    for (XFaceGroup& group : mesh.m_Groups)
+    {
+        const size_t before = group.m_Faces.size();
+        for (size_t i = 0; i < before; ++i)
+        {
+            const int f = group.m_Faces[i];
+            if (f < f0 && stepOfFace[size_t(f)] >= 0)
+                group.m_Faces.push_back(f0 + stepOfFace[size_t(f)]);
+        }
+        std::sort(group.m_Faces.begin() + std::ptrdiff_t(before), group.m_Faces.end());
+    }
+    const double limit = std::cos(maxAngle) - 1e-12;
+    for (int k = 0; k < n; ++k)
+    {
+        const XVec3 p = FaceNormal(mesh, steps[size_t(k)].m_Face), q = FaceNormal(mesh, f0 + k);
+        mesh.m_Edges[size_t(cut(k))].m_Smooth = p[0] * q[0] + p[1] * q[1] + p[2] * q[2] >= limit;
+    }
+}
+
 } // namespace
 
 bool EvaluatePolySplitRing(XEvalContext& in, XPolyMesh& out)
@@ -148,16 +346,6 @@ bool EvaluatePolySplitRing(XEvalContext& in, XPolyMesh& out)
     std::string reason;
     if (!Walk(out, edges, int(root), steps, reason))
         return in.Fail(reason, "ics");
-    std::vector<int> made;
-    for (size_t k = 0; k < steps.size(); ++k)
-    {
-        const XRingStep& s = steps[k];
-        const bool fromStart = out.m_Edges[size_t(s.m_Edge)].m_From == s.m_Start;
-        made.push_back(out.SplitEdge(s.m_Edge, fromStart ? weight : 1 - weight));
-        if (k > 0 && CutFace(out, steps[k - 1].m_Face, made[k - 1], made[k], maxAngle) < 0)
-            return in.Fail("a quad of the ring cannot be cut");
-    }
-    if (CutFace(out, steps.back().m_Face, made.back(), made.front(), maxAngle) < 0)
-        return in.Fail("a quad of the ring cannot be cut");
+    SplitAlongRing(out, steps, weight, maxAngle);
     return true;
 }

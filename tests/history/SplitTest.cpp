@@ -67,6 +67,13 @@ TEST(SplitRing, CubeRingAroundX)
                                         {6, 0, 2, 4},  {8, 1, 3, 9},  {9, 3, 5, 10},  {10, 5, 7, 11}, {11, 7, 1, 8}};
     for (int f = 0; f < 10; ++f)
         EXPECT_EQ(Corners(m, f), faces[f]) << "face " << f;
+    // A new UV per distinct pair of UVs along each edge, in ring order: edge 0 lies on the map's
+    // seam (UVs 0 1 in face 0, 8 9 in face 3) and gets two.
+    const XPolyUVSet& map = m.m_UVSets[0];
+    ASSERT_EQ(map.m_UVs.size(), 19u);
+    EXPECT_EQ(FaceOf(m, map.m_CornerUVs, 6), (std::vector<int>{14, 1, 3, 16}));
+    EXPECT_EQ(FaceOf(m, map.m_CornerUVs, 9), (std::vector<int>{18, 7, 9, 15}));
+    EXPECT_DOUBLE_EQ(map.m_UVs[14][0], 0.4375); // a quarter from UV 0 (0.375) to UV 1 (0.625)
 }
 
 TEST(Split, OneQuadOfAPlaneAcrossItsMiddle)
