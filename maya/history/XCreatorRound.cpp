@@ -126,55 +126,67 @@ bool Round(bool cone, XEvalContext& in, XPolyMesh& out)
     auto duv = [&](int c, int m, int i) { return uvs ? discUV[c][m * na + i % na] : 0; };
     auto uvList = [&](std::vector<int> list) { return uvs ? list : std::vector<int>(); };
 
+    // Bottom caps run against the ring so that they face -Y, top caps with it.
+    auto caps = [&]
+    {
+        for (int c = 0; c < capCount; ++c)
+        {
+            bool top = c == 1;
+            if (nc == 0)
+            {
+                std::vector<int> f, fu;
+                for (int k = 0; k < na; ++k)
+                {
+                    int i = top ? k : na - 1 - k;
+                    f.push_back(capRing(c, 0, i));
+                    fu.push_back(duv(c, 0, i));
+                }
+                b.Face(f, uvList(fu));
+                continue;
+            }
+            for (int m = 0; m + 1 < nc; ++m)
+                for (int i = 0; i < na; ++i)
+                {
+                    if (top)
+                        b.Face(
+                            {capRing(c, m, i), capRing(c, m, i + 1), capRing(c, m + 1, i + 1),
+                             capRing(c, m + 1, i)},
+                            uvList({duv(c, m, i), duv(c, m, i + 1), duv(c, m + 1, i + 1), duv(c, m + 1, i)}));
+                    else
+                        b.Face(
+                            {capRing(c, m, i + 1), capRing(c, m, i), capRing(c, m + 1, i),
+                             capRing(c, m + 1, i + 1)},
+                            uvList({duv(c, m, i + 1), duv(c, m, i), duv(c, m + 1, i), duv(c, m + 1, i + 1)}));
+                }
+            int m = nc - 1;
+            for (int i = 0; i < na; ++i)
+            {
+                if (top)
+                    b.Face({capRing(c, m, i), capRing(c, m, i + 1), centre[c]},
+                           uvList({duv(c, m, i), duv(c, m, i + 1), centreUV[c]}));
+                else
+                    b.Face({capRing(c, m, i + 1), capRing(c, m, i), centre[c]},
+                           uvList({duv(c, m, i + 1), duv(c, m, i), centreUV[c]}));
+            }
+        }
+    };
+    // A cone without cap subdivisions has its base after the side quads and before the apex
+    // triangles: face 0 of a default cone (the extrude boxes of Pencil.ma and the Fish scenes),
+    // face 80 of one with five rows (a real cone cut by polySplit and saved again without history).
+    // A cylinder's caps follow its sides.
+    const bool capBeforeApex = cone && nc == 0;
     for (int j = 0; j + 1 < sideRings; ++j)
         for (int i = 0; i < na; ++i)
             b.Face({at(j, i), at(j, i + 1), at(j + 1, i + 1), at(j + 1, i)},
                    uvList({suv(j, i), suv(j, i + 1), suv(j + 1, i + 1), suv(j + 1, i)}));
-    // Bottom caps run against the ring so that they face -Y, top caps with it.
-    for (int c = 0; c < capCount; ++c)
-    {
-        bool top = c == 1;
-        if (nc == 0)
-        {
-            std::vector<int> f, fu;
-            for (int k = 0; k < na; ++k)
-            {
-                int i = top ? k : na - 1 - k;
-                f.push_back(capRing(c, 0, i));
-                fu.push_back(duv(c, 0, i));
-            }
-            b.Face(f, uvList(fu));
-            continue;
-        }
-        for (int m = 0; m + 1 < nc; ++m)
-            for (int i = 0; i < na; ++i)
-            {
-                if (top)
-                    b.Face({capRing(c, m, i), capRing(c, m, i + 1), capRing(c, m + 1, i + 1),
-                            capRing(c, m + 1, i)},
-                           uvList({duv(c, m, i), duv(c, m, i + 1), duv(c, m + 1, i + 1), duv(c, m + 1, i)}));
-                else
-                    b.Face({capRing(c, m, i + 1), capRing(c, m, i), capRing(c, m + 1, i),
-                            capRing(c, m + 1, i + 1)},
-                           uvList({duv(c, m, i + 1), duv(c, m, i), duv(c, m + 1, i), duv(c, m + 1, i + 1)}));
-            }
-        int m = nc - 1;
-        for (int i = 0; i < na; ++i)
-        {
-            if (top)
-                b.Face({capRing(c, m, i), capRing(c, m, i + 1), centre[c]},
-                       uvList({duv(c, m, i), duv(c, m, i + 1), centreUV[c]}));
-            else
-                b.Face({capRing(c, m, i + 1), capRing(c, m, i), centre[c]},
-                       uvList({duv(c, m, i + 1), duv(c, m, i), centreUV[c]}));
-        }
-    }
-    // A cone's apex triangles follow its cap: a real cone (sh 5) cut by polySplit and saved
-    // again without history keeps its cap at face 4 * 20 and the triangles after it.
+    if (capBeforeApex)
+        caps();
     if (cone)
         for (int i = 0; i < na; ++i)
             b.Face({at(nh - 1, i), at(nh - 1, i + 1), apex},
                    uvList({suv(nh - 1, i), suv(nh - 1, i + 1), apexUV + i}));
+    if (!capBeforeApex)
+        caps();
     b.Finish(true);
     Orient(out, axis);
     return true;

@@ -267,6 +267,8 @@ bool XEvalContext::Input(const char* multi, int k, XPolyMesh& out)
 XHistoryEvaluator::XHistoryEvaluator(const XHistoryGraph& graph, XHistoryGraph::Node shape) : m_Graph(graph)
 {
     m_Shape.m_Node = shape;
+    if (!shape)
+        return;
     m_Shape.m_Name = graph.Name(shape);
     graph.ShapeUVSets(shape, m_Shape.m_UVSetNames, m_Shape.m_CurrentUVSet);
     graph.ShapeTweaks(shape, m_Shape.m_Tweaks);
@@ -371,6 +373,8 @@ void ApplyShapeOwn(const std::vector<std::string>& names, const std::string& cur
 bool XHistoryEvaluator::Evaluate(XPolyMesh& out)
 {
     out = XPolyMesh();
+    if (!m_Shape.m_Node)
+        return Fail("", "has no shape to serve", 0);
     std::string sourcePlug;
     XHistoryGraph::Node source = m_Graph.Source(m_Shape.m_Node, "i", &sourcePlug);
     if (!source)

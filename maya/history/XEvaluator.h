@@ -166,6 +166,7 @@ void ApplyShapeOwn(const std::vector<std::string>& names, const std::string& cur
 class XHistoryEvaluator
 {
   public:
+    // shape may be null for evaluating single outputs (Output, Take) for no shape in particular.
     XHistoryEvaluator(const XHistoryGraph& graph, XHistoryGraph::Node shape);
 
     // The served shape's geometry: its history, then its own pt tweaks, its UV set names and

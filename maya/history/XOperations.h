@@ -29,3 +29,12 @@ bool EvaluatePolySplitRing(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyCloseBorder(XEvalContext& context, XPolyMesh& out);
 // XCreatorPipe.cpp
 bool EvaluatePolyPipe(XEvalContext& context, XPolyMesh& out);
+// XDeleteComponent.cpp
+bool EvaluateDeleteComponent(XEvalContext& context, XPolyMesh& out);
+// XPolyUnite.cpp
+bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out);
+// XPolySeparate.cpp
+bool EvaluatePolySeparate(XEvalContext& context, XPolyMesh& out);
+// XUVEdits.cpp
+bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);

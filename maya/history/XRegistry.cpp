@@ -23,6 +23,13 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"groupParts", {{"ig", K::kMesh}}, EvaluateGroupParts},
     {"polySoftEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySoftEdge},
     {"transformGeometry", {{"ig", K::kMesh}}, EvaluateTransformGeometry},
+    // topology
+    {"deleteComponent", {{"ig", K::kMesh}}, EvaluateDeleteComponent},
+    {"polyUnite", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyUnite},
+    {"polySeparate", {{"ip", K::kMesh}}, EvaluatePolySeparate},
+    // UVs
+    {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV},
+    {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
     // modelling operations
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},

@@ -123,7 +123,8 @@ class XSceneGraph : public XHistoryGraph
             return false;
         // Row vectors: the node's own matrix first, then each parent's outwards.
         MMatrix m = n->hasFn(MFn::kTransform) ? XLocalMatrix(*n) : MMatrix();
-        const XNode* parent = static_cast<size_t>(instance) < n->m_Parents.size() ? n->m_Parents[instance] : nullptr;
+        const XNode* parent =
+            static_cast<size_t>(instance) < n->m_Parents.size() ? n->m_Parents[instance] : nullptr;
         for (int depth = 0; parent && depth < 10000; ++depth)
         {
             if (parent->hasFn(MFn::kTransform))
@@ -157,7 +158,8 @@ class XSceneGraph : public XHistoryGraph
         for (size_t e = 0; e < ed.size(); ++e)
         {
             const double* v = ed.element(e);
-            out.m_Edges.push_back({static_cast<int>(v[0]), static_cast<int>(v[1]), ed.m_Width == 3 && v[2] != 0.0});
+            out.m_Edges.push_back(
+                {static_cast<int>(v[0]), static_cast<int>(v[1]), ed.m_Width == 3 && v[2] != 0.0});
         }
         out.m_FaceStart = data.m_FaceStart;
         if (out.m_FaceStart.empty())
@@ -271,7 +273,28 @@ void ToMeshData(const XPolyMesh& poly, XMeshData& data)
     for (const XFaceGroup& group : poly.m_Groups)
         data.m_HistoryGroups[group.m_Id] = group.m_Faces;
 }
+
+std::string Reason(const XHistoryEvaluator& evaluator)
+{
+    // Phrases ("is not evaluated", "has no input geometry") follow the name, value faults a colon.
+    const std::string& why = evaluator.Reason();
+    const bool phrase = why.compare(0, 3, "is ") == 0 || why.compare(0, 4, "has ") == 0;
+    return "construction history (" + XQuoteName(evaluator.FailedNode()) + ")" + (phrase ? " " : ": ") + why;
+}
 } // namespace
+
+bool XEvaluateOutput(const XScene& scene, const XNode& node, const std::string& plug, const XNode* shape,
+                     XPolyMesh& out, std::string& reason)
+{
+    XSceneGraph graph(scene);
+    XHistoryEvaluator evaluator(graph, shape);
+    if (!evaluator.Take(&node, plug, out))
+    {
+        reason = Reason(evaluator);
+        return false;
+    }
+    return true;
+}
 
 bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, std::string& reason, int& line)
 {
@@ -281,10 +304,7 @@ bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, s
     XPolyMesh result;
     if (!evaluator.Evaluate(result))
     {
-        // Phrases ("is not evaluated", "has no input geometry") follow the name, value faults a colon.
-        const std::string& why = evaluator.Reason();
-        const bool phrase = why.compare(0, 3, "is ") == 0 || why.compare(0, 4, "has ") == 0;
-        reason = "construction history (" + XQuoteName(evaluator.FailedNode()) + ")" + (phrase ? " " : ": ") + why;
+        reason = Reason(evaluator);
         line = evaluator.FailedLine();
         return false;
     }

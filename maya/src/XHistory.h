@@ -4,6 +4,7 @@
 #include <string>
 
 class XNode;
+class XPolyMesh;
 class XScene;
 struct XMeshData;
 
@@ -11,4 +12,11 @@ struct XMeshData;
 // set. False with a reason naming the first node not evaluated ("construction history
 // (polyExtrudeFace1) is not evaluated"); line is that of the attribute at fault, or 0 when the
 // fault is not one attribute's.
-bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, std::string& reason, int& line);
+bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, std::string& reason,
+                      int& line);
+
+// The mesh that node.plug gives ("polyTweak1" "out"), evaluated for shape (null: for no
+// shape, so no shape's set names or tweaks apply). For tools that check a node's input
+// against what the file stores. False with reason as XEvaluateHistory gives it.
+bool XEvaluateOutput(const XScene& scene, const XNode& node, const std::string& plug, const XNode* shape,
+                     XPolyMesh& out, std::string& reason);

@@ -386,6 +386,16 @@ TEST(Primitives, PlaneFacesUpItsAxis)
     ExpectPoint(d.m_Points[3], {0.5, 0, -0.5});
 }
 
+TEST(Primitives, ConeBaseIsFaceZero)
+{
+    // Real scenes extrude f[0] of a default cone and store that face's box: its base.
+    XPolyMesh d = Build("polyCone");
+    ASSERT_EQ(d.FaceSize(0), 20);
+    for (int c = d.FaceBegin(0); c < d.FaceBegin(1); ++c)
+        EXPECT_DOUBLE_EQ(d.m_Points[d.m_FaceVerts[c]][1], -1);
+    EXPECT_EQ(d.FaceSize(1), 3);
+}
+
 TEST(Primitives, SmoothnessFollowsTheShape)
 {
     // A subdivided cube is hard only along its twelve outer edges: 4 * (sx + sy + sz) of them.
