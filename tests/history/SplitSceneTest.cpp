@@ -1,6 +1,7 @@
-// polySplitRing and polySplit on real scenes (the samples, when present), against what the files
-// themselves store: the box of each extrude's input components (.cbn/.cbx), which depends on
-// every vertex and face index upstream, and a mesh Maya saved again with its history deleted.
+// polySplitRing, polySplit and polyPipe on real scenes (the samples, when present), against what
+// the files themselves store: the box of each extrude's input components (.cbn/.cbx, or its
+// centre .pvt), which depends on every vertex and face index upstream, and a mesh Maya saved
+// again with its history deleted.
 // A probe shape is connected to the node under test in a copy of the scene in a temporary
 // folder; the samples stay untouched.
 #include <maya/MFileIO.h>
@@ -125,33 +126,36 @@ TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
 {
     if (!fs::exists(kHistory))
         GTEST_SKIP() << "no samples in " << kHistory;
-    // Each: a scene, the last ring of a chain that holds only creators, tweaks, soft edges and
-    // rings, and the extrude of faces fed by it.
+    // Each: a scene, the end of a chain of nodes evaluated here (rings, or a pipe), and the
+    // extrude of faces fed by it. Older extrudes store only the box's centre (.pvt, in floats).
     struct Row
     {
         const char* file;
-        const char* ring;
+        const char* output; // node.plug the probe reads
         const char* extrude;
     } rows[] = {
-        {"Rambolink94+DGM-1660/Hammer.ma", "polySplitRing8", "polyExtrudeFace1"},
-        {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing7", "polyExtrudeFace41"},
-        {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing19", "polyExtrudeFace62"},
-        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing8", "polyExtrudeFace1"},
-        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing13", "polyExtrudeFace2"},
+        {"Rambolink94+DGM-1660/Hammer.ma", "polySplitRing8.out", "polyExtrudeFace1"},
+        {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing7.out", "polyExtrudeFace41"},
+        {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing19.out", "polyExtrudeFace62"},
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing8.out", "polyExtrudeFace1"},
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing13.out", "polyExtrudeFace2"},
+        // A pipe with half of each ring deleted; this extrude keeps only its box's centre.
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/obstaclecourse1_uvu.ma", "deleteComponent6.og",
+         "polyExtrudeFace6"},
     };
     for (const Row& r : rows)
     {
-        SCOPED_TRACE(std::string(r.file) + " " + r.ring);
+        SCOPED_TRACE(std::string(r.file) + " " + r.output);
         const std::string text = ReadText(kHistory + "/" + r.file);
         const std::string block = NodeBlock(text, "polyExtrudeFace", r.extrude);
-        const std::vector<double> m = Numbers(block, "ix"), lo = Numbers(block, "cbn"), hi = Numbers(block, "cbx");
+        const std::vector<double> m = Numbers(block, "ix"), lo = Numbers(block, "cbn"), hi = Numbers(block, "cbx"),
+                                  centre = Numbers(block, "pvt");
         const std::vector<int> items = Components(block, "f");
         ASSERT_EQ(m.size(), 16u);
-        ASSERT_EQ(lo.size(), 3u);
-        ASSERT_EQ(hi.size(), 3u);
+        ASSERT_TRUE((lo.size() == 3 && hi.size() == 3) || centre.size() == 3);
         ASSERT_FALSE(items.empty());
 
-        MObject probe = OpenProbe(text, std::string(r.ring) + ".out");
+        MObject probe = OpenProbe(text, r.output);
         MFnMesh mesh(probe);
         MPointArray points;
         mesh.getPoints(points);
@@ -178,12 +182,15 @@ TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
         // Maya stores the box in double precision from single-precision points.
         double size = 0;
         for (int c = 0; c < 3; ++c)
-            size = std::max(size, hi[size_t(c)] - lo[size_t(c)]);
+            size = std::max(size, bmax[size_t(c)] - bmin[size_t(c)]);
         for (int c = 0; c < 3; ++c)
-        {
-            EXPECT_NEAR(bmin[size_t(c)], lo[size_t(c)], 1e-5 * (1 + size)) << "axis " << c;
-            EXPECT_NEAR(bmax[size_t(c)], hi[size_t(c)], 1e-5 * (1 + size)) << "axis " << c;
-        }
+            if (lo.size() == 3)
+            {
+                EXPECT_NEAR(bmin[size_t(c)], lo[size_t(c)], 1e-5 * (1 + size)) << "axis " << c;
+                EXPECT_NEAR(bmax[size_t(c)], hi[size_t(c)], 1e-5 * (1 + size)) << "axis " << c;
+            }
+            else
+                EXPECT_NEAR((bmin[size_t(c)] + bmax[size_t(c)]) / 2, centre[size_t(c)], 1e-5 * (1 + size)) << "axis " << c;
     }
 }
 
