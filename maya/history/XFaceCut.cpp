@@ -49,19 +49,25 @@ int CutFace(XPolyMesh& mesh, int f, int a, int b, double maxAngle)
     }
     if (ia < 0 || ib < 0 || ia == ib || (ia + 1) % n == ib || (ib + 1) % n == ia)
         return -1;
-    std::vector<int> kept, made; // b .. a and a .. b, as corner positions
-    for (int k = ib;; k = (k + 1) % n)
-    {
-        kept.push_back(k);
-        if (k == ia)
-            break;
-    }
-    for (int k = ia;; k = (k + 1) % n)
-    {
-        made.push_back(k);
-        if (k == ib)
-            break;
-    }
+    // The parts b .. a and a .. b as corner positions, each from the face's first corner when it
+    // holds it, else from its last (a, b): a cone cut ten times and saved again shows this for
+    // all but two of its twenty cut faces.
+    auto part = [&](int lo, int hi) {
+        std::vector<int> p;
+        for (int k = lo;; k = (k + 1) % n)
+        {
+            p.push_back(k);
+            if (k == hi)
+                break;
+        }
+        size_t head = p.size() - 1;
+        for (size_t j = 0; j < p.size(); ++j)
+            if (p[j] == 0)
+                head = j;
+        std::rotate(p.begin(), p.begin() + std::ptrdiff_t(head), p.end());
+        return p;
+    };
+    const std::vector<int> kept = part(ib, ia), made = part(ia, ib);
 
     // A face that meets a vertex twice cannot be cut into two simple parts.
     for (int j = 0; j < n; ++j)
@@ -81,14 +87,17 @@ int CutFace(XPolyMesh& mesh, int f, int a, int b, double maxAngle)
         if (!mesh.m_LockedNormals.empty())
             normals.push_back(mesh.m_LockedNormals[size_t(begin + k)]);
     }
-    // Both parts keep their corners' edges but for the one closing each across the cut.
+    // Both parts keep their corners' edges but for the one closing each across the cut: from a
+    // in the part kept, from b in the new one.
     const int edge = mesh.NumEdges();
     mesh.m_Edges.push_back({a, b, true});
     std::vector<int> edges;
-    for (size_t k = 0; k < made.size(); ++k)
-        edges.push_back(k + 1 < made.size() ? mesh.m_FaceEdges[size_t(begin + made[k])] : -edge - 1);
+    for (int k : made)
+        edges.push_back(k == ib ? -edge - 1 : mesh.m_FaceEdges[size_t(begin + k)]);
     RewriteFace(mesh, f, kept);
-    mesh.m_FaceEdges[size_t(begin + int(kept.size()) - 1)] = edge;
+    for (size_t j = 0; j < kept.size(); ++j)
+        if (kept[j] == ia)
+            mesh.m_FaceEdges[size_t(begin) + j] = edge;
     const int g = mesh.NumFaces();
     mesh.m_FaceVerts.insert(mesh.m_FaceVerts.end(), verts.begin(), verts.end());
     mesh.m_FaceEdges.insert(mesh.m_FaceEdges.end(), edges.begin(), edges.end());

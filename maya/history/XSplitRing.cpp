@@ -258,15 +258,23 @@ void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, double
                 ia = piece.verts[size_t(i)] == a ? i : ia;
                 ib = piece.verts[size_t(i)] == b ? i : ib;
             }
-            auto copy = [&](XPart& to, int from, int last, int closing) {
-                for (int i = from;; i = (i + 1) % m)
+            // A part runs from corner lo round to hi, the corner its cut edge leaves from. It
+            // starts at the face's first corner when it holds it, else at b: what the extrude
+            // boxes and tweaks downstream of real rings agree with.
+            const int first = piece.verts[0];
+            auto copy = [&](XPart& to, int lo, int hi, int closing) {
+                const int length = (hi - lo + m) % m + 1;
+                int head = lo == ib ? ib : hi;
+                for (int j = 0; j < length; ++j)
+                    if (piece.verts[size_t((lo + j) % m)] == first)
+                        head = (lo + j) % m;
+                for (int j = 0; j < length; ++j)
                 {
+                    const int i = (lo + ((head - lo + m) % m + j) % length) % m;
                     for (size_t s = 0; s < sets; ++s)
                         uv[s] = piece.uvs[s][size_t(i)];
-                    push(to, piece.verts[size_t(i)], i == last ? closing : piece.edges[size_t(i)],
+                    push(to, piece.verts[size_t(i)], i == hi ? closing : piece.edges[size_t(i)],
                          locked ? piece.normals[size_t(i)] : unset);
-                    if (i == last)
-                        break;
                 }
             };
             XPart kept;

@@ -230,7 +230,10 @@ TEST_F(SplitScene, TenSplitsOfAConeMatchTheMeshSavedWithoutHistory)
         ASSERT_NEAR(pa[i].y, pb[i].y, 1e-5) << "vertex " << i;
         ASSERT_NEAR(pa[i].z, pb[i].z, 1e-5) << "vertex " << i;
     }
-    // Each face holds the same corners in the same turn; where the loop starts is not matched.
+    // Each face holds the same corners in the same turn, and all but two start where Maya's do:
+    // faces 113 and 118, new parts that hold their face's first corner, start at the cut's
+    // first point instead, a rule not found yet.
+    int sameStart = 0;
     for (int f = 0; f < b.numPolygons(); ++f)
     {
         MIntArray loop;
@@ -241,9 +244,15 @@ TEST_F(SplitScene, TenSplitsOfAConeMatchTheMeshSavedWithoutHistory)
         while (shift < mine.size() && mine[shift] != loop[0])
             ++shift;
         ASSERT_LT(shift, mine.size()) << "face " << f;
+        sameStart += shift == 0;
+        if (f != 113 && f != 118)
+        {
+            EXPECT_EQ(shift, 0u) << "face " << f;
+        }
         for (size_t k = 0; k < mine.size(); ++k)
             ASSERT_EQ(mine[(shift + k) % mine.size()], loop[unsigned(k)]) << "face " << f << " corner " << k;
     }
+    EXPECT_EQ(sameStart, b.numPolygons() - 2);
 }
 
 } // namespace

@@ -62,17 +62,19 @@ TEST(SplitRing, CubeRingAroundX)
         EXPECT_EQ(m.m_Edges[size_t(12 + k)].m_To, edges[k].second) << "edge " << 12 + k;
     }
     EXPECT_EQ(m.m_Edges[0].m_To, 8); // a split edge keeps its first part
-    // Each quad keeps the part from the later cut point round to the earlier one.
-    const std::vector<int> faces[10] = {{9, 2, 0, 8},  {10, 4, 2, 9}, {11, 6, 4, 10}, {8, 0, 6, 11}, {1, 7, 5, 3},
-                                        {6, 0, 2, 4},  {8, 1, 3, 9},  {9, 3, 5, 10},  {10, 5, 7, 11}, {11, 7, 1, 8}};
+    // Each quad keeps the part from the later cut point round to the earlier one, the new part
+    // goes to the end; a part starts at the quad's first corner if it holds it, else at the
+    // later cut point.
+    const std::vector<int> faces[10] = {{0, 8, 9, 2},  {2, 9, 10, 4}, {4, 10, 11, 6}, {6, 11, 8, 0}, {1, 7, 5, 3},
+                                        {6, 0, 2, 4},  {9, 8, 1, 3},  {10, 9, 3, 5},  {11, 10, 5, 7}, {8, 11, 7, 1}};
     for (int f = 0; f < 10; ++f)
         EXPECT_EQ(Corners(m, f), faces[f]) << "face " << f;
     // A new UV per distinct pair of UVs along each edge, in ring order: edge 0 lies on the map's
     // seam (UVs 0 1 in face 0, 8 9 in face 3) and gets two.
     const XPolyUVSet& map = m.m_UVSets[0];
     ASSERT_EQ(map.m_UVs.size(), 19u);
-    EXPECT_EQ(FaceOf(m, map.m_CornerUVs, 6), (std::vector<int>{14, 1, 3, 16}));
-    EXPECT_EQ(FaceOf(m, map.m_CornerUVs, 9), (std::vector<int>{18, 7, 9, 15}));
+    EXPECT_EQ(FaceOf(m, map.m_CornerUVs, 6), (std::vector<int>{16, 14, 1, 3}));
+    EXPECT_EQ(FaceOf(m, map.m_CornerUVs, 9), (std::vector<int>{15, 18, 7, 9}));
     EXPECT_DOUBLE_EQ(map.m_UVs[14][0], 0.4375); // a quarter from UV 0 (0.375) to UV 1 (0.625)
 }
 
@@ -100,8 +102,9 @@ TEST(Split, OneQuadOfAPlaneAcrossItsMiddle)
         EXPECT_EQ(m.m_Edges[size_t(4 + k)].m_From, edges[k].first) << "edge " << 4 + k;
         EXPECT_EQ(m.m_Edges[size_t(4 + k)].m_To, edges[k].second) << "edge " << 4 + k;
     }
-    EXPECT_EQ(Corners(m, 0), (std::vector<int>{5, 2, 0, 4}));
-    EXPECT_EQ(Corners(m, 1), (std::vector<int>{4, 1, 3, 5}));
+    // The face keeps 4 .. 5 .. 0 from its first corner; the new part starts at its last, 5.
+    EXPECT_EQ(Corners(m, 0), (std::vector<int>{0, 4, 5, 2}));
+    EXPECT_EQ(Corners(m, 1), (std::vector<int>{5, 4, 1, 3}));
     EXPECT_EQ(int(m.m_UVSets[0].m_UVs.size()), 6); // a UV for each new vertex
 }
 
