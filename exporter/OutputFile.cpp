@@ -57,3 +57,42 @@ bool XOutputFile::Commit()
     m_Temporary = false;
     return true;
 }
+
+bool CommitBoth(XOutputFile& first, XOutputFile& second)
+{
+    // The old first target is kept under a second name (a hard link: no copy) until the second
+    // rename has worked; a file system without hard links loses only that undo.
+    std::string backup;
+    struct stat info;
+    const bool existed = stat(first.m_Target.c_str(), &info) == 0;
+    if (first.m_Temporary && existed)
+    {
+        std::string pattern = first.m_Target + ".XXXXXX";
+        int fd = mkstemp(&pattern[0]);
+        if (fd >= 0)
+        {
+            close(fd);
+            unlink(pattern.c_str());
+            if (link(first.m_Target.c_str(), pattern.c_str()) == 0)
+                backup = pattern;
+        }
+    }
+    const bool replaced = first.m_Temporary; // a device written in place has nothing to undo
+    if (!first.Commit())
+    {
+        if (!backup.empty())
+            unlink(backup.c_str());
+        return false;
+    }
+    if (!second.Commit())
+    {
+        if (replaced && !existed)
+            unlink(first.m_Target.c_str());
+        else if (replaced && !backup.empty())
+            std::rename(backup.c_str(), first.m_Target.c_str());
+        return false;
+    }
+    if (!backup.empty())
+        unlink(backup.c_str());
+    return true;
+}

@@ -19,6 +19,10 @@ class XOutputFile
     // Put the written file in place of the target; false (temporary removed) when that fails.
     bool Commit();
 
+    // Puts first, then second in place; when second cannot be, first's target gets back what it
+    // held (or goes, when it was new), so that the two are replaced together or not at all.
+    friend bool CommitBoth(XOutputFile& first, XOutputFile& second);
+
   private:
     std::string m_Target;
     std::string m_Path;

@@ -3,7 +3,6 @@
 #include "exporter/Texture.h"
 
 #include "common/ImageHeader.h"
-#include "exporter/OutputFile.h"
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MImage.h>
@@ -138,10 +137,7 @@ bool DoTextures(const char* packName)
                   << g_MaxTextures << std::endl;
 
     // write the pack
-    XOutputFile target;
-    if (!target.Open(packName))
-        return false;
-    FILE* file = fopen(target.Path().c_str(), "wb");
+    FILE* file = fopen(packName, "wb");
     if (!file)
         return false;
     unsigned short count = (unsigned short)textures.length();
@@ -168,5 +164,5 @@ bool DoTextures(const char* packName)
     // fclose flushes, so a full disk may only show here.
     if (fclose(file) != 0)
         written = false;
-    return written && target.Commit();
+    return written;
 }

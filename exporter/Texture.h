@@ -13,8 +13,9 @@ extern unsigned int id_gen; // the last texture number handed out
 
 unsigned int GetTextureID(const MString& name); // 0 = not registered (or empty)
 
-// Registers the scene's file textures and writes the pack under packName. False when the
-// pack could not be written; the registry is filled all the same.
+// Registers the scene's file textures and writes the pack into the file packName (directly:
+// the caller writes to a temporary and renames it). False when the pack could not be
+// written; the registry is filled all the same.
 bool DoTextures(const char* packName);
 
 // One pack entry: header and pixels, resized to power-of-two sides first. False on a

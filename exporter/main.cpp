@@ -1,23 +1,10 @@
 // sceneexport: opens a Maya scene and writes its texture pack and its scene file.
 #include "common/FileDialog.h"
-#include "common/TexturePackName.h"
-#include "exporter/Light.h"
-#include "exporter/Material.h"
-#include "exporter/Mesh.h"
-#include "exporter/OutputFile.h"
-#include "exporter/Texture.h"
+#include "exporter/Export.h"
 
-#include <maya/MFileIO.h>
-#include <maya/MItDependencyNodes.h>
 #include <maya/MLibrary.h>
-#include <maya/MObject.h>
-#include <maya/MStatus.h>
-#include <maya/MString.h>
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <locale>
 #include <malloc.h>
 #include <string>
 
@@ -54,78 +41,12 @@ int main(int argc, char** argv)
         output = name;
     else
         return 0;
-    std::string packName = TexturePackName(output);
-    // Either output in place of the Maya scene, or the pack in place of the scene file,
-    // would destroy what the user has.
-    std::error_code ignored;
-    if (packName == output || std::filesystem::equivalent(input, output, ignored) ||
-        std::filesystem::equivalent(input, packName, ignored))
-    {
-        std::cerr << "Could not open output file " << output << ": it would overwrite "
-                  << (packName == output ? "its own texture pack " + packName : "the Maya scene")
-                  << std::endl;
-        return 1;
-    }
 
     MLibrary::initialize(argv[0], false);
-    if (!(MStatus::kSuccess == MFileIO::open(MString(input.c_str()), NULL, true)))
-    {
-        std::cerr << "Could not open file " << input << std::endl;
-        MLibrary::cleanup(0);
-        return 1;
-    }
-
-    // The scene file's place is taken first, so that an output that cannot be written leaves
-    // no pack behind; its text is written after the pack, as the registries need.
-    XOutputFile target;
-    std::ofstream out;
-    out.imbue(std::locale::classic()); // numbers with '.', whatever locale a dialog has set
-    if (target.Open(output))
-        out.open(target.Path(), std::ios::out | std::ios::trunc);
-    if (!out.is_open())
-    {
-        std::cerr << "Could not open output file " << output << std::endl;
-        MLibrary::cleanup(0);
-        return 1;
-    }
-
-    int status = 0;
-    if (!DoTextures(packName.c_str()))
-    {
-        std::cerr << "Could not write texture pack " << packName << std::endl;
-        status = 1;
-    }
-
-    OutputMaterials(out);
-    for (MItDependencyNodes it(MFn::kInvalid); !it.isDone(); it.next())
-    {
-        MObject node = it.item();
-        switch (node.apiType())
-        {
-        case MFn::kMesh:
-            OutputMesh(out, node);
-            break;
-        case MFn::kLight:
-        case MFn::kAmbientLight:
-        case MFn::kAreaLight:
-        case MFn::kDirectionalLight:
-        case MFn::kPointLight:
-        case MFn::kSpotLight:
-            OutputLight(out, node);
-            break;
-        default:
-            break;
-        }
-    }
-    out << "\n";
-    // close flushes, so a full disk may only show here
-    out.close();
-    if (out.fail() || !target.Commit())
-    {
-        std::cerr << "Could not write output file " << output << std::endl;
-        status = 1;
-    }
-
+    std::string error;
+    const bool exported = ExportScene(input, output, error);
+    if (!exported)
+        std::cerr << error << std::endl;
     MLibrary::cleanup(0);
-    return status;
+    return exported ? 0 : 1;
 }

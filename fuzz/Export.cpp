@@ -12,13 +12,12 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include "exporter/Material.h"
-#include "exporter/Texture.h"
+#include "exporter/Export.h"
 #include "fuzz/Quiet.h"
 #include "scene/Model.h"
 #include "scene/TextureFile.h"
 
-int ExporterMain(int argc, char** argv); // exporter/main.cpp, renamed for this target
+#include <maya/MLibrary.h>
 
 static std::string s_Dir;
 
@@ -36,6 +35,7 @@ static void Fail(const char* why)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SilenceWarnings();
+    MLibrary::initialize("fuzz_export", false);
     std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_export-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         Fail("no scratch directory");
@@ -61,15 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::remove(output.c_str());
     std::remove(pack.c_str());
-    // each export is a process of its own: the registries start empty
-    g_MaterialToID_Map.clear();
-    mat_id_gen = 0;
-    g_TextureToID_Map.clear();
-    id_gen = 0;
-
-    char program[] = "sceneexport";
-    char* argv[] = {program, input.data(), output.data(), nullptr};
-    if (ExporterMain(3, argv) != 0)
+    // sceneexport's own export; it starts from empty registries
+    std::string error;
+    if (!ExportScene(input, output, error))
         return 0;
 
     XTextureFile textures;

@@ -3,10 +3,13 @@
 #include "scene/Model.h"
 #include <GL/gl.h>
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <locale>
 #include <string>
+#include <string_view>
 #include "common/FastStream.h"
 #include "common/TexturePackName.h"
 #include "scene/TextureFile.h"
@@ -32,12 +35,21 @@ XModel::~XModel()
 
 bool XModel::Load(const char* name)
 {
-    XFastInput in(name); // a chunked buffer the number facet reads in place
+    return Load(name, std::cout, std::cout);
+}
+
+bool XModel::Load(const char* name, std::ostream& echo, std::ostream& messages)
+{
     std::error_code noThrow;
+    errno = 0;
+    XFastInput in(name); // a chunked buffer the number facet reads in place
+    const int why = errno;
     // A folder opens, then reads as an empty scene.
     if (!in || std::filesystem::is_directory(name, noThrow))
     {
-        std::cout << "Could not open file " << name << std::endl;
+        const int reason = in ? EISDIR : why;
+        messages << "Could not open file " << name << (reason ? ": " : "") << (reason ? std::strerror(reason) : "")
+                 << std::endl;
         return false;
     }
     const std::string packName = TexturePackName(name);
@@ -48,11 +60,17 @@ bool XModel::Load(const char* name)
             if (pack.TurnIntoTextures(m_TextureStart))
                 m_TextureCount = int(pack.Count());
         }
+        else if (pack.m_Damaged)
+            messages << "Texture pack " << packName << " is damaged: " << pack.m_Problem << '\n';
+        else if (pack.m_Missing)
+            messages << "Could not find " << packName << '\n';
         else
-            std::cout << "Could not find " << packName << '\n';
+            messages << "Could not read texture pack " << packName << ": " << pack.m_Problem << '\n';
     } // the pixel memory goes here; the textures stay in OpenGL
-    const bool ok = Read(in, std::cout);
-    std::cout.flush();
+    messages.flush();
+    const bool ok = Read(in, echo, messages);
+    echo.flush();
+    messages.flush();
     return ok;
 }
 
@@ -113,6 +131,11 @@ static const XRecordKind kRecordKinds[] = {
 
 bool XModel::Read(std::istream& in, std::ostream& out)
 {
+    return Read(in, out, out);
+}
+
+bool XModel::Read(std::istream& in, std::ostream& echo, std::ostream& messages)
+{
     // Numbers keep "." whatever locale the process runs in; the fast stream's locale is
     // classic already.
     if (!std::has_facet<XNumberGet>(in.getloc()))
@@ -122,7 +145,7 @@ bool XModel::Read(std::istream& in, std::ostream& out)
     // right after "MESH" is a broken record, not a finished scene.
     while (in >> token)
     {
-        out << token << '\n';
+        echo << token << '\n';
         const XRecordKind* kind = nullptr;
         for (const XRecordKind& k : kRecordKinds)
             if (token.compare(0, std::char_traits<char>::length(k.m_Keyword), k.m_Keyword) == 0)
@@ -132,13 +155,30 @@ bool XModel::Read(std::istream& in, std::ostream& out)
             }
         if (!kind)
         {
-            if (token[0] == 'L') // another "L" token is skipped
+            // The last token of a file cut inside a keyword ("ME", "LAMB") is that record's
+            // truncation, and no last token is skipped.
+            const bool last = (in >> std::ws).eof();
+            std::string cut;
+            if (last)
+                for (const XRecordKind& k : kRecordKinds)
+                    if (token.size() < std::char_traits<char>::length(k.m_Keyword) &&
+                        std::string_view(k.m_Keyword).compare(0, token.size(), token) == 0)
+                        cut += (cut.empty() ? "" : " or ") + std::string(k.m_Keyword);
+            if (!cut.empty())
+            {
+                messages << "Could not read " << cut << " record\n";
+                return false;
+            }
+            if (token[0] == 'L' && !last) // another "L" token is skipped
                 continue;
+            // the echo ends on the token; where it is not shown, the message names it
+            if (&messages != &echo)
+                messages << "Unknown keyword " << token.substr(0, 40) << '\n';
             return false;
         }
         if (!kind->m_Read(in, *this))
         {
-            out << "Could not read " << kind->m_Keyword << " record\n";
+            messages << "Could not read " << kind->m_Keyword << " record\n";
             return false;
         }
     }

@@ -19,10 +19,16 @@ class XModel
     // Reads the texture pack beside `name` and uploads it (needs a current OpenGL context when
     // the pack holds images), then the scene file. Messages go to standard output.
     bool Load(const char* name);
+    // The same with the token echo and the messages (at most one line from the pack, one from
+    // the scene file) on streams of the caller's.
+    bool Load(const char* name, std::ostream& echo, std::ostream& messages);
     // The record loop alone: no OpenGL. Echoes every top-level token and writes at most one
     // message line to `out`. False on an unrecognised keyword or a record that fails to read;
     // the half-read record is dropped, everything before it stays.
     bool Read(std::istream& in, std::ostream& out);
+    // The same with the echo apart: the unknown token that ends a load, which the echo shows
+    // last, then gets a message line of its own.
+    bool Read(std::istream& in, std::ostream& echo, std::ostream& messages);
 
     void gl(); // leaves the model-view matrix as found
     void EnableLights();

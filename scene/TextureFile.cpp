@@ -1,6 +1,9 @@
 // The texture pack read whole, then uploaded as a run of consecutive texture names.
 #include "scene/TextureFile.h"
 #include <GL/gl.h>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the pack's headers are read straight into ImageHeader, a little-endian word");
@@ -13,32 +16,66 @@ XTextureFile::~XTextureFile()
 
 bool XTextureFile::Load(const char* packName)
 {
+    m_Damaged = m_Missing = false;
+    m_Problem.clear();
+    errno = 0;
     FILE* file = std::fopen(packName, "rb");
     if (!file)
+    {
+        m_Missing = errno == ENOENT;
+        m_Problem = std::strerror(errno ? errno : ENOENT);
         return false;
+    }
     unsigned char count[2];
-    bool ok = std::fread(count, 1, 2, file) == 2;
+    const size_t got = std::fread(count, 1, 2, file);
+    if (got < 2 && std::ferror(file))
+    {
+        m_Problem = std::strerror(errno ? errno : EIO); // a folder opens, then fails to read
+        std::fclose(file);
+        return false;
+    }
+    m_Damaged = true;
     const size_t images = size_t(count[0]) | size_t(count[1]) << 8;
+    const long left = got == 2 ? FileBytesLeft(file) : -1;
+    if (got < 2)
+        m_Problem = got == 0 ? "it is empty" : "it ends inside its image count";
+    else if (left < 0)
+        m_Problem = "it cannot be measured";
     // Each image needs its two header bytes and at least one pixel byte.
-    const long left = ok ? FileBytesLeft(file) : -1;
-    ok = ok && left >= 0 && images <= size_t(left) / 3;
-    if (ok)
+    else if (images > size_t(left) / 3)
+        m_Problem = "its image count " + std::to_string(images) + " needs at least " + std::to_string(3 * images) +
+                    " more bytes; the file holds " + std::to_string(left) + " more";
+    else
     {
         m_Textures.resize(images);
-        for (XTexture*& slot : m_Textures)
+        for (size_t i = 0; i < images && m_Problem.empty(); ++i)
         {
+            XTexture*& slot = m_Textures[i];
+            const long before = FileBytesLeft(file);
             slot = new XTexture;
-            if (!slot->Read(file))
-            {
-                delete slot;
-                slot = nullptr;
-                ok = false;
-                break;
-            }
+            if (slot->Read(file))
+                continue;
+            // Read stops at the first of these, in this order.
+            const std::string image = "image " + std::to_string(i + 1) + " of " + std::to_string(images);
+            const size_t bytes = slot->m_Header.PixelBytes();
+            if (before < 2)
+                m_Problem = image + " ends inside its header";
+            else if (bytes > size_t(before - 2))
+                m_Problem = image + " (" + std::to_string(slot->m_Header.Width()) + " x " +
+                            std::to_string(slot->m_Header.Height()) + ", " +
+                            std::to_string(slot->m_Header.BytesPerPixel()) + " bytes per pixel) needs " +
+                            std::to_string(bytes) + " pixel bytes; the file holds " + std::to_string(before - 2) + " more";
+            else
+                m_Problem = image + "'s " + std::to_string(bytes) + " pixel bytes could not be read";
+            delete slot;
+            slot = nullptr;
         }
     }
     std::fclose(file);
-    return ok;
+    if (!m_Problem.empty())
+        return false;
+    m_Damaged = false;
+    return true;
 }
 
 // Two-byte pixels upload as luminance and alpha, the only two-channel format of OpenGL 1.1.

@@ -16,5 +16,5 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "Opening it in sceneview: drag with the left button to turn, middle to pan, both to zoom."
   exec build/viewer/sceneview out/room/room.scn
 fi
-build/viewer/scenesnap out/room/room.scn out/room.png >/dev/null
+build/viewer/scenesnap out/room/room.scn out/room.png
 echo "No display: rendered it with scenesnap to $(pwd)/out/room.png"

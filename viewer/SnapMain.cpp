@@ -3,9 +3,12 @@
 
 #include <charconv>
 #include <cstdio>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/TexturePackName.h"
 #include "scene/Model.h"
 #include "viewer/Picture.h"
 #include "viewer/SnapOptions.h"
@@ -20,6 +23,15 @@ std::string Figure(double value)
     char text[32];
     auto result = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 3);
     return std::string(text, result.ptr);
+}
+
+bool NamesATexture(const XModel& model)
+{
+    for (const XMaterial* m : model.m_Materials)
+        for (const XMaterialChannel* c : {&m->m_Ambient, &m->m_Diffuse, &m->m_Specular, &m->m_Emission, &m->m_Transparency})
+            if (c->m_Texture != 0)
+                return true;
+    return false;
 }
 
 // Draws and reads back while the context lives; the model (and its textures) goes first.
@@ -47,14 +59,30 @@ bool Render(const XSnapOptions& options, XPicture& picture)
         tx = options.m_PanX;
         ty = options.m_PanY;
 
+        // Standard output is for the result: the token echo only when asked for, the loader's
+        // message within scenesnap's own line.
         XModel model;
-        if (!model.Load(options.m_Scene.c_str()))
+        std::ostream quiet(nullptr);
+        std::ostringstream message;
+        const bool loaded = model.Load(options.m_Scene.c_str(), options.m_Verbose ? std::cout : quiet, message);
+        // A scene that names no texture needs no pack: its absence is news only with --verbose.
+        const std::string noPack = "Could not find " + TexturePackName(options.m_Scene);
+        const bool textured = NamesATexture(model);
+        std::string said; // the loader's lines, joined into one
+        std::istringstream lines(message.str());
+        for (std::string line; std::getline(lines, line);)
+            if (line != noPack || textured || options.m_Verbose)
+                said += (said.empty() ? "" : "; ") + line;
+        if (!loaded)
         {
-            std::fprintf(stderr, "scenesnap: could not load %s\n", options.m_Scene.c_str());
+            std::fprintf(stderr, "scenesnap: could not load %s%s%s\n", options.m_Scene.c_str(),
+                         said.empty() ? "" : ": ", said.c_str());
             ok = false;
         }
         else
         {
+            if (!said.empty())
+                std::fprintf(stderr, "scenesnap: %s\n", said.c_str());
             DrawScene(model);
             glFinish();
             picture = PictureFromGl(buffer.data(), options.m_Width, options.m_Height);

@@ -16,6 +16,7 @@ const char* const g_SnapUsage =
     "  --compare REF.png compare with a reference picture and print the difference\n"
     "  --threshold T     largest mean absolute difference per channel, 0-255, that\n"
     "                    still passes (1)\n"
+    "  --verbose         echo the scene file's top-level tokens, as sceneview does\n"
     "  --help            this text\n"
     "Exit status: 0 done (and the picture matches), 1 the picture differs from the\n"
     "reference, 2 bad command line, 3 the scene, the reference or the PNG failed.\n";
@@ -66,6 +67,11 @@ bool ParseSnapOptions(int argc, const char* const* argv, XSnapOptions& options, 
         {
             options.m_Help = true;
             return true;
+        }
+        if (arg == "--verbose")
+        {
+            options.m_Verbose = true;
+            continue;
         }
         if (arg.size() < 2 || arg.compare(0, 2, "--") != 0)
         {

@@ -17,6 +17,7 @@ struct XSnapOptions
     std::string m_Reference;  // empty = no comparison
     double m_Threshold = 1.0; // mean absolute difference per channel, 0-255
     bool m_Help = false;
+    bool m_Verbose = false; // echo the scene file's top-level tokens on standard output
 };
 
 // False with a one-line reason in `error` for anything it cannot take.

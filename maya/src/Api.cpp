@@ -160,14 +160,12 @@ void MLibrary::cleanup(int) { XScene::Release(); }
 MStatus MFileIO::open(const MString& fileName, const char*, bool)
 {
     XScene::Reset();
-    std::string error;
-    if (!XReadSceneFile(fileName.asChar(), XScene::Current(), error))
+    static std::string s_Reason; // the last failure's, until the next open
+    bool notOpened = false;
+    if (!XReadSceneFile(fileName.asChar(), XScene::Current(), s_Reason, &notOpened))
     {
-        // The caller reports a failed open; a binary file deserves its own reason.
-        if (error.find("Maya binary") != std::string::npos)
-            std::cerr << error << std::endl;
         XScene::Reset();
-        return MS::kFailure;
+        return MStatus(notOpened ? MS::kNotFound : MS::kFailure, s_Reason.c_str());
     }
     return MS::kSuccess;
 }

@@ -7,7 +7,9 @@
 #include "XTokenizer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -50,6 +52,9 @@ private:
     void File(const XStatement& s);
 
     XNode* FindNode(const std::string& name, int line, int* instance = nullptr);
+    bool NameTaken(const std::string& name, bool dag, const XNode* parent) const;
+    std::string NextFreeName(const std::string& name) const;
+    void CheckFlags(const XStatement& s);
     bool ResolvePlug(const std::string& text, int line, XPlugRef& plug, bool allowRange);
     bool StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<const XToken*>& values, int line);
     bool StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>& numbers, int line);
@@ -63,6 +68,9 @@ private:
     XFaceList::XStage m_Stage; // one statement's face records, reused
     std::map<const XNode*, size_t> m_FacesPresent;
     std::set<std::string> m_UnknownCommands;
+    std::set<std::string> m_UnknownFlags; // "command -flag"
+    int m_Renamed = 0; // createNode names found taken
+    int m_RenamedLine = 0; // the last one's
     std::set<std::string> m_MissingNodes;
 };
 
@@ -216,6 +224,43 @@ bool XReader::ResolvePlug(const std::string& text, int line, XPlugRef& plug, boo
     return true;
 }
 
+// Maya's rule: a dependency node's name is unique in the scene, a DAG node's among the
+// children of its parent (the world for one without), so "|a|leg" and "|b|leg" both stand.
+bool XReader::NameTaken(const std::string& name, bool dag, const XNode* parent) const
+{
+    auto range = m_Scene.m_ByName.equal_range(name);
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        const XNode* other = it->second;
+        if (!dag || !other->m_Type->m_Dag)
+            return true;
+        if (parent ? std::find(other->m_Parents.begin(), other->m_Parents.end(), parent) != other->m_Parents.end()
+                   : other->m_Parents.empty())
+            return true;
+    }
+    return false;
+}
+
+// "leg" -> "leg1", "leg7" -> "leg8": the number at the end counts up to the first free name.
+std::string XReader::NextFreeName(const std::string& name) const
+{
+    size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        --digits;
+    const std::string stem = name.substr(0, digits);
+    unsigned long number = 0;
+    if (digits < name.size() && name.size() - digits < 10)
+        number = std::stoul(name.substr(digits));
+    else if (digits < name.size())
+        return m_Scene.UniqueName(name + "_"); // a number too long to count on
+    for (;;)
+    {
+        const std::string candidate = stem + std::to_string(++number);
+        if (m_Scene.m_ByName.find(candidate) == m_Scene.m_ByName.end())
+            return candidate;
+    }
+}
+
 void XReader::CreateNode(const XStatement& s)
 {
     const auto& t = s.m_Tokens;
@@ -255,12 +300,21 @@ void XReader::CreateNode(const XStatement& s)
             }
     if (name.empty())
         name = m_Scene.UniqueName(MendName(type)); // a node's own name is made from its type
+    const XNodeType& nodeType = XFindNodeType(type, !parentName.empty());
+    XNode* parent = parentName.empty() ? nullptr : FindNode(parentName, s.m_Line);
+    if (NameTaken(name, nodeType.m_Dag, parent))
+    {
+        const std::string taken = name;
+        name = NextFreeName(name);
+        m_RenamedLine = s.m_Line;
+        if (++m_Renamed <= 5)
+            Warn(s.m_Line, "createNode: a node named " + taken + " exists already; the new one is named " + name);
+    }
     XNode* node = m_Scene.Create(type, name, s.m_Line);
-    node->m_Type = &XFindNodeType(type, !parentName.empty());
+    node->m_Type = &nodeType;
     m_Current = node;
     if (!parentName.empty())
     {
-        XNode* parent = FindNode(parentName, s.m_Line);
         std::string error;
         if (parent && !m_Scene.AddParent(node, parent, error))
             Warn(s.m_Line, "createNode " + name + ": " + error);
@@ -774,6 +828,58 @@ void XReader::File(const XStatement& s)
         Warn(s.m_Line, "file reference " + path + " is not loaded; its nodes are missing");
 }
 
+// The flags of the commands read, short and long names; anything else is warned about once.
+static const std::map<std::string_view, std::set<std::string_view>>& KnownFlags()
+{
+    static const std::map<std::string_view, std::set<std::string_view>> known = {
+        {"createNode", {"-n", "-name", "-p", "-parent", "-s", "-shared", "-ss", "-skipSelect"}},
+        {"setAttr", {"-type", "-typ", "-s", "-size", "-k", "-keyable", "-l", "-lock", "-cb", "-channelBox", "-ch",
+                     "-capacityHint", "-ca", "-caching", "-av", "-alteredValue", "-c", "-clamp"}},
+        {"connectAttr", {"-na", "-nextAvailable", "-f", "-force", "-l", "-lock", "-rd", "-referenceDest"}},
+        {"disconnectAttr", {"-na", "-nextAvailable"}},
+        {"parent", {"-a", "-absolute", "-add", "-addObject", "-nc", "-noConnections", "-nis", "-noInvScale", "-r",
+                    "-relative", "-rm", "-removeObject", "-s", "-shape", "-w", "-world"}},
+        {"select", {"-ne",  "-noExpand", "-r",   "-replace",   "-add", "-af",       "-addFirst",      "-all",
+                    "-ado", "-allDagObjects", "-adn", "-allDependencyNodes", "-cl", "-clear", "-cc",
+                    "-containerCentric", "-d", "-deselect", "-hi", "-hierarchy", "-sym", "-symmetry", "-sys",
+                    "-symmetrySide", "-tgl", "-toggle", "-vis", "-visible"}},
+        {"rename", {"-uid", "-uuid", "-is", "-ignoreShape"}},
+        {"currentUnit", {"-l", "-linear", "-a", "-angle", "-t", "-time", "-f", "-fullName", "-ua",
+                         "-updateAnimation"}},
+        {"addAttr", {"-at",  "-attributeType", "-bt", "-binaryTag", "-ci", "-cachedInternally", "-ct", "-category",
+                     "-dt",  "-dataType", "-dv", "-defaultValue", "-dcb", "-disconnectBehaviour", "-en", "-enumName",
+                     "-fp",  "-fromPlugin", "-hxv", "-hasMaxValue", "-hnv", "-hasMinValue", "-hsx",
+                     "-hasSoftMaxValue", "-hsn", "-hasSoftMinValue", "-h", "-hidden", "-im", "-indexMatters", "-is",
+                     "-internalSet", "-k", "-keyable", "-ln", "-longName", "-max", "-maxValue", "-min", "-minValue",
+                     "-m", "-multi", "-nn", "-niceName", "-nc", "-numberOfChildren", "-p", "-parent", "-pxy",
+                     "-proxy", "-r", "-readable", "-sn", "-shortName", "-smx", "-softMaxValue", "-smn",
+                     "-softMinValue", "-s", "-storable", "-uac", "-usedAsColor", "-uaf", "-usedAsFilename", "-uap",
+                     "-usedAsProxy", "-ws", "-worldSpace", "-w", "-writable"}},
+    };
+    return known;
+}
+
+void XReader::CheckFlags(const XStatement& s)
+{
+    const std::string_view command = s.m_Tokens[0].m_Text;
+    const auto known = KnownFlags().find(command);
+    if (known == KnownFlags().end())
+        return;
+    for (const XToken& token : s.m_Tokens)
+    {
+        if (token.m_Kind != XToken::kFlag || known->second.count(token.m_Text))
+            continue;
+        const std::string flag = std::string(token.m_Text.substr(0, 40));
+        if (!m_UnknownFlags.insert(std::string(command) + " " + flag).second)
+            continue;
+        // garbage can hold any number of them; a few lines say enough
+        if (m_UnknownFlags.size() <= 5)
+            Warn(s.m_Line, std::string(command) + ": unknown flag " + flag + " ignored");
+        else if (m_UnknownFlags.size() == 6)
+            Warn(s.m_Line, "more unknown flags ignored without a word");
+    }
+}
+
 void XReader::Run(XTokenizer& tokenizer)
 {
     XStatement s;
@@ -782,6 +888,7 @@ void XReader::Run(XTokenizer& tokenizer)
         if (s.m_Tokens[0].m_Kind != XToken::kWord)
             continue;
         const std::string_view command = s.m_Tokens[0].m_Text;
+        CheckFlags(s);
         if (command == "createNode")
             CreateNode(s);
         else if (command == "setAttr")
@@ -814,6 +921,8 @@ void XReader::Run(XTokenizer& tokenizer)
                 Warn(s.m_Line, "more unknown commands skipped without a word");
         }
     }
+    if (m_Renamed > 5)
+        Warn(m_RenamedLine, std::to_string(m_Renamed - 5) + " more createNode names were taken; those nodes were renamed likewise");
     if (!tokenizer.error().empty())
         Warn(tokenizer.errorLine(), tokenizer.error() + "; the rest of the file is not read");
 }
@@ -823,20 +932,30 @@ namespace
 bool ReadStatements(XTokenizer& tokenizer, const std::string& name, XScene& scene, std::string& error)
 {
     const std::string_view text = tokenizer.pending();
+    if (text.empty())
+    {
+        error = "it is empty";
+        return false;
+    }
     if (text.compare(0, 4, "FOR4") == 0 || text.compare(0, 4, "FOR8") == 0)
     {
-        error = name + ": a Maya binary file; only Maya ASCII (.ma) files are read";
+        error = "it is a Maya binary file; only Maya ASCII (.ma) files are read";
         return false;
     }
     if (text.compare(0, 6, "//Maya") != 0)
     {
-        error = name + ": not a Maya ASCII file (it does not start with //Maya)";
+        error = "it has no Maya ASCII header (a Maya ASCII file begins with //Maya)";
         return false;
     }
     scene.m_FileName = name;
     XReader reader(scene, name);
     reader.Run(tokenizer);
     return true;
+}
+
+std::string ReadError()
+{
+    return errno ? std::strerror(errno) : "a read error";
 }
 } // namespace
 
@@ -849,22 +968,34 @@ bool XReadSceneText(const std::string& text, const std::string& name, XScene& sc
     return true;
 }
 
-bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
+bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error, bool* notOpened)
 {
+    if (notOpened)
+        *notOpened = true;
+    // A folder opens as a stream and then fails to read; say what it is.
+    struct stat info;
+    const bool known = stat(path.c_str(), &info) == 0;
+    if (known && S_ISDIR(info.st_mode))
+    {
+        error = std::strerror(EISDIR);
+        return false;
+    }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {
-        error = path + ": cannot be read";
+        error = errno ? std::strerror(errno) : "it cannot be opened";
         return false;
     }
+    if (notOpened)
+        *notOpened = false;
     // Read in chunks as the statements are: the whole file is never held, and a file that grows
     // or shrinks meanwhile is read as far as it goes.
-    struct stat info;
-    const bool regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const bool regular = known && S_ISREG(info.st_mode);
     XTokenizer tokenizer(in, regular ? static_cast<size_t>(info.st_size) : 0);
     if (tokenizer.readFailed())
     {
-        error = path + ": cannot be read";
+        error = ReadError();
         return false;
     }
     const size_t slash = path.find_last_of('/');
@@ -873,7 +1004,7 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error)
         return false;
     if (tokenizer.readFailed())
     {
-        error = path + ": cannot be read";
+        error = ReadError();
         return false;
     }
     XBuildMeshes(scene);

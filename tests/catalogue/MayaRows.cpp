@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <maya/MFileIO.h>
 #include <maya/MFnDagNode.h>
@@ -87,6 +89,7 @@ struct MayaRow
     bool opens;
     int minLines, maxLines;      // warning lines on standard error
     std::function<void()> check; // what the open scene holds
+    std::vector<std::string> lines = {}; // when given, every warning exactly, after "row.ma:"
 };
 
 std::string RowName(const testing::TestParamInfo<MayaRow>& row)
@@ -163,6 +166,23 @@ const MayaRow kMayaRows[] = {
                 kVertices + kEdges + Face("f 3 0 1 2");
      },
      true, 0, 1, nullptr},
+    // a refused reparenting leaves the node under the parent it had
+    {"ParentCycleKeepsTheOldParent",
+     [] {
+         return kHeader + "createNode transform -n \"g\";\ncreateNode transform -n \"a\" -p \"g\";\n"
+                          "createNode transform -n \"b\" -p \"a\";\nparent \"a\" \"b\";\n";
+     },
+     true, 1, 1,
+     [] {
+         for (MItDependencyNodes it; !it.isDone(); it.next())
+             if (MFnDependencyNode(it.item()).name() == MString("a"))
+             {
+                 MFnDagNode a(it.item());
+                 ASSERT_EQ(a.parentCount(), 1u);
+                 EXPECT_STREQ(MFnDependencyNode(a.parent(0)).name().asChar(), "g");
+             }
+     },
+     {"6: parent: parenting a under b would make a cycle; ignored"}},
     {"ParentCycleByInstancing",
      [] {
          return kHeader + "createNode transform -n \"a\";\ncreateNode transform -n \"b\" -p \"a\";\n"
@@ -215,6 +235,58 @@ const MayaRow kMayaRows[] = {
      [] { return Triangle() + "connectAttr \"s.iog\" \":initial\nShadingGroup.dsm\" -na;\n"; }, true, 0, 1,
      [] { Holds(3, 1); }},
     {"CrlfLineEnds", [] { return Crlf(Triangle()); }, true, 0, 0, [] { Holds(3, 1); }},
+    // an unknown flag is warned about once per command and file
+    {"UnknownFlags",
+     [] {
+         return Triangle() + "setAttr -zork \"t.v\" yes;\nsetAttr -zork \"t.v\" no;\nconnectAttr -zork \"t.v\" \"s.v\";\n";
+     },
+     true, 2, 2, [] { Holds(3, 1); },
+     {"10: setAttr: unknown flag -zork ignored", "12: connectAttr: unknown flag -zork ignored"}},
+    {"ManyUnknownFlags",
+     [] { return Triangle() + "setAttr -a -b -e -g -i -j -m -o \"t.v\" yes;\n"; }, true, 6, 6, nullptr,
+     {"10: setAttr: unknown flag -a ignored", "10: setAttr: unknown flag -b ignored",
+      "10: setAttr: unknown flag -e ignored", "10: setAttr: unknown flag -g ignored",
+      "10: setAttr: unknown flag -i ignored", "10: more unknown flags ignored without a word"}},
+    // A name that is taken, without -s, gives the new node the next free number, as Maya does;
+    // a DAG node's name need only differ from its siblings'.
+    {"CreateNodeOfATakenName",
+     [] { return Triangle() + "createNode mesh -n \"s\" -p \"t\";\ncreateNode lambert -n \"m7\";\n"
+                              "createNode lambert -n \"m7\";\ncreateNode lambert -n \"t\";\n"; },
+     true, 4, 4,
+     [] {
+         EXPECT_TRUE(HasNode("s1"));
+         EXPECT_TRUE(HasNode("m8"));
+         EXPECT_TRUE(HasNode("t1"));
+         Holds(3, 1); // the first s keeps its name and its mesh
+     },
+     {"10: createNode: a node named s exists already; the new one is named s1",
+      "12: createNode: a node named m7 exists already; the new one is named m8",
+      "13: createNode: a node named t exists already; the new one is named t1",
+      "10: mesh s1: no geometry in the file; the mesh has no geometry"}},
+    {"SameNameUnderTwoParents",
+     [] {
+         return kHeader + "createNode transform -n \"a\";\ncreateNode transform -n \"b\";\n"
+                          "createNode transform -n \"leg\" -p \"a\";\ncreateNode transform -n \"leg\" -p \"b\";\n";
+     },
+     true, 0, 0, [] { EXPECT_FALSE(HasNode("leg1")); }},
+    {"ThousandRepeatedCreateNodes",
+     [] {
+         std::string s = kHeader;
+         for (int i = 0; i < 1000; ++i)
+             s += "createNode lambert -n \"dup\";\n";
+         return s;
+     },
+     true, 6, 6,
+     [] {
+         EXPECT_TRUE(HasNode("dup999"));
+         EXPECT_FALSE(HasNode("dup1000"));
+     },
+     {"4: createNode: a node named dup exists already; the new one is named dup1",
+      "5: createNode: a node named dup exists already; the new one is named dup2",
+      "6: createNode: a node named dup exists already; the new one is named dup3",
+      "7: createNode: a node named dup exists already; the new one is named dup4",
+      "8: createNode: a node named dup exists already; the new one is named dup5",
+      "1002: 994 more createNode names were taken; those nodes were renamed likewise"}},
     {"HundredMegabyteString",
      [] { return Triangle() + "fileInfo \"comment\" \"" + std::string(100 << 20, 'x') + "\";\n"; }, true, 0, 0,
      [] { Holds(3, 1); }},
@@ -245,6 +317,16 @@ TEST_P(MayaCatalogue, OpensWhatCanBeRead)
     EXPECT_LE(lines, row.maxLines) << err;
     if (opened && row.check)
         row.check();
+    if (!row.lines.empty())
+    {
+        std::vector<std::string> expected, found;
+        for (const std::string& line : row.lines)
+            expected.push_back(path + ":" + line);
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);)
+            found.push_back(line);
+        EXPECT_EQ(found, expected);
+    }
     MLibrary::cleanup(0);
 }
 

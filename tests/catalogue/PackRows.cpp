@@ -23,6 +23,7 @@ struct PackRow
     std::string bytes;
     bool loads;
     size_t images;
+    const char* problem; // the first fault found, which the viewer prints; nullptr when it loads
 };
 
 std::string RowName(const testing::TestParamInfo<PackRow>& row)
@@ -36,20 +37,27 @@ void PrintTo(const PackRow& row, std::ostream* os)
 }
 
 const PackRow kPackRows[] = {
-    {"EmptyFile", "", false, 0},
-    {"HalfACount", std::string("\x01", 1), false, 0},
-    {"NoImages", std::string("\x00\x00", 2), true, 0},
+    {"EmptyFile", "", false, 0, "it is empty"},
+    {"HalfACount", std::string("\x01", 1), false, 0, "it ends inside its image count"},
+    {"NoImages", std::string("\x00\x00", 2), true, 0, nullptr},
     // 32768 x 32768 RGBA is 2^32 bytes: 0 in 32-bit arithmetic, so a wrapping reader would
     // read nothing and accept the image.
-    {"FourGigabyteImage", std::string("\x01\x00\xFF\x03", 4), false, 0},
-    {"FourGigabyteImageAndSomeBytes", std::string("\x01\x00\xFF\x03", 4) + std::string(64, 'x'), false, 0},
-    {"ThreeGigabyteImage", std::string("\x01\x00\xFF\x02", 4) + std::string(64, 'x'), false, 0},
-    {"CountAboveImages", "\x04" + ValidPack().substr(1), false, 0},
-    {"CountOfAllOnes", std::string("\xFF\xFF", 2) + std::string(300, 'x'), false, 0},
-    {"HeaderCut", std::string("\x01\x00\x11", 3), false, 0},
-    {"TwoBytePixels", std::string("\x01\x00\x11\x01", 4) + std::string(8, 'p'), true, 1},
-    {"ReservedBitsSet", std::string("\x01\x00\x00\xFC", 4) + "p", true, 1},
-    {"TrailingBytes", ValidPack() + "trailing", true, 3},
+    {"FourGigabyteImage", std::string("\x01\x00\xFF\x03", 4), false, 0,
+     "its image count 1 needs at least 3 more bytes; the file holds 2 more"},
+    {"FourGigabyteImageAndSomeBytes", std::string("\x01\x00\xFF\x03", 4) + std::string(64, 'x'), false, 0,
+     "image 1 of 1 (32768 x 32768, 4 bytes per pixel) needs 4294967296 pixel bytes; the file holds 64 more"},
+    {"ThreeGigabyteImage", std::string("\x01\x00\xFF\x02", 4) + std::string(64, 'x'), false, 0,
+     "image 1 of 1 (32768 x 32768, 3 bytes per pixel) needs 3221225472 pixel bytes; the file holds 64 more"},
+    {"CountAboveImages", "\x04" + ValidPack().substr(1), false, 0, "image 4 of 4 ends inside its header"},
+    {"CountOfAllOnes", std::string("\xFF\xFF", 2) + std::string(300, 'x'), false, 0,
+     "its image count 65535 needs at least 196605 more bytes; the file holds 300 more"},
+    {"HeaderCut", std::string("\x01\x00\x11", 3), false, 0,
+     "its image count 1 needs at least 3 more bytes; the file holds 1 more"},
+    {"PixelsCut", std::string("\x01\x00\x11\x03", 4) + std::string(15, 'p'), false, 0,
+     "image 1 of 1 (2 x 2, 4 bytes per pixel) needs 16 pixel bytes; the file holds 15 more"},
+    {"TwoBytePixels", std::string("\x01\x00\x11\x01", 4) + std::string(8, 'p'), true, 1, nullptr},
+    {"ReservedBitsSet", std::string("\x01\x00\x00\xFC", 4) + "p", true, 1, nullptr},
+    {"TrailingBytes", ValidPack() + "trailing", true, 3, nullptr},
 };
 
 class PackCatalogue : public testing::TestWithParam<PackRow>
@@ -64,6 +72,8 @@ TEST_P(PackCatalogue, LoadsOnlyWhatTheFileHolds)
     ResetLargestAllocation();
     EXPECT_EQ(pack.Load(path.c_str()), row.loads);
     EXPECT_LE(LargestAllocation(), AllocationBound(row.bytes.size()));
+    EXPECT_EQ(pack.m_Damaged, !row.loads); // it opened: never called missing
+    EXPECT_EQ(pack.m_Problem, row.problem ? row.problem : "");
     if (row.loads)
     {
         ASSERT_EQ(pack.Count(), row.images);
@@ -98,7 +108,12 @@ TEST(PackCatalogue, NamesThatAreNotPacks)
 {
     XTextureFile missing;
     EXPECT_FALSE(missing.Load((ScratchDir() + "/no-such.tex").c_str()));
+    EXPECT_TRUE(missing.m_Missing);
+    EXPECT_FALSE(missing.m_Damaged);
     XTextureFile directory; // fopen succeeds on a directory; the first read fails
     EXPECT_FALSE(directory.Load(ScratchDir().c_str()));
+    EXPECT_FALSE(directory.m_Missing);
+    EXPECT_FALSE(directory.m_Damaged);
+    EXPECT_EQ(directory.m_Problem, "Is a directory");
 }
 } // namespace

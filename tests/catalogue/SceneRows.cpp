@@ -143,6 +143,14 @@ const SceneRow kSceneRows[] = {
      false, kBadMesh, 0},
     {"BinaryGarbage", [] { return Garbage(1, 4096); }, false, nullptr, 0},
     {"GarbageAfterARecord", [] { return Light("0 0 5") + Garbage(2, 4096); }, false, nullptr, 1},
+    // A file cut inside a keyword is a broken record, as one cut inside the record is; no last
+    // token is skipped.
+    {"CutInsideLAMBERT", [] { return std::string("LAMB"); }, false, "Could not read LAMBERT record", 0},
+    {"CutInsidePHONGAfterALight", [] { return Light("0 0 5") + "PHO"; }, false, "Could not read PHONG record", 1},
+    {"CutInsideMESHThenBlanks", [] { return Light("0 0 5") + "ME \n\t\n"; }, false, "Could not read MESH record", 1},
+    {"LoneL", [] { return std::string("L"); }, false, "Could not read LIGHT or LAMBERT record", 0},
+    {"UnknownLTokenLast", [] { return Light("0 0 5") + "LAMP\n"; }, false, "LAMP", 1},
+    {"UnknownLTokenBeforeARecord", [] { return "LAMP\n" + Light("0 0 5"); }, true, nullptr, 1},
     {"GarbageInsideAMesh",
      [] { return Mesh("VertexCount= 1 NormalCount= 0 TexCoordCount= 0 FaceCount= 0", Garbage(3, 512)); },
      false, kBadMesh, 0},
@@ -180,9 +188,14 @@ TEST_P(SceneCatalogue, RefusesWithOneLine)
     EXPECT_EQ(Kept(model), row.kept);
 
     const std::vector<std::string> lines = Lines(out.str());
-    size_t others = 0; // lines that are neither a keyword's echo nor a skipped "L" token
+    size_t others = 0; // lines that are neither a keyword's echo (whole or cut) nor a skipped "L" token
     for (const std::string& line : lines)
-        others += !kKeywords.count(line) && line[0] != 'L';
+    {
+        bool cut = false;
+        for (const std::string& keyword : kKeywords)
+            cut = cut || (line.size() < keyword.size() && keyword.compare(0, line.size(), line) == 0);
+        others += !kKeywords.count(line) && line[0] != 'L' && !cut;
+    }
     EXPECT_LE(others, 1u);
     if (row.message)
     {
@@ -252,17 +265,17 @@ TEST(SceneCatalogue, EveryTruncationKeepsTheRecordsBeforeIt)
         }
         const std::vector<std::string> lines = Lines(out.str());
         ASSERT_FALSE(lines.empty());
+        EXPECT_FALSE(loaded);
         if (cut < inside->start + inside->keyword.size())
         {
-            // a cut keyword is an unknown token, unless it is the "L" of LIGHT or LAMBERT
-            EXPECT_EQ(loaded, inside->keyword[0] == 'L');
-            EXPECT_EQ(lines.back(), whole.substr(inside->start, cut - inside->start));
+            // a cut keyword names the records it may have begun: a lone "L" either of two
+            const std::string begun = whole.substr(inside->start, cut - inside->start);
+            EXPECT_EQ(lines.back(), begun == "L" ? "Could not read LIGHT or LAMBERT record"
+                                                 : "Could not read " + inside->keyword + " record");
+            EXPECT_EQ(lines.size(), Kept(model) + 2); // the keywords before, the cut one, the message
         }
         else
-        {
-            EXPECT_FALSE(loaded);
             EXPECT_EQ(lines.back(), "Could not read " + inside->keyword + " record");
-        }
     }
 }
 } // namespace

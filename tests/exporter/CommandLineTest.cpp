@@ -1,9 +1,12 @@
 // sceneexport's exit statuses and messages: the command line, scenes that cannot be opened,
-// targets that cannot be written, and write errors found only when a file is closed.
+// targets that cannot be written, and write errors found only when a file is closed; for each,
+// the exact lines and every file left behind.
 #include "Run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,21 +28,6 @@ TEST(CommandLine, ThreeOrMoreArgumentsPrintUsageAndExit2)
         ASSERT_EQ(Lines(run.m_Stderr).size(), 1u) << run.m_Stderr;
         EXPECT_EQ(run.m_Stderr.rfind("usage: sceneexport", 0), 0u) << run.m_Stderr;
         EXPECT_TRUE(FolderEntries(folder.Path()).empty());
-    }
-}
-
-TEST(CommandLine, SceneThatCannotBeOpenedExits1AndWritesNothing)
-{
-    XTempFolder folder;
-    WriteFile(folder / "text.ma", "not a Maya file\n");
-    for (std::string input : {folder / "missing.ma", folder / "text.ma"})
-    {
-        SCOPED_TRACE(input);
-        XRun run = RunExporter({input, "out.scn"}, folder.Path());
-        EXPECT_EQ(run.m_Status, 1);
-        EXPECT_EQ(Lines(run.m_Stderr).back(), "Could not open file " + input);
-        EXPECT_FALSE(Exists(folder / "out.scn"));
-        EXPECT_FALSE(Exists(folder / "out.tex"));
     }
 }
 
@@ -95,45 +83,173 @@ TEST(CommandLine, OutputsThatWouldOverwriteTheInputOrEachOtherAreRefused)
     }
 }
 
-TEST(CommandLine, PackThatCannotBeCreatedStillWritesTheSceneAndExits1)
+// ---- outcomes: each row the files a folder holds, one export, and what it leaves behind
+const char* const kExported = "<exported>"; // a file's content: the export of meshes.ma
+const char* const kFolder = "<folder>";
+
+struct XOutcome
 {
-    XTempFolder folder;
-    mkdir((folder / "out.tex").c_str(), 0755); // the pack's name is taken by a folder
-    XRun run = RunExporter({g_Scene, "out.scn"}, folder.Path());
-    EXPECT_EQ(run.m_Status, 1);
-    EXPECT_EQ(run.m_Stderr, "Could not write texture pack out.tex\n");
-    EXPECT_EQ(ReadFile(folder / "out.scn"), ReadFile(std::string(TEST_DATA_DIR) + "/exporter/meshes.scene"));
-    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"out.scn", "out.tex"}));
+    const char* m_Name;
+    std::vector<std::pair<std::string, std::string>> m_Before; // path, content or kFolder
+    std::vector<std::string> m_Args;
+    long m_FileSizeLimit; // 0: none; else writes beyond it fail as on a full disk
+    int m_Status;
+    std::vector<std::string> m_Stderr;                         // every line, exactly
+    std::vector<std::pair<std::string, std::string>> m_After; // the whole folder afterwards
+};
+
+void PrintTo(const XOutcome& row, std::ostream* os)
+{
+    *os << row.m_Name;
 }
 
-// A file size limit makes writes fail the way a full disk does.
-TEST(CommandLine, SceneWriteErrorKeepsTheOldFileAndExits1)
+const std::string kNoImages("\0\0", 2); // a pack of count 0
+const std::string kBinary("FOR4\0\0\0\x40Maya", 12);
+const std::string kBigTexture =
+    g_Head + "createNode file -n \"file1\";\n\tsetAttr \".ftn\" -type \"string\" \"big.png\";\n";
+
+const XOutcome kOutcomes[] = {
+    {"BothWritten", {}, {g_Scene, "out.scn"}, 0, 0, {}, {{"out.scn", kExported}, {"out.tex", kNoImages}}},
+    // the pack cannot be written: neither file is replaced
+    {"PackNameTakenByAFolder",
+     {{"out.scn", "old scene\n"}, {"out.tex", kFolder}},
+     {g_Scene, "out.scn"},
+     0,
+     1,
+     {"Could not write texture pack out.tex"},
+     {{"out.scn", "old scene\n"}, {"out.tex", kFolder}}},
+    // 64 x 64 pixels are 12 KiB as RGB, past the limit; the scene text would fit
+    {"PackWriteFails",
+     {{"scene.ma", kBigTexture}, {"big.png", ""}, {"out.scn", "old scene\n"}, {"out.tex", "old pack"}},
+     {"scene.ma", "out.scn"},
+     4000,
+     1,
+     {"Could not write texture pack out.tex"},
+     {{"big.png", ""}, {"out.scn", "old scene\n"}, {"out.tex", "old pack"}, {"scene.ma", kBigTexture}}},
+    {"PackWriteFailsWithoutOldFiles",
+     {{"scene.ma", kBigTexture}, {"big.png", ""}},
+     {"scene.ma", "out.scn"},
+     4000,
+     1,
+     {"Could not write texture pack out.tex"},
+     {{"big.png", ""}, {"scene.ma", kBigTexture}}},
+    // the scene text is longer than 300 bytes: the new pack is not put beside the old scene
+    {"SceneWriteFails",
+     {{"out.scn", "old scene\n"}, {"out.tex", "old pack"}},
+     {g_Scene, "out.scn"},
+     300,
+     1,
+     {"Could not write output file out.scn"},
+     {{"out.scn", "old scene\n"}, {"out.tex", "old pack"}}},
+    {"EmptyOutputName", {}, {g_Scene, ""}, 0, 1, {"Could not open output file: the name is empty"}, {}},
+    // the pack's name rule works on the file's name and stays in its folder
+    {"ShortNameInAFolder",
+     {{"o", kFolder}},
+     {g_Scene, "o/ab"},
+     0,
+     0,
+     {},
+     {{"o", kFolder}, {"o/ab", kExported}, {"o/ab.tex", kNoImages}}},
+    {"ThreeCharacterName",
+     {{"o", kFolder}},
+     {g_Scene, "o/abc"},
+     0,
+     0,
+     {},
+     {{"o", kFolder}, {"o/abc", kExported}, {"o/tex", kNoImages}}},
+    // why a scene could not be opened, or read once open
+    {"SceneMissing",
+     {},
+     {"missing.ma", "out.scn"},
+     0,
+     1,
+     {"Could not open file missing.ma: No such file or directory"},
+     {}},
+    {"SceneIsAFolder", {{"adir", kFolder}}, {"adir", "out.scn"}, 0, 1, {"Could not open file adir: Is a directory"},
+     {{"adir", kFolder}}},
+    {"SceneEmpty", {{"empty.ma", ""}}, {"empty.ma", "out.scn"}, 0, 1, {"Could not read file empty.ma: it is empty"},
+     {{"empty.ma", ""}}},
+    {"SceneBinary",
+     {{"cube.mb", kBinary}},
+     {"cube.mb", "out.scn"},
+     0,
+     1,
+     {"Could not read file cube.mb: it is a Maya binary file; only Maya ASCII (.ma) files are read"},
+     {{"cube.mb", kBinary}}},
+    {"SceneWithoutHeader",
+     {{"text.ma", "not a Maya file\n"}},
+     {"text.ma", "out.scn"},
+     0,
+     1,
+     {"Could not read file text.ma: it has no Maya ASCII header (a Maya ASCII file begins with //Maya)"},
+     {{"text.ma", "not a Maya file\n"}}},
+};
+
+// Every file and folder under folder, by relative path, sorted; test helpers' own files aside.
+std::vector<std::pair<std::string, std::string>> Contents(const std::string& folder)
 {
-    XTempFolder folder;
-    WriteFile(folder / "out.scn", "old scene\n");
-    XRun run = RunExporter({g_Scene, "out.scn"}, folder.Path(), 300); // the scene text is longer
-    EXPECT_EQ(run.m_Status, 1);
-    EXPECT_EQ(run.m_Stderr, "Could not write output file out.scn\n");
-    EXPECT_EQ(ReadFile(folder / "out.scn"), "old scene\n");
-    EXPECT_EQ(FolderEntries(folder.Path()),
-              (std::vector<std::string>{"out.scn", "out.tex"})); // no temporary left
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    {
+        const std::string path = entry.path().lexically_relative(folder).string();
+        found.emplace_back(path, entry.is_directory() ? std::string(kFolder) : ReadFile(entry.path().string()));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
-TEST(CommandLine, PackWriteErrorKeepsTheOldPackWritesTheSceneAndExits1)
+class Outcome : public ::testing::TestWithParam<XOutcome>
 {
+};
+
+TEST_P(Outcome, ExactLinesAndTheFilesLeftBehind)
+{
+    const XOutcome& row = GetParam();
     XTempFolder folder;
-    std::vector<unsigned char> pixels(64 * 64 * 4, 200); // 12 KiB as RGB
-    ASSERT_TRUE(WritePng(folder / "big.png", 64, 64, pixels));
-    WriteFile(folder / "scene.ma",
-              g_Head + "createNode file -n \"file1\";\n\tsetAttr \".ftn\" -type \"string\" \"big.png\";\n");
-    WriteFile(folder / "out.tex", "old pack");
-    XRun run = RunExporter({"scene.ma", "out.scn"}, folder.Path(), 4000);
+    const std::string exported = ReadFile(std::string(TEST_DATA_DIR) + "/exporter/meshes.scene");
+    std::vector<unsigned char> pixels(64 * 64 * 4, 200);
+    for (const auto& [path, content] : row.m_Before)
+        if (content == kFolder)
+            mkdir((folder / path).c_str(), 0755);
+        else if (path == "big.png")
+            ASSERT_TRUE(WritePng(folder / path, 64, 64, pixels));
+        else
+            WriteFile(folder / path, content);
+    std::vector<std::pair<std::string, std::string>> before = Contents(folder.Path());
+
+    const XRun run = RunExporter(row.m_Args, folder.Path(), row.m_FileSizeLimit);
+    EXPECT_EQ(run.m_Status, row.m_Status);
+    EXPECT_EQ(Lines(run.m_Stderr), row.m_Stderr) << run.m_Stderr;
+
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const auto& [path, content] : row.m_After)
+    {
+        std::string bytes = content == kExported ? exported : content;
+        if (path == "big.png") // as written before the run
+            for (const auto& [p, c] : before)
+                if (p == path)
+                    bytes = c;
+        expected.emplace_back(path, bytes);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Contents(folder.Path()), expected); // nothing else: no temporary left behind
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Outcome, ::testing::ValuesIn(kOutcomes),
+                         [](const ::testing::TestParamInfo<XOutcome>& row) { return std::string(row.param.m_Name); });
+
+// The system's reason for a scene that exists but may not be read; root reads anything.
+TEST(CommandLine, SceneWithoutReadPermissionSaysSo)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may read a file without read permission";
+    XTempFolder folder;
+    WriteFile(folder / "locked.ma", ReadFile(g_Scene));
+    chmod((folder / "locked.ma").c_str(), 0200);
+    const XRun run = RunExporter({"locked.ma", "out.scn"}, folder.Path());
     EXPECT_EQ(run.m_Status, 1);
-    EXPECT_EQ(run.m_Stderr, "Could not write texture pack out.tex\n");
-    EXPECT_EQ(ReadFile(folder / "out.tex"), "old pack");
-    EXPECT_NE(ReadFile(folder / "out.scn").find("LAMBERT lambert1\n"), std::string::npos);
-    EXPECT_EQ(FolderEntries(folder.Path()),
-              (std::vector<std::string>{"big.png", "out.scn", "out.tex", "scene.ma"}));
+    EXPECT_EQ(run.m_Stderr, "Could not open file locked.ma: Permission denied\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"locked.ma"});
 }
 
 TEST(CommandLine, NewFilesGetTheUsualPermissionsReplacedOnesKeepTheirsLinksStay)

@@ -1,12 +1,7 @@
 // The writers' text under a comma-decimal locale, as a file dialog may leave the process:
 // every number keeps its "." and the text matches the hand-written files byte for byte.
-#include "exporter/Light.h"
-#include "exporter/Material.h"
-#include "exporter/Mesh.h"
-#include "exporter/Texture.h"
+#include "exporter/Export.h"
 
-#include <maya/MFileIO.h>
-#include <maya/MItDependencyNodes.h>
 #include <maya/MLibrary.h>
 
 #include <gtest/gtest.h>
@@ -27,29 +22,12 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// The same sequence as sceneexport's, on a stream made under the user's locale.
+// sceneexport's export, in a process whose locale the user's dialog may have set.
 std::string Export(const std::string& scene, const std::string& folder)
 {
-    g_MaterialToID_Map.clear();
-    mat_id_gen = 0;
-    g_TextureToID_Map.clear();
-    EXPECT_TRUE(MStatus::kSuccess == MFileIO::open(MString(scene.c_str()), nullptr, true));
-    DoTextures((folder + "/out.tex").c_str());
-    std::string path = folder + "/out.scn";
-    {
-        std::ofstream out(path);
-        OutputMaterials(out);
-        for (MItDependencyNodes it(MFn::kInvalid); !it.isDone(); it.next())
-        {
-            MObject node = it.item();
-            if (node.apiType() == MFn::kMesh)
-                OutputMesh(out, node);
-            else if (node.hasFn(MFn::kLight))
-                OutputLight(out, node);
-        }
-        out << "\n";
-    }
-    return ReadText(path);
+    std::string error;
+    EXPECT_TRUE(ExportScene(scene, folder + "/out.scn", error)) << error;
+    return ReadText(folder + "/out.scn");
 }
 
 TEST(Locale, WrittenNumbersKeepTheirPointUnderACommaDecimalLocale)

@@ -35,7 +35,9 @@ const SceneCase g_Scenes[] = {
      "written instead\n"
      "Warning mesh lineShape: 3 normals could not be normalised; their faces' normals (or 0 0 1) were "
      "written "
-     "instead\n"},
+     "instead\n"
+     "Warning mesh cornerShape: 1 normals could not be normalised; their faces' normals (or 0 0 1) were "
+     "written instead\n"},
     {"flatten", "a scale of 0 leaves finite normals: the limit of the inverse transpose", ""},
     {"tiny", "a normal carried by a very small matrix is still normalised, not replaced", ""},
     {"huge", "a position beyond the range of floats is written as 0, never as inf",
@@ -45,7 +47,12 @@ const SceneCase g_Scenes[] = {
     // the reader warns about every mended name, with the fixture's own path
     {"names", "names holding white space are written as one token each; faces still find their material",
      nullptr},
-    {"registry", "names A, B, A, C: the second A keeps 2 and C gets 5; Red and red are two materials", ""},
+    {"registry", "names A, B, A, C: the second A is renamed A1 with 4 and C gets 5; Red and red are two materials",
+     TEST_DATA_DIR "/exporter/registry.ma:10: createNode: a node named A exists already; the new one is named A1\n"},
+    {"hierarchy",
+     "a parent's rotation and scale apply after the child's translation, to a mesh and a light; normals go by "
+     "the inverse transpose; the current UV set is the second",
+     ""},
     {"lights",
      "light under a translated group at 11 2 3, colour and intensity, records interleaved with meshes", ""},
 };

@@ -213,6 +213,30 @@ TEST(Chain, OneResultFeedsTwoInputsOfANode)
     EXPECT_TRUE(s.m_Data.m_Groups.empty());
 }
 
+// Without .a a polySoftEdge hardens what meets at more than 30 degrees: an 11-sided cylinder's
+// sides meet at 32.7 and stay hard, a 13-sided one's at 27.7 and soften; caps stay hard at 90.
+TEST(Chain, SoftEdgeWithoutAnAngleTakesThirty)
+{
+    for (const auto& [sides, hard] : {std::pair<int, int>{11, 33}, {13, 26}})
+    {
+        SCOPED_TRACE(std::to_string(sides) + " sides");
+        XTestGraph g;
+        XTestNode& cylinder = g.Add("polyCylinder", "polyCylinder1");
+        cylinder.m_Numbers["sa"] = {double(sides)};
+        XTestNode& soft = g.Add("polySoftEdge", "polySoftEdge1");
+        XTestNode& shape = g.Add("mesh", "pCylinderShape1");
+        g.Connect(cylinder, soft, "ip");
+        g.Connect(soft, shape, "i");
+        XPolyMesh d;
+        std::string why;
+        ASSERT_TRUE(EvaluateShape(g, shape, d, why)) << why;
+        int hardEdges = 0;
+        for (const XPolyEdge& e : d.m_Edges)
+            hardEdges += !e.m_Smooth;
+        EXPECT_EQ(hardEdges, hard);
+    }
+}
+
 struct Stop
 {
     const char* name;

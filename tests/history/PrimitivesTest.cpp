@@ -396,6 +396,31 @@ TEST(Primitives, ConeBaseIsFaceZero)
     EXPECT_EQ(d.FaceSize(1), 3);
 }
 
+// A 4 x 2 plane of one face: the default UVs keep its size, 2 fills the unit square and 3 fits
+// the longer side to it. Vertex j * 2 + i sits at column i, row j, and so does its UV.
+TEST(Primitives, NonSquarePlaneUVsFollowTheOption)
+{
+    const struct
+    {
+        std::vector<double> cuv; // empty: the default
+        double u, v;             // of the far corner
+    } rows[] = {{{}, 4, 2}, {{1}, 4, 2}, {{2}, 1, 1}, {{3}, 1, 0.5}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.cuv.empty() ? std::string("default") : "cuv " + std::to_string(int(row.cuv[0])));
+        XPolyMesh d = row.cuv.empty()
+                          ? Build("polyPlane", {{"w", {4}}, {"h", {2}}, {"sw", {1}}, {"sh", {1}}})
+                          : Build("polyPlane", {{"w", {4}}, {"h", {2}}, {"sw", {1}}, {"sh", {1}}, {"cuv", row.cuv}});
+        ASSERT_EQ(d.m_UVSets[0].m_UVs.size(), 4u);
+        const double expected[4][2] = {{0, 0}, {row.u, 0}, {0, row.v}, {row.u, row.v}};
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR(d.m_UVSets[0].m_UVs[i][0], expected[i][0], kTol) << "uv " << i;
+            EXPECT_NEAR(d.m_UVSets[0].m_UVs[i][1], expected[i][1], kTol) << "uv " << i;
+        }
+    }
+}
+
 TEST(Primitives, SmoothnessFollowsTheShape)
 {
     // A subdivided cube is hard only along its twelve outer edges: 4 * (sx + sy + sz) of them.

@@ -146,6 +146,25 @@ TEST(Quaternion, HalfTurnsTakeTheDiagonalCases)
     ExpectNear(tie, c.b);
 }
 
+// Half turns about axes in the x-z plane leave m[5] = -1 the smallest diagonal element: the
+// case of the largest one is the only sound choice, as the other's root is near 0.
+TEST(Quaternion, HalfTurnsNearAnAxisTakeTheLargestDiagonalElement)
+{
+    const XQuaternion axes[] = {XQuaternion(1, 0, 0.001f, 0), XQuaternion(0.001f, 0, 1, 0),
+                                XQuaternion(0.8f, 0, 0.6f, 0)};
+    for (XQuaternion q : axes)
+    {
+        q.Normalise();
+        SCOPED_TRACE(testing::PrintToString(q));
+        const XMatrix m = q.AsMatrix();
+        ASSERT_LE(static_cast<double>(m[0]) + m[5] + m[10] + 1, 0); // no trace case
+        const Conversions c = Convert(m);
+        ExpectNear(q, c.a, 1e-6f);
+        ExpectNear(q, c.constructed, 1e-6f);
+        ExpectNear(q, c.b, 1e-6f);
+    }
+}
+
 TEST(Quaternion, TraceBetweenZeroAndThresholdSplitsTheConversions)
 {
     // Half turn about (0, 1, 1) / sqrt 2 with m[5] nudged so that T = 4e-9.

@@ -170,6 +170,37 @@ TEST(Mesh, HolesAreDroppedWithOneWarning)
         << result.m_Lines[0];
     EXPECT_EQ(Loops(NodeNamed("pCubeShape1")).substr(0, 7), "0 1 3 2");
     EXPECT_EQ(MFnMesh(NodeNamed("pCubeShape1")).numPolygons(), 6);
+    // the hole's UVs (2 3 5 4) do not replace the outline's
+    MItMeshPolygon face(NodeNamed("pCubeShape1"));
+    const int outline[4] = {0, 1, 3, 2};
+    for (int k = 0; k < 4; ++k)
+    {
+        int uv = -1;
+        ASSERT_EQ(face.getUVIndex(k, uv), MS::kSuccess);
+        EXPECT_EQ(uv, outline[k]) << "corner " << k;
+    }
+}
+
+// Each linear unit name Maya writes, short and long, in centimetres.
+TEST(Mesh, EveryLinearUnitScalesPositions)
+{
+    const std::pair<const char*, double> units[] = {
+        {"mm", 0.1},      {"millimeter", 0.1}, {"cm", 1},       {"centimeter", 1}, {"m", 100},
+        {"meter", 100},   {"km", 1e5},         {"kilometer", 1e5}, {"in", 2.54},   {"inch", 2.54},
+        {"ft", 30.48},    {"foot", 30.48},     {"yd", 91.44},   {"yard", 91.44},   {"mi", 160934.4},
+        {"mile", 160934.4}};
+    for (const auto& [unit, centimetres] : units)
+    {
+        SCOPED_TRACE(unit);
+        XTempDir dir;
+        const XOpenResult result = OpenText(dir, "currentUnit -l " + std::string(unit) + " -a degree -t film;\n" + CubeScene());
+        ASSERT_TRUE(result.m_Opened);
+        EXPECT_TRUE(result.m_Lines.empty());
+        MPointArray p;
+        MFnMesh(NodeNamed("pCubeShape1")).getPoints(p);
+        ASSERT_EQ(p.length(), 8u);
+        EXPECT_TRUE(p[7].isEquivalent(MPoint(0.5 * centimetres, -0.5 * centimetres, -0.5 * centimetres), 1e-9 * centimetres));
+    }
 }
 
 TEST(Mesh, HistoryMeshHasNoGeometryAndOneWarning)
@@ -297,20 +328,32 @@ INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, testing::ValuesIn(BadCases()));
 
 void PrintTo(const XBadCase& c, std::ostream* out) { *out << c.m_Name; }
 
-TEST(BadInput, FilesThatAreNoMayaASCIIFail)
+TEST(BadInput, FilesThatAreNoMayaASCIIFailWithTheirReasonAndPrintNothing)
 {
     XTempDir dir;
-    XOpenResult result = OpenFile(dir.Write("binary.mb", std::string("FOR4\0\0\0\x40Maya", 12)));
-    EXPECT_FALSE(result.m_Opened);
-    ASSERT_EQ(result.m_Lines.size(), 1u);
-    EXPECT_NE(result.m_Lines[0].find("only Maya ASCII (.ma) files are read"), std::string::npos);
-
-    result = OpenFile(dir.Write("other.ma", "requires maya \"2017\";\n"));
-    EXPECT_FALSE(result.m_Opened);
-    result = OpenFile(dir.Write("empty.ma", ""));
-    EXPECT_FALSE(result.m_Opened);
-    result = OpenFile(dir.path() + "/missing.ma");
-    EXPECT_FALSE(result.m_Opened);
+    const struct
+    {
+        std::string m_Path;
+        MStatus::MStatusCode m_Code; // kNotFound: the file could not be opened at all
+        const char* m_Reason;
+    } rows[] = {
+        {dir.Write("binary.mb", std::string("FOR4\0\0\0\x40Maya", 12)), MS::kFailure,
+         "it is a Maya binary file; only Maya ASCII (.ma) files are read"},
+        {dir.Write("other.ma", "requires maya \"2017\";\n"), MS::kFailure,
+         "it has no Maya ASCII header (a Maya ASCII file begins with //Maya)"},
+        {dir.Write("empty.ma", ""), MS::kFailure, "it is empty"},
+        {dir.path() + "/missing.ma", MS::kNotFound, "No such file or directory"},
+        {dir.path(), MS::kNotFound, "Is a directory"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Path);
+        testing::internal::CaptureStderr();
+        const MStatus status = MFileIO::open(MString(row.m_Path.c_str()), nullptr, true);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // the caller says it, once
+        EXPECT_TRUE(status == row.m_Code);
+        EXPECT_STREQ(status.errorString().asChar(), row.m_Reason);
+    }
     // A failed open leaves an empty scene with only the default nodes.
     EXPECT_FALSE(NodeNamed("lambert1").isNull());
     EXPECT_TRUE(NodeNamed("pCubeShape1").isNull());

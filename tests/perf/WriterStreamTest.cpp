@@ -1,14 +1,10 @@
 // The exporter's writers, gathering their pieces and formatting numbers themselves, write the very
 // bytes that the standard stream's own insertions write, also under a comma-decimal locale.
 #include "bench/SceneGen.h"
-#include "common/FastStream.h"
-#include "exporter/Light.h"
-#include "exporter/Material.h"
-#include "exporter/Mesh.h"
+#include "exporter/Export.h"
 #include "exporter/Texture.h"
 
 #include <maya/MFileIO.h>
-#include <maya/MItDependencyNodes.h>
 #include <maya/MLibrary.h>
 
 #include <gtest/gtest.h>
@@ -30,36 +26,27 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// sceneexport's sequence of writers on the open scene, into `out`.
-void WriteRecords(std::ofstream& out)
-{
-    OutputMaterials(out);
-    for (MItDependencyNodes it(MFn::kInvalid); !it.isDone(); it.next())
-    {
-        MObject node = it.item();
-        if (node.apiType() == MFn::kMesh)
-            OutputMesh(out, node);
-        else if (node.hasFn(MFn::kLight))
-            OutputLight(out, node);
-    }
-    out << "\n";
-}
-
+// sceneexport's own export, or the same records on a stream whose showbase flag (which changes
+// no decimal text) sends every piece through the standard insertions.
 std::string Export(const std::string& scene, const std::string& path, bool fast)
 {
-    g_MaterialToID_Map.clear();
-    mat_id_gen = 0;
-    g_TextureToID_Map.clear();
-    EXPECT_TRUE(MStatus::kSuccess == MFileIO::open(MString(scene.c_str()), nullptr, true));
-    DoTextures((path + ".tex").c_str());
-    std::ofstream out(path);
-    out.imbue(std::locale::classic());
-    // showbase changes no decimal text but sends every piece through the standard insertions
-    if (!fast)
+    if (fast)
+    {
+        std::string error;
+        EXPECT_TRUE(ExportScene(scene, path, error)) << error;
+    }
+    else
+    {
+        EXPECT_TRUE(MStatus::kSuccess == MFileIO::open(MString(scene.c_str()), nullptr, true));
+        ResetRegistries();
+        EXPECT_TRUE(DoTextures((path + ".tex").c_str()));
+        std::ofstream out(path);
+        out.imbue(std::locale::classic());
         out.setf(std::ios_base::showbase);
-    WriteRecords(out);
-    out.close();
-    EXPECT_TRUE(out);
+        OutputRecords(out);
+        out.close();
+        EXPECT_TRUE(out);
+    }
     return ReadText(path);
 }
 

@@ -459,8 +459,10 @@ TEST_F(Gl, LoadGoesOnWithoutADamagedOrEmptyPack)
         std::string out;
     };
     const Row rows[] = {
-        {"LastImageCut", Pack(2, Image(0x00, 0x02, "abc") + Image(0x10, 0x02, "abcde")), "Could not find "},
-        {"HugeHeader", Pack(1, Image(0xff, 0x03, "abcd")), "Could not find "},
+        {"LastImageCut", Pack(2, Image(0x00, 0x02, "abc") + Image(0x10, 0x02, "abcde")),
+         "image 2 of 2 (1 x 2, 3 bytes per pixel) needs 6 pixel bytes; the file holds 5 more"},
+        {"HugeHeader", Pack(1, Image(0xff, 0x03, "abcd")),
+         "image 1 of 1 (32768 x 32768, 4 bytes per pixel) needs 4294967296 pixel bytes; the file holds 4 more"},
         {"Empty", Pack(0, ""), ""},
     };
     for (const Row& row : rows)
@@ -473,7 +475,9 @@ TEST_F(Gl, LoadGoesOnWithoutADamagedOrEmptyPack)
         XModel model;
         testing::internal::CaptureStdout();
         EXPECT_TRUE(model.Load(scene.c_str()));
-        const std::string packLine = row.out.empty() ? "" : row.out + dir.File("room.tex") + "\n";
+        // a pack that is there but damaged is not called missing
+        const std::string packLine =
+            row.out.empty() ? "" : "Texture pack " + dir.File("room.tex") + " is damaged: " + row.out + "\n";
         EXPECT_EQ(testing::internal::GetCapturedStdout(), packLine + "PHONG\nLAMBERT\n");
         EXPECT_EQ(model.m_TextureStart, 0u);
         EXPECT_EQ(model.m_TextureCount, 0);

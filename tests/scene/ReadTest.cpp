@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "common/TexturePackName.h"
 #include "scene/Model.h"
 #include "TestFiles.h"
 
@@ -136,7 +137,10 @@ TEST(SceneRead, TokenAtTheVeryEnd)
         bool ok;
         const char* out;
     };
-    const Row rows[] = {{"LAMP", true, "LAMP\n"}, {"Mesh", false, "Mesh\n"}, {"L", true, "L\n"}};
+    // no last token is skipped: one that begins a keyword is its record cut short
+    const Row rows[] = {{"LAMP", false, "LAMP\n"},
+                        {"Mesh", false, "Mesh\n"},
+                        {"L", false, "L\nCould not read LIGHT or LAMBERT record\n"}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.text);
@@ -432,6 +436,19 @@ TEST_P(BadInput, FailsWithOneLineAndKeepsWhatCameBefore)
 INSTANTIATE_TEST_SUITE_P(Scene, BadInput, testing::ValuesIn(kBadCases),
                          [](const testing::TestParamInfo<BadCase>& row) { return row.param.name; });
 
+// The rule both programs share: three characters of the file's name cut, "tex" put on; a
+// shorter file name keeps its characters, so the pack never leaves the scene file's folder.
+TEST(TexturePackName, CutsThreeCharactersOfTheFileName)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"room.dat", "room.tex"},       {"room.scene", "room.sctex"}, {"abc", "tex"},
+        {"o/abc", "o/tex"},             {"o/ab", "o/ab.tex"},         {"ab", "ab.tex"},
+        {"dir.ext/a", "dir.ext/a.tex"}, {"/abs/room.scn", "/abs/room.tex"},
+    };
+    for (const auto& [scene, pack] : rows)
+        EXPECT_EQ(TexturePackName(scene), pack) << scene;
+}
+
 TEST(SceneRead, LoadReportsAMissingFileAndAMissingPack)
 {
     TempDir dir;
@@ -439,7 +456,7 @@ TEST(SceneRead, LoadReportsAMissingFileAndAMissingPack)
     XModel absent;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(absent.Load(missing.c_str()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file " + missing + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file " + missing + ": No such file or directory\n");
 
     // A folder opens but reads as nothing (the dialog hands one over when OK is pressed
     // before a file is picked); it must not pass for an empty scene.
@@ -447,7 +464,7 @@ TEST(SceneRead, LoadReportsAMissingFileAndAMissingPack)
     XModel directory;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(directory.Load(folder.c_str()));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file " + folder + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file " + folder + ": Is a directory\n");
 
     // Without a pack the scene is read all the same, after the pack's one line.
     const std::string scene = dir.File("a.scn");

@@ -239,9 +239,9 @@ TEST_F(Snap, EveryFailureExitsWithOneLine)
         // clang-format off
         {"bad option", {kCorner, Path("o.png"), "--zoom", "far"}, 2, "scenesnap: bad value \"far\" for --zoom (see --help)\n", false},
         {"no output", {kCorner}, 2, "scenesnap: missing OUT.png (see --help)\n", false},
-        {"scene missing", {Path("none.txt"), Path("o.png")}, 3, "scenesnap: could not load " + Path("none.txt") + "\n", false},
-        {"scene broken", {broken, Path("o.png")}, 3, "scenesnap: could not load " + broken + "\n", false},
-        {"unknown keyword", {unknown, Path("o.png")}, 3, "scenesnap: could not load " + unknown + "\n", false},
+        {"scene missing", {Path("none.txt"), Path("o.png")}, 3, "scenesnap: could not load " + Path("none.txt") + ": Could not open file " + Path("none.txt") + ": No such file or directory\n", false},
+        {"scene broken", {broken, Path("o.png")}, 3, "scenesnap: could not load " + broken + ": Could not read MESH record\n", false},
+        {"unknown keyword", {unknown, Path("o.png")}, 3, "scenesnap: could not load " + unknown + ": Unknown keyword Mesh\n", false},
         {"folder missing", {kCorner, Path("no/o.png")}, 3, "scenesnap: could not write " + Path("no/o.png") + "\n", false},
         {"disk full", {kCorner, "/dev/full", "--size", "64x48"}, 3, "scenesnap: could not write /dev/full\n", false},
         {"reference missing", {kCorner, Path("o.png"), "--compare", Path("none.png")}, 3,
@@ -261,15 +261,22 @@ TEST_F(Snap, EveryFailureExitsWithOneLine)
     }
 }
 
-TEST_F(Snap, LoadMessagesGoToStandardOutput)
+// Standard output is for the result: the loader's token echo only with --verbose, and a pack
+// that is missing or damaged is one line on standard error.
+TEST_F(Snap, StandardOutputCarriesTheEchoOnlyWhenVerbose)
 {
-    XRun missing = Run({Path("none.txt"), Path("o.png")});
-    EXPECT_NE(missing.m_Out.find("Could not open file " + Path("none.txt") + "\n"), std::string::npos)
-        << missing.m_Out;
-    XRun fine = Run({kCorner, Path("o.png")});
-    EXPECT_EQ(fine.m_Status, 0);
-    EXPECT_NE(fine.m_Out.find("MESH\n"), std::string::npos) << fine.m_Out; // the token echo
-    EXPECT_EQ(fine.m_Err, "");
+    const std::string scene = Write("lit.txt", "LIGHT l Type= pointLight Color= 1 1 1 Intensity= 1 Position= 0 0 5\n");
+    Write("lit.tex", std::string("\x01\x00\x11\x03", 4) + "abc"); // 2 x 2 RGBA announced, 3 bytes follow
+    const std::string packLine = "scenesnap: Texture pack " + Path("lit.tex") +
+                                 " is damaged: image 1 of 1 (2 x 2, 4 bytes per pixel) needs 16 pixel bytes; the file holds 3 more\n";
+    XRun quiet = Run({scene, Path("o.png")});
+    EXPECT_EQ(quiet.m_Status, 0);
+    EXPECT_EQ(quiet.m_Out, "");
+    EXPECT_EQ(quiet.m_Err, packLine);
+    XRun verbose = Run({scene, Path("o.png"), "--verbose"});
+    EXPECT_EQ(verbose.m_Status, 0);
+    EXPECT_EQ(verbose.m_Out, "LIGHT\n");
+    EXPECT_EQ(verbose.m_Err, packLine);
 }
 
 TEST_F(Snap, HelpPrintsUsage)

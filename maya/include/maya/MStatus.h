@@ -1,5 +1,6 @@
 // Result of a Maya API call: success or the reason of a failure.
 #pragma once
+#include <maya/MString.h>
 
 class MStatus
 {
@@ -19,8 +20,10 @@ public:
 
     MStatus() = default;
     MStatus(MStatusCode code) : m_Code(code) {}
+    MStatus(MStatusCode code, const char* reason) : m_Code(code), m_Reason(reason) {} // reason outlives the status
 
     MStatusCode statusCode() const { return m_Code; }
+    MString errorString() const { return MString(m_Reason ? m_Reason : m_Code == kSuccess ? "" : "failure"); }
     bool error() const { return m_Code != kSuccess; }
     operator bool() const { return m_Code == kSuccess; }
     bool operator==(const MStatus& other) const { return m_Code == other.m_Code; }
@@ -30,6 +33,7 @@ public:
 
 private:
     MStatusCode m_Code = kSuccess;
+    const char* m_Reason = nullptr; // kept small: statuses are returned per face corner
 };
 
 inline bool operator==(MStatus::MStatusCode code, const MStatus& status) { return status == code; }

@@ -1,8 +1,8 @@
 //Maya ASCII 2020 scene
 //Name: registry.ma
-// Shader names A, B, A, C, Red, red: the repeated A keeps its first number while the count
-// goes on, and names differing in case are two materials. Each triangle of one mesh is in
-// the shading group of one of them.
+// Shader names A, B, A, C, Red, red: the repeated A is renamed A1, as Maya names it, and gets a
+// number of its own; names differing in case are two materials. Each triangle of one mesh is
+// in the shading group of one of them.
 requires maya "2020";
 currentUnit -l centimeter -a degree -t film;
 createNode lambert -n "A";
