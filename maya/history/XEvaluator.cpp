@@ -320,12 +320,46 @@ bool XHistoryEvaluator::Run(XHistoryGraph::Node node, const std::string& plug, X
     return true;
 }
 
+bool XHistoryEvaluator::Prepare(XHistoryGraph::Node node, const std::string& plug)
+{
+    // Walk up single mesh inputs without recursion, then evaluate from the far end: a chain of
+    // a thousand nodes would otherwise nest a thousand calls. Each result is handed on to the
+    // next node and freed, so at most two meshes of the chain are alive at once.
+    std::vector<Key> chain;
+    std::set<Key> seen;
+    Key key{node, plug};
+    while (!m_Done.count(key))
+    {
+        if (!seen.insert(key).second || int(chain.size()) >= kMaxHistoryDepth)
+            return Fail(m_Graph.Name(key.first),
+                        "is in a history loop or a chain of more than " + std::to_string(kMaxHistoryDepth) + " nodes",
+                        0);
+        chain.push_back(key);
+        const XNodeEvaluator* entry = FindNodeEvaluator(m_Graph.Type(key.first));
+        // Shapes may hold data of their own and not read their input: they are left to recursion.
+        if (!entry || std::string(entry->m_Type) == "mesh" || entry->m_Inputs.empty() ||
+            entry->m_Inputs[0].m_Kind != XPlugKind::kMesh)
+            break;
+        std::string sourcePlug;
+        XHistoryGraph::Node source = m_Graph.Source(key.first, entry->m_Inputs[0].m_Plug, &sourcePlug);
+        if (!source)
+            break;
+        key = {source, sourcePlug};
+    }
+    for (size_t i = chain.size(); i-- > 1;)
+        if (!Output(chain[i].first, chain[i].second))
+            return false;
+    return true;
+}
+
 const XPolyMesh* XHistoryEvaluator::Output(XHistoryGraph::Node node, const std::string& plug)
 {
     const Key key{node, plug};
     auto found = m_Done.find(key);
     if (found != m_Done.end())
         return found->second.get();
+    if (!Prepare(node, plug))
+        return nullptr;
     auto mesh = std::make_unique<XPolyMesh>();
     if (!Run(node, plug, *mesh))
         return nullptr;
@@ -335,6 +369,8 @@ const XPolyMesh* XHistoryEvaluator::Output(XHistoryGraph::Node node, const std::
 bool XHistoryEvaluator::Take(XHistoryGraph::Node node, const std::string& plug, XPolyMesh& out)
 {
     const Key key{node, plug};
+    if (!m_Done.count(key) && !Prepare(node, plug))
+        return false;
     const int consumers = m_Graph.Consumers(node, plug);
     auto found = m_Done.find(key);
     if (found == m_Done.end() && consumers <= 1)

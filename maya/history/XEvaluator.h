@@ -1,6 +1,6 @@
 // The evaluation of construction history: what it asks of the node store (XHistoryGraph),
-// what a node's evaluate function is handed (XEvalContext), and the recursive evaluator that
-// serves one mesh shape (XHistoryEvaluator). The table of node types is in XRegistry.h.
+// what a node's evaluate function is handed (XEvalContext), and the evaluator that serves one
+// mesh shape (XHistoryEvaluator), each node's output once. The table of node types is in XRegistry.h.
 #pragma once
 
 #include "maya/history/XComponents.h"
@@ -32,7 +32,9 @@ class XHistoryGraph
     virtual int Consumers(Node node, const std::string& plug) const = 0;
     // Element indices k of node.multi[k] that have an incoming connection or a value, ascending.
     virtual void Elements(Node node, const std::string& multi, std::vector<int>& out) const = 0;
-    // Numbers of an attribute as the file wrote them (file units), by path; null when unset.
+    // Numbers of an attribute as the file wrote them, by path; null when unset. (The reader
+    // converts only the attributes its own tables know, a mesh's vt and pt among them, and no
+    // history node's: XEvalContext converts those.)
     virtual const std::vector<double>* Numbers(Node node, const std::string& path) const = 0;
     // The items of a string, stringArray or componentList attribute; false when unset.
     virtual bool Strings(Node node, const std::string& path, std::vector<std::string>& out) const = 0;
@@ -145,6 +147,8 @@ class XEvalContext
     const std::string& Reason() const { return m_Reason; }
     int Line() const { return m_Line; }
     long long InputElements() const { return m_InputElements; } // summed over the inputs taken
+    // Data read from the file counts as an input: a scanned mesh may pass the element limit.
+    void AddInputElements(long long elements) { m_InputElements += elements; }
 
   private:
     const std::vector<double>* Find(const XAttr& attr, std::string* path = nullptr) const;
@@ -191,6 +195,7 @@ class XHistoryEvaluator
 
     bool Fail(const std::string& node, const std::string& reason, int line);
     bool Run(XHistoryGraph::Node node, const std::string& plug, XPolyMesh& out);
+    bool Prepare(XHistoryGraph::Node node, const std::string& plug);
 
     const XHistoryGraph& m_Graph;
     XShapeInfo m_Shape;

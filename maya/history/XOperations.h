@@ -38,3 +38,4 @@ bool EvaluatePolySeparate(XEvalContext& context, XPolyMesh& out);
 // XUVEdits.cpp
 bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out);

@@ -75,7 +75,10 @@ bool EvaluateMeshShape(XEvalContext& context, XPolyMesh& out)
     const XHistoryGraph& graph = context.Graph();
     std::string reason;
     if (graph.ShapeData(context.Node(), out, reason))
+    {
+        context.AddInputElements(out.Elements());
         return true;
+    }
     if (!reason.empty())
         return context.Fail(reason);
     if (!context.HasInput("i"))

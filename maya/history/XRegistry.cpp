@@ -30,6 +30,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     // UVs
     {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV},
     {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
+    {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV},
     // modelling operations
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},

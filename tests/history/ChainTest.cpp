@@ -227,11 +227,10 @@ TEST(Chain, SoftEdgeWithoutAnAngleTakesThirty)
         XTestNode& shape = g.Add("mesh", "pCylinderShape1");
         g.Connect(cylinder, soft, "ip");
         g.Connect(soft, shape, "i");
-        XPolyMesh d;
-        std::string why;
-        ASSERT_TRUE(EvaluateShape(g, shape, d, why)) << why;
+        Result r = Evaluate(g, shape);
+        ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
         int hardEdges = 0;
-        for (const XPolyEdge& e : d.m_Edges)
+        for (const XPolyEdge& e : r.m_Data.m_Edges)
             hardEdges += !e.m_Smooth;
         EXPECT_EQ(hardEdges, hard);
     }
@@ -368,6 +367,25 @@ TEST_P(ChainStops, NameTheNodeAndGiveNoGeometry)
 
 INSTANTIATE_TEST_SUITE_P(History, ChainStops, testing::ValuesIn(kStops),
                          [](const testing::TestParamInfo<Stop>& i) { return std::string(i.param.name); });
+
+TEST(Chain, ChainJustBelowTheLimitEvaluates)
+{
+    // Walked without nesting a call per node, so sanitizer builds keep their stack too.
+    XTestGraph g;
+    XTestNode& shape = g.Add("mesh", "pCubeShape1");
+    XTestNode* below = &g.Add("polyCube", "polyCube1");
+    for (int i = 0; i < kMaxHistoryDepth - 1; ++i)
+    {
+        XTestNode& t = g.Add("polyTweak", "polyTweak" + std::to_string(i));
+        t.m_Arrays["tk"] = {{0, {0, 0.001, 0}}};
+        g.Connect(*below, t, "ip");
+        below = &t;
+    }
+    g.Connect(*below, shape, "i");
+    Result r = Evaluate(g, shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
+    EXPECT_NEAR(r.m_Data.m_Points[0][1], -0.5 + 0.001 * (kMaxHistoryDepth - 1), 1e-9);
+}
 
 TEST(Chain, LongChainStopsAtTheLimit)
 {

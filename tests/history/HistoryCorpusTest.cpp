@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <sstream>
 
 namespace
@@ -38,7 +37,6 @@ TEST(HistoryCorpus, CountsAndInvariants)
     if (!std::filesystem::is_directory(kHistory))
         GTEST_SKIP() << "no samples in " << kHistory;
     MLibrary::initialize("history_corpus_tests");
-    const std::regex stop(R"(construction history \('?([^')]+)'?\) is not evaluated)");
     std::map<std::string, int> allBlockers;
     int allWith = 0, allEmpty = 0, whole = 0, checked = 0;
     for (const std::string& file : Scenes())
@@ -51,14 +49,18 @@ TEST(HistoryCorpus, CountsAndInvariants)
         const XScene& scene = XScene::Current();
 
         std::map<std::string, int> blockers;
+        // "construction history (polyBevel3) is not evaluated", the name quoted when it has a colon
+        const std::string head = "construction history (", tail = ") is not evaluated";
         for (std::string line; std::getline(printed, line);)
         {
-            std::smatch m;
-            if (std::regex_search(line, m, stop))
-            {
-                const XNode* node = scene.Find(m[1].str());
-                ++blockers[node ? node->m_TypeName : "?"];
-            }
+            const size_t from = line.find(head), to = line.find(tail);
+            if (from == std::string::npos || to == std::string::npos || to < from + head.size())
+                continue;
+            std::string name = line.substr(from + head.size(), to - from - head.size());
+            if (name.size() > 1 && name.front() == '\'' && name.back() == '\'')
+                name = name.substr(1, name.size() - 2);
+            const XNode* node = scene.Find(name);
+            ++blockers[node ? node->m_TypeName : "?"];
         }
         int with = 0, empty = 0;
         for (MItDependencyNodes it(MFn::kMesh); !it.isDone(); it.next())

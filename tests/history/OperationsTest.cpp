@@ -331,4 +331,41 @@ TEST(PolyMapDel, FacesLoseTheirUVsAndFreedIdsCloseUp)
     EXPECT_DOUBLE_EQ(set.m_UVs[10][0], 0.125);
 }
 
+TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)
+{
+    // The cube's map spans u 0.125..0.875 and v 0..1. Face 4 alone holds UVs 1 10 11 3 at
+    // (0.625 0) (0.875 0) (0.875 0.25) (0.625 0.25); two of them are face 0's too (cut off).
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> ics;
+        std::vector<std::pair<const char*, std::vector<double>>> numbers;
+        int id, axis;
+        double before, after; // UV id on that axis
+    } rows[] = {
+        {"local_u", {"f[*]"}, {}, 12, 0, 0.125, 0.875},    // about u = 0.5, the box's middle
+        {"local_v", {"f[*]"}, {{"ft", {1}}}, 12, 1, 0, 1}, // about v = 0.5
+        {"pivot_u", {"f[*]"}, {{"up", {1}}, {"pu", {0.25}}}, 12, 0, 0.125, 0.375},
+        {"local_one_face", {"f[4]"}, {{"cut", {0}}}, 10, 0, 0.875, 0.625}, // about u = 0.75
+        {"global_one_face", {"f[4]"}, {{"cut", {0}}, {"l", {0}}}, 10, 0, 0.875, 0.125},
+        {"not_listed_stays", {"f[4]"}, {{"cut", {0}}}, 12, 0, 0.125, 0.125},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Chain c;
+        XTestNode& flip = c.Step("polyFlipUV", "ip");
+        flip.m_Strings["ics"] = row.ics;
+        for (const auto& [name, values] : row.numbers)
+            flip.m_Numbers[name] = values;
+        Evaluated r = EvaluateChecked(c.g, c.shape);
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        const XVec2 uv = r.m_Mesh.m_UVSets[0].m_UVs[size_t(row.id)];
+        const XVec2 was = Build("polyCube").m_UVSets[0].m_UVs[size_t(row.id)];
+        EXPECT_DOUBLE_EQ(was[size_t(row.axis)], row.before);
+        EXPECT_DOUBLE_EQ(uv[size_t(row.axis)], row.after);
+        EXPECT_DOUBLE_EQ(uv[size_t(1 - row.axis)], was[size_t(1 - row.axis)]); // the other axis stays
+    }
+}
+
 } // namespace

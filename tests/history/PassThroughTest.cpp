@@ -128,6 +128,15 @@ TEST(PassThrough, ComponentLists)
          false,
          {},
          "component \"f\" is not of the form kind[range]"},
+        {"uvs_not_vertices", {"vtx[1]", "map[2:3]", "vtxFace[1][2]"}, XComponentKind::kUV, true, {2, 3}, ""},
+        {"vertex_prefix_exact", {"vtxFace[0][0]", "vtx[4]"}, XComponentKind::kVertex, true, {4}, ""},
+        {"uv_beyond", {"map[6]"}, XComponentKind::kUV, false, {}, "component \"map[6]\" is beyond the 6 UVs"},
+        {"trailing_text",
+         {"f[1]x]"},
+         XComponentKind::kFace,
+         false,
+         {},
+         "component \"f[1]x]\" has a bad range"},
     };
     for (const Row& r : rows)
     {
@@ -137,6 +146,44 @@ TEST(PassThrough, ComponentLists)
         int count = r.kind == XComponentKind::kEdge ? 12 : 6;
         EXPECT_EQ(ParseComponents(r.items, r.kind, count, out, why), r.ok);
         EXPECT_EQ(out, r.indices);
+        if (!r.ok)
+        {
+            EXPECT_EQ(why, r.reason);
+        }
+    }
+}
+
+TEST(PassThrough, VertexFaceLists)
+{
+    // vtxFace[v][f]: a corner by its vertex and face; both ranges checked.
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> items;
+        bool ok;
+        std::vector<std::pair<int, int>> pairs;
+        const char* reason;
+    } rows[] = {
+        {"pairs_sorted", {"vtxFace[3][1:2]", "vtxFace[0][5]", "f[0]"}, true, {{0, 5}, {3, 1}, {3, 2}}, ""},
+        {"face_beyond",
+         {"vtxFace[1][6]"},
+         false,
+         {},
+         "component \"vtxFace[1][6]\" is beyond the 8 vertices or 6 faces"},
+        {"one_bracket", {"vtxFace[1]"}, false, {}, "component \"vtxFace[1]\" has a bad range"},
+        {"every_corner_of_everything",
+         {"vtxFace[*][*]"},
+         false,
+         {},
+         "component \"vtxFace[*][*]\" names more corners than the mesh has"},
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        std::vector<std::pair<int, int>> out;
+        std::string why;
+        EXPECT_EQ(ParseVertexFaces(r.items, 8, 6, out, why), r.ok);
+        EXPECT_EQ(out, r.pairs);
         if (!r.ok)
         {
             EXPECT_EQ(why, r.reason);

@@ -408,9 +408,10 @@ TEST(Primitives, NonSquarePlaneUVsFollowTheOption)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.cuv.empty() ? std::string("default") : "cuv " + std::to_string(int(row.cuv[0])));
-        XPolyMesh d = row.cuv.empty()
-                          ? Build("polyPlane", {{"w", {4}}, {"h", {2}}, {"sw", {1}}, {"sh", {1}}})
-                          : Build("polyPlane", {{"w", {4}}, {"h", {2}}, {"sw", {1}}, {"sh", {1}}, {"cuv", row.cuv}});
+        XPolyMesh d =
+            row.cuv.empty()
+                ? Build("polyPlane", {{"w", {4}}, {"h", {2}}, {"sw", {1}}, {"sh", {1}}})
+                : Build("polyPlane", {{"w", {4}}, {"h", {2}}, {"sw", {1}}, {"sh", {1}}, {"cuv", row.cuv}});
         ASSERT_EQ(d.m_UVSets[0].m_UVs.size(), 4u);
         const double expected[4][2] = {{0, 0}, {row.u, 0}, {0, row.v}, {row.u, row.v}};
         for (int i = 0; i < 4; ++i)
