@@ -14,13 +14,22 @@
 namespace
 {
 
+// 0: open rings refused; 1: root first, then forwards, then backwards from the root.
+const int kOpenRings = 0;
+
 const double kDegree = 3.14159265358979323846 / 180;
 
 struct XRingStep
 {
     int m_Edge;
     int m_Start; // the end the weight is measured from
-    int m_Face;  // the quad between this edge and the next, or -1 for the last
+    int m_Face;  // the quad towards the step before in the walk, or -1 for the root
+};
+
+// A quad of the ring cut from the new vertex of one step to that of another.
+struct XRingCut
+{
+    int m_Face, m_From, m_To; // steps
 };
 
 // Corner position of edge e in face f, or -1.
@@ -47,27 +56,30 @@ void Across(const XPolyMesh& mesh, int f, int e, int start, int& opposite, int& 
     oppositeStart = mesh.m_FaceVerts[size_t(begin + (ck == start ? (k + 3) % 4 : (k + 2) % 4))];
 }
 
+// Walks the ring from the root: into the quad that uses it forwards and on until the ring closes
+// or ends, then, when it ends, the other way from the root. Gives the edges in the order they
+// are split and the quads in the order they are cut.
 bool Walk(const XPolyMesh& mesh, const std::vector<int>& edges, int root, std::vector<XRingStep>& steps,
-          std::string& reason)
+          std::vector<XRingCut>& cuts, std::string& reason)
 {
     std::vector<char> listed(size_t(mesh.NumEdges()), 0), seen(size_t(mesh.NumEdges()), 0);
     for (int e : edges)
         listed[size_t(e)] = 1;
     std::vector<char> used(size_t(mesh.NumFaces()), 0);
     const XMeshAdjacency adjacency(mesh);
-    // A quad on e whose opposite edge is listed; on the first step the one using e forwards.
-    auto next = [&](int e, int start, bool first, int& face) {
+    // A quad on e whose opposite edge is listed; forwards only when asked.
+    auto next = [&](int e, int start, bool forward, int& face) {
         int count = 0;
         const int* around = adjacency.EdgeFaces(e, count);
         face = -1;
-        for (int pass = 0; pass < 2 && face < 0; ++pass)
+        for (int pass = forward ? 0 : 1; pass < 2 && face < 0; ++pass)
             for (int i = 0; i < count; ++i)
             {
                 const int f = around[i];
                 if (used[size_t(f)] || mesh.FaceSize(f) != 4)
                     continue;
                 const int k = EdgeCorner(mesh, f, e);
-                if (first && pass == 0 && mesh.m_FaceEdges[size_t(mesh.FaceBegin(f) + k)] != e)
+                if (pass == 0 && mesh.m_FaceEdges[size_t(mesh.FaceBegin(f) + k)] != e)
                     continue;
                 int opposite, oppositeStart;
                 Across(mesh, f, e, start, opposite, oppositeStart);
@@ -78,31 +90,54 @@ bool Walk(const XPolyMesh& mesh, const std::vector<int>& edges, int root, std::v
                 }
             }
     };
-    int e = root, start = mesh.m_Edges[size_t(root)].m_From;
+    steps.push_back({root, mesh.m_Edges[size_t(root)].m_From, -1});
     seen[size_t(root)] = 1;
-    for (;;)
+    // One way from the root; true when it comes back to it.
+    auto go = [&](bool forward, bool& closed) {
+        int from = 0; // the step walked from
+        closed = false;
+        for (;;)
+        {
+            const int e = steps[size_t(from)].m_Edge, start = steps[size_t(from)].m_Start;
+            int f;
+            next(e, start, forward && from == 0, f);
+            if (f < 0)
+                return true;
+            used[size_t(f)] = 1;
+            int opposite, oppositeStart;
+            Across(mesh, f, e, start, opposite, oppositeStart);
+            if (opposite == root)
+            {
+                cuts.push_back({f, from, 0});
+                closed = true;
+                return true;
+            }
+            if (seen[size_t(opposite)])
+            {
+                reason = "the ring of quads crosses itself";
+                return false;
+            }
+            seen[size_t(opposite)] = 1;
+            steps.push_back({opposite, oppositeStart, f});
+            cuts.push_back({f, from, int(steps.size()) - 1});
+            from = int(steps.size()) - 1;
+        }
+    };
+    bool closed = false;
+    if (!go(true, closed))
+        return false;
+    if (!closed)
     {
-        int f;
-        next(e, start, e == root && steps.empty(), f);
-        if (f < 0)
+        if (kOpenRings == 0)
         {
             reason = "the edges do not close a ring of quads (an open ring is not evaluated)";
             return false;
         }
-        used[size_t(f)] = 1;
-        steps.push_back({e, start, f});
-        int opposite, oppositeStart;
-        Across(mesh, f, e, start, opposite, oppositeStart);
-        if (opposite == root)
-            break;
-        if (seen[size_t(opposite)])
-        {
-            reason = "the ring of quads crosses itself";
+        const size_t forwardSteps = steps.size();
+        bool again = false;
+        if (!go(false, again))
             return false;
-        }
-        seen[size_t(opposite)] = 1;
-        e = opposite;
-        start = oppositeStart;
+        (void)forwardSteps;
     }
     if (steps.size() != edges.size())
     {
@@ -115,21 +150,22 @@ bool Walk(const XPolyMesh& mesh, const std::vector<int>& edges, int root, std::v
 // Splits every edge of the ring and cuts every quad of it in one pass over the corners, with the
 // result of doing so one step at a time (the numbering above) and without a pass over the whole
 // mesh per step.
-void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, double weight, double maxAngle)
+void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, const std::vector<XRingCut>& cuts,
+                    double weight, double maxAngle)
 {
-    const int n = int(steps.size()), e0 = mesh.NumEdges(), v0 = mesh.NumPoints(), f0 = mesh.NumFaces();
-    // Appended edges: the root's tail; each later step's tail, then the cut from the step before;
-    // the cut that closes the ring.
+    const int n = int(steps.size()), nc = int(cuts.size());
+    const int e0 = mesh.NumEdges(), v0 = mesh.NumPoints(), f0 = mesh.NumFaces();
+    // Appended edges: the root's tail; each later step's tail, then the cut that reached it; the
+    // cut that closes the ring. Cut c made step c + 1, the closing one comes last.
     auto tail = [&](int k) { return e0 + (k == 0 ? 0 : 2 * k - 1); };
-    auto cut = [&](int k) { return k + 1 < n ? e0 + 2 * (k + 1) : e0 + 2 * n - 1; }; // across steps[k].m_Face
+    auto cut = [&](int c) { return c + 1 < n ? e0 + 2 * (c + 1) : e0 + 2 * n - 1; };
 
-    std::vector<int> stepOfEdge(size_t(e0), -1), stepOfFace(size_t(f0), -1);
+    std::vector<int> stepOfEdge(size_t(e0), -1), cutOfFace(size_t(f0), -1);
     std::vector<double> along(static_cast<size_t>(n)); // from each edge's first vertex
     for (int k = 0; k < n; ++k)
     {
         const XRingStep& s = steps[size_t(k)];
         stepOfEdge[size_t(s.m_Edge)] = k;
-        stepOfFace[size_t(s.m_Face)] = k;
         along[size_t(k)] = mesh.m_Edges[size_t(s.m_Edge)].m_From == s.m_Start ? weight : 1 - weight;
     }
 
@@ -181,7 +217,9 @@ void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, double
         }
     }
 
-    mesh.m_Edges.resize(size_t(e0 + 2 * n));
+    for (int c = 0; c < nc; ++c)
+        cutOfFace[size_t(cuts[size_t(c)].m_Face)] = c;
+    mesh.m_Edges.resize(size_t(e0 + n + nc));
     for (int k = 0; k < n; ++k)
     {
         XPolyEdge& e = mesh.m_Edges[size_t(steps[size_t(k)].m_Edge)];
@@ -190,8 +228,9 @@ void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, double
         mesh.m_Points.push_back({a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t});
         mesh.m_Edges[size_t(tail(k))] = {v0 + k, e.m_To, e.m_Smooth};
         e.m_To = v0 + k;
-        mesh.m_Edges[size_t(cut(k))] = {v0 + k, v0 + (k + 1) % n, true};
     }
+    for (int c = 0; c < nc; ++c)
+        mesh.m_Edges[size_t(cut(c))] = {v0 + cuts[size_t(c)].m_From, v0 + cuts[size_t(c)].m_To, true};
     mesh.EdgesRewritten();
 
     // One pass over the faces: a new corner after each use of a ring edge, each ring quad cut.
@@ -222,7 +261,7 @@ void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, double
         to.normals.insert(to.normals.end(), from.normals.begin(), from.normals.end());
     };
     XPart all;
-    std::vector<XPart> made(static_cast<size_t>(n));
+    std::vector<XPart> made(static_cast<size_t>(nc));
     std::vector<int> start{0};
     for (int f = 0; f < f0; ++f)
     {
@@ -247,11 +286,11 @@ void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, double
                 uv[s] = cornerUV[s][c];
             push(piece, v0 + k, fe >= 0 ? tail(k) : -e - 1, unset);
         }
-        const int k = stepOfFace[size_t(f)];
+        const int k = cutOfFace[size_t(f)];
         if (k >= 0)
         {
             // b .. a stays here, a .. b goes to the end; the cut closes both.
-            const int a = v0 + k, b = v0 + (k + 1) % n, m = int(piece.verts.size());
+            const int a = v0 + cuts[size_t(k)].m_From, b = v0 + cuts[size_t(k)].m_To, m = int(piece.verts.size());
             int ia = 0, ib = 0;
             for (int i = 0; i < m; ++i)
             {
@@ -304,16 +343,16 @@ void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, double
         for (size_t i = 0; i < before; ++i)
         {
             const int f = group.m_Faces[i];
-            if (f < f0 && stepOfFace[size_t(f)] >= 0)
-                group.m_Faces.push_back(f0 + stepOfFace[size_t(f)]);
+            if (f < f0 && cutOfFace[size_t(f)] >= 0)
+                group.m_Faces.push_back(f0 + cutOfFace[size_t(f)]);
         }
         std::sort(group.m_Faces.begin() + std::ptrdiff_t(before), group.m_Faces.end());
     }
     const double limit = std::cos(maxAngle) - 1e-12;
-    for (int k = 0; k < n; ++k)
+    for (int c = 0; c < nc; ++c)
     {
-        const XVec3 p = FaceNormal(mesh, steps[size_t(k)].m_Face), q = FaceNormal(mesh, f0 + k);
-        mesh.m_Edges[size_t(cut(k))].m_Smooth = p[0] * q[0] + p[1] * q[1] + p[2] * q[2] >= limit;
+        const XVec3 p = FaceNormal(mesh, cuts[size_t(c)].m_Face), q = FaceNormal(mesh, f0 + c);
+        mesh.m_Edges[size_t(cut(c))].m_Smooth = p[0] * q[0] + p[1] * q[1] + p[2] * q[2] >= limit;
     }
 }
 
@@ -351,9 +390,10 @@ bool EvaluatePolySplitRing(XEvalContext& in, XPolyMesh& out)
         return in.Fail("the ring would pass the element limit");
 
     std::vector<XRingStep> steps;
+    std::vector<XRingCut> cuts;
     std::string reason;
-    if (!Walk(out, edges, int(root), steps, reason))
+    if (!Walk(out, edges, int(root), steps, cuts, reason))
         return in.Fail(reason, "ics");
-    SplitAlongRing(out, steps, weight, maxAngle);
+    SplitAlongRing(out, steps, cuts, weight, maxAngle);
     return true;
 }
