@@ -187,6 +187,7 @@ public:
         if (m_Context)
             OSMesaDestroyContext(m_Context);
     }
+    const std::vector<unsigned char>& Pixels() const { return m_Pixels; }
     static constexpr int Width = 640, Height = 480;
 
 private:
@@ -194,37 +195,60 @@ private:
     std::vector<unsigned char> m_Pixels;
 };
 
-bool BenchDraw(const XOptions& o, long faces)
+bool Frame(const std::function<void()>& draw)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw();
+    glFinish();
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool BenchDraw(const XOptions& o, long faces, const XOffscreen& gl)
 {
     std::printf("  draw, %ld faces, one frame on OSMesa %s\n", faces, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     XModel model;
     XFastInput in(ScenePath(o, faces, ".txt").c_str());
     if (!ReadModel(model, in))
         return false;
+    const double start = Now();
+    model.Prepare();
+    const double prepared = Now() - start;
     const XFlatScene flat(model);
+
+    // The array path must draw the per-face path's picture before its speed means anything.
+    model.m_DrawPerFace = true;
+    Frame([&] { model.gl(); });
+    const std::vector<unsigned char> reference = gl.Pixels();
+    model.m_DrawPerFace = false;
+    Frame([&] { model.gl(); });
+    if (gl.Pixels() != reference)
+    {
+        std::fprintf(stderr, "scenebench: the array path's frame differs from the per-face path's\n");
+        return false;
+    }
+
     std::vector<XTiming> t = {
-        {"XModel::gl",
+        {"XModel::gl (flat arrays)", [&] { return Frame([&] { model.gl(); }); }, {}},
+        {"XModel::gl, face by face",
          [&] {
-             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-             model.gl();
-             glFinish();
-             return glGetError() == GL_NO_ERROR;
+             model.m_DrawPerFace = true;
+             const bool ok = Frame([&] { model.gl(); });
+             model.m_DrawPerFace = false;
+             return ok;
          },
          {}},
-        {"bare loop over flat arrays",
-         [&] {
-             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-             flat.Draw();
-             glFinish();
-             return glGetError() == GL_NO_ERROR;
-         },
-         {}},
+        {"bare loop over flat arrays", [&] { return Frame([&] { flat.Draw(); }); }, {}},
     };
     if (!Measure(t, o.runs))
         return false;
     PrintTimings(t, 0);
-    const double ratio = Ratio(t[0], t[1]);
-    PrintRatio("XModel::gl / bare loop", ratio, "<= 1.2", ratio <= 1.2);
+    const double arrays = Ratio(t[0], t[2]), perFace = Ratio(t[1], t[2]);
+    PrintRatio("XModel::gl (flat arrays) / bare immediate loop", arrays, "<= 0.7", arrays <= 0.7);
+    PrintRatio("XModel::gl, face by face / bare immediate loop", perFace, "<= 1.2", perFace <= 1.2);
+    const double own = double(ModelBytes(model)), added = double(DrawArrayBytes(model));
+    std::printf("    flat arrays %.1f MiB, built in %.1f ms; the model's own arrays %.1f MiB\n", added / 1048576,
+                prepared, own / 1048576);
+    std::printf("    %-52s %6.2fx\n", "flat arrays / the model's own arrays", added / own);
     return true;
 }
 
@@ -257,14 +281,15 @@ bool BenchMemory(const XOptions& o, long faces, const std::string& loader)
     std::printf("  memory, loading %ld faces with XModel::Load in a fresh process (sceneload)\n", faces);
     if (Spawn({loader, scene, report}, "/dev/null") != 0)
         return false;
-    long before = 0, peak = 0, arrays = 0;
-    std::ifstream(report) >> before >> peak >> arrays;
-    const double kib = arrays / 1024.0;
-    std::printf("    model's arrays %.1f MiB; peak RSS %.1f MiB, of which %.1f MiB before loading\n", kib / 1024,
-                peak / 1024.0, before / 1024.0);
-    PrintRatio("peak RSS / arrays", peak / kib, "<= 1.15", peak / kib <= 1.15);
+    long before = 0, peak = 0, own = 0, flat = 0;
+    std::ifstream(report) >> before >> peak >> own >> flat;
+    // XModel::Load also builds the flat arrays for drawing; both kinds are what the model holds.
+    const double kib = (own + flat) / 1024.0;
+    std::printf("    model's arrays %.1f MiB and flat arrays %.1f MiB; peak RSS %.1f MiB, of which %.1f MiB before loading\n",
+                own / 1048576.0, flat / 1048576.0, peak / 1024.0, before / 1024.0);
+    PrintRatio("peak RSS / all arrays", peak / kib, "<= 1.15", peak / kib <= 1.15);
     std::printf("    (faces' corner arrays come from the corner pool's blocks, with no malloc header on each)\n");
-    PrintRatio("(peak RSS - RSS before loading) / arrays", (peak - before) / kib, "<= 1.15",
+    PrintRatio("(peak RSS - RSS before loading) / all arrays", (peak - before) / kib, "<= 1.15",
                (peak - before) / kib <= 1.15);
 
     return true;
@@ -388,7 +413,7 @@ int main(int argc, char** argv)
         std::printf("%ld faces\n", faces);
         if (o.Wants("read") && !BenchRead(o, faces))
             return 1;
-        if (o.Wants("draw") && !BenchDraw(o, faces))
+        if (o.Wants("draw") && !BenchDraw(o, faces, gl))
             return 1;
         if (o.Wants("export") && (!BenchExport(o, faces) || !BenchSceneWriting(o, faces)))
             return 1;

@@ -192,6 +192,14 @@ long ModelBytes(const XModel& model)
     return bytes;
 }
 
+long DrawArrayBytes(const XModel& model)
+{
+    long bytes = 0;
+    for (const XMesh* m : model.m_Meshes)
+        bytes += long(m->ArrayBytes());
+    return bytes;
+}
+
 XFlatScene::XFlatScene(const XModel& model)
 {
     for (const XMesh* m : model.m_Meshes)

@@ -13,8 +13,10 @@ bool FloorReadScene(const char* name, XModel& model);
 // Every mesh array equal, bit for bit.
 bool SameMeshes(const XModel& a, const XModel& b);
 
-// Bytes of the model's mesh arrays, corner arrays included.
+// Bytes of the model's mesh arrays, corner arrays included; the flat arrays for drawing are not.
 long ModelBytes(const XModel& model);
+// Bytes of the meshes' flat arrays for drawing (XModel::Prepare).
+long DrawArrayBytes(const XModel& model);
 
 // The model's meshes as flat arrays, drawn with the same immediate-mode calls as XMesh::gl.
 class XFlatScene

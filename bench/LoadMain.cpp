@@ -1,5 +1,6 @@
 // sceneload SCENE REPORT: loads SCENE with XModel::Load and writes to REPORT the resident set
-// before loading and at its peak (KiB) and the bytes of the model's arrays. A program of its
+// before loading and at its peak (KiB), the bytes of the model's arrays and of its flat arrays
+// for drawing. A program of its
 // own, linking only the scene library, so that its peak is the loader's.
 #include "bench/Floors.h"
 #include "scene/Model.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     XModel model; // no pack beside the scene: Load makes no OpenGL call
     const bool ok = model.Load(argv[1]);
     const long peak = StatusKib("VmHWM:");
-    std::ofstream(argv[2]) << before << " " << peak << " " << ModelBytes(model) << "\n";
+    std::ofstream(argv[2]) << before << " " << peak << " " << ModelBytes(model) << " " << DrawArrayBytes(model)
+                             << "\n";
     return ok ? 0 : 1;
 }

@@ -8,7 +8,6 @@
 #include <maya/MImage.h>
 #include <maya/MItDependencyNodes.h>
 #include <maya/MObjectArray.h>
-#include <maya/MPlug.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 
@@ -152,14 +151,7 @@ bool DoTextures(const char* packName)
             image.release();
         }
         else
-        {
-            MFnDependencyNode node(textures[i]);
-            MString path;
-            node.findPlug("fileTextureName").getValue(path);
-            std::cerr << "Warning texture " << node.name().asChar() << " could not read its image \""
-                      << path.asChar() << "\"; it is stored as an empty image" << std::endl;
-            written = OutputUnreadable(file);
-        }
+            written = OutputUnreadable(file); // the reader has said why, naming node and path
     }
     // fclose flushes, so a full disk may only show here.
     if (fclose(file) != 0)

@@ -1,5 +1,5 @@
-// Fuzzes the image decoding behind MImage, then resizes to a power of two as the texture
-// exporter does and touches every pixel of the result.
+// Fuzzes the image decoding behind MImage, every decoder (the seeds hold each format), then
+// resizes to a power of two as the texture exporter does and touches every pixel of the result.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,9 @@
 // while reading, so that drawing is a tight loop without checks.
 #include "scene/Mesh.h"
 #include <GL/gl.h>
+#include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstring>
 #include "common/FastStream.h" // Extract: `>>` that reads the fast stream in place
 #include "scene/CornerPool.h"
@@ -186,4 +188,123 @@ void XMesh::gl(XMaterialList& materials)
             }
         glEnd();
     }
+}
+
+namespace
+{
+// llvmpipe splits a polygon into the fan (i + 1, i + 2, 0); the same triangles with their
+// corners in the same order rasterise to the same pixels, bit for bit, while GL_QUADS splits a
+// quad along the other diagonal. A quad's diagonal is no edge of its own, so wireframe skips it.
+const unsigned kTriangleOrder[] = {1, 2, 0};
+const unsigned char kTriangleEdges[] = {1, 1, 1};
+const unsigned kQuadOrder[] = {1, 2, 0, 2, 3, 0};
+const unsigned char kQuadEdges[] = {1, 0, 1, 1, 1, 0};
+
+unsigned FlatCorners(unsigned n)
+{
+    return n == 4 ? 6 : n; // every face has three corners or more
+}
+} // namespace
+
+void XMesh::BuildArrays(size_t materialCount)
+{
+    m_Corners.clear();
+    m_EdgeFlags.clear();
+    m_Batches.clear();
+    m_ArrayMaterials = size_t(-1);
+    unsigned long long corners = 0;
+    for (const XFace& face : m_Faces)
+        corners += FlatCorners(face.m_NumPoints);
+    if (corners > static_cast<unsigned long long>(INT_MAX))
+        return; // glDrawArrays counts in GLint; gl() draws such a mesh
+    const bool textured = !m_TexCoords.empty();
+    const size_t stride = textured ? 8 : 6;
+    m_Corners.resize(size_t(corners) * stride);
+    m_EdgeFlags.resize(size_t(corners));
+
+    unsigned runMaterial = 0; // the material the per-face path would have in force; 0 = whatever was
+    int first = 0;
+    float* out = m_Corners.data();
+    unsigned char* flags = m_EdgeFlags.data();
+    for (const XFace& face : m_Faces)
+    {
+        assert(face.m_Points);
+        // A face naming no material, or one beyond the list, draws in the state of the face
+        // before it, so it joins that face's run.
+        const bool named = face.m_Material != 0 && face.m_Material <= materialCount;
+        const bool runStarts = named && face.m_Material != runMaterial;
+        if (runStarts)
+            runMaterial = face.m_Material;
+        const unsigned n = face.m_NumPoints;
+        const unsigned mode = n <= 4 ? GL_TRIANGLES : GL_POLYGON;
+        if (runStarts || mode == GL_POLYGON || m_Batches.empty() || m_Batches.back().m_Mode != GL_TRIANGLES)
+            m_Batches.push_back({runStarts ? runMaterial : 0, mode, first, 0});
+
+        const unsigned* order = n == 3 ? kTriangleOrder : n == 4 ? kQuadOrder : nullptr;
+        const unsigned char* edges = n == 3 ? kTriangleEdges : n == 4 ? kQuadEdges : nullptr;
+        const unsigned flat = FlatCorners(n);
+        for (unsigned k = 0; k < flat; ++k)
+        {
+            const XPointIndex& p = face.m_Points[order ? order[k] : k];
+            if (textured)
+            {
+                const XTexCoord& uv = m_TexCoords[p.m_TexCoord];
+                *out++ = uv.u;
+                *out++ = uv.v;
+            }
+            const XVector& normal = m_Normals[p.m_Normal].m_Direction;
+            const XVector& v = m_Vertices[p.m_Vertex].m_Position;
+            const float corner[6] = {normal.x, normal.y, normal.z, v.x, v.y, v.z};
+            out = std::copy(corner, corner + 6, out);
+            *flags++ = edges ? edges[k] : 1;
+        }
+        m_Batches.back().m_Count += int(flat);
+        first += int(flat);
+    }
+    m_ArrayMaterials = materialCount;
+}
+
+void XMesh::glArrays(XMaterialList& materials)
+{
+    if (m_ArrayMaterials != materials.size())
+    {
+        gl(materials);
+        return;
+    }
+    if (m_Faces.empty())
+        return;
+    const bool textured = !m_TexCoords.empty();
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glInterleavedArrays(textured ? GL_T2F_N3F_V3F : GL_N3F_V3F, 0, m_Corners.data());
+    // Edge flags matter only to polygons drawn as lines or points, and filled ones draw faster
+    // without them.
+    GLint polygonMode[2];
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    if (polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL)
+    {
+        glEdgeFlagPointer(0, m_EdgeFlags.data()); // after glInterleavedArrays, which turns this array off
+        glEnableClientState(GL_EDGE_FLAG_ARRAY);
+    }
+    for (const XBatch& batch : m_Batches)
+    {
+        if (batch.m_Material != 0)
+            materials[batch.m_Material - 1]->gl();
+        glDrawArrays(batch.m_Mode, batch.m_First, batch.m_Count);
+    }
+    glPopClientAttrib();
+
+    // The current values after glDrawArrays are undefined; leave those of the per-face path, its
+    // last corner's, which a later mesh without texture coordinates is drawn with.
+    const XFace& last = m_Faces.back();
+    const XPointIndex& p = last.m_Points[last.m_NumPoints - 1];
+    if (textured)
+        glTexCoord2f(m_TexCoords[p.m_TexCoord].u, m_TexCoords[p.m_TexCoord].v);
+    const XVector& normal = m_Normals[p.m_Normal].m_Direction;
+    glNormal3f(normal.x, normal.y, normal.z);
+}
+
+size_t XMesh::ArrayBytes() const
+{
+    return m_Corners.capacity() * sizeof(float) + m_EdgeFlags.capacity() +
+           m_Batches.capacity() * sizeof(XBatch);
 }

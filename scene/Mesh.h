@@ -1,5 +1,7 @@
-// The viewer's polygon meshes: the MESH record's readers and the meshes' immediate-mode drawing.
+// The viewer's polygon meshes: the MESH record's readers, the meshes' immediate-mode drawing and
+// the flat corner arrays drawn with glDrawArrays to the same pixels.
 #pragma once
+#include <cstddef>
 #include <istream>
 #include <vector>
 #include "math/Vector.h"
@@ -47,16 +49,41 @@ class XFace
     unsigned m_Material = 0;         // 1-based material number, 0 = none
 };
 
+// A stretch of a mesh's flat corners drawn by one glDrawArrays call.
+struct XBatch
+{
+    unsigned m_Material; // 1-based material applied first: a run of faces starts here; 0 = none
+    unsigned m_Mode;     // GL_TRIANGLES (triangles and quads) or GL_POLYGON (one larger face)
+    int m_First;         // first corner
+    int m_Count;         // corners
+};
+
 class XMesh
 {
   public:
     // Draws each face as one polygon, applying its material first when the number names one.
+    // The reference that the array path is held to.
     void gl(XMaterialList& materials);
+
+    // Builds the flat corner arrays and the runs of faces that share a material, for a scene of
+    // `materialCount` materials. No OpenGL; a mesh too large for GLint counts stays unbuilt.
+    void BuildArrays(size_t materialCount);
+    // The picture of gl(), pixel for pixel, from the flat arrays; falls back to gl() when the
+    // arrays were not built for a list of this many materials.
+    void glArrays(XMaterialList& materials);
+    size_t ArrayBytes() const; // what the flat arrays and batches hold
 
     std::vector<XFace> m_Faces;
     std::vector<XTexCoord> m_TexCoords; // empty when the mesh has none
     std::vector<XNormal> m_Normals;
     std::vector<XVertex> m_Vertices;
+
+    // Per flat corner: u, v (textured meshes only), the normal, the position; glInterleavedArrays'
+    // GL_T2F_N3F_V3F or GL_N3F_V3F.
+    std::vector<float> m_Corners;
+    std::vector<unsigned char> m_EdgeFlags; // per flat corner: the edge it starts is the face's own
+    std::vector<XBatch> m_Batches;
+    size_t m_ArrayMaterials = size_t(-1); // the material count the runs were built for; -1 = unbuilt
 };
 
 // Whether corners carry a third (texture coordinate) index; set by each mesh before its faces.

@@ -2,8 +2,10 @@
 // scene file's record loop, which needs no OpenGL.
 #include "scene/Model.h"
 #include <GL/gl.h>
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -69,9 +71,19 @@ bool XModel::Load(const char* name, std::ostream& echo, std::ostream& messages)
     } // the pixel memory goes here; the textures stay in OpenGL
     messages.flush();
     const bool ok = Read(in, echo, messages);
+    Prepare(); // what was read is drawn, even when the rest failed
     echo.flush();
     messages.flush();
     return ok;
+}
+
+void XModel::Prepare()
+{
+    // After the whole file: the runs need every material, and a MESH record may come before a
+    // material record.
+    for (XMesh* mesh : m_Meshes)
+        mesh->BuildArrays(m_Materials.size());
+    m_Bounds = BoundingSphere(m_Meshes);
 }
 
 // Each reader makes one object, reads its record and appends it; a record that fails is dropped.
@@ -190,7 +202,10 @@ void XModel::gl()
     glPushMatrix();
     EnableLights();
     for (XMesh* mesh : m_Meshes)
-        mesh->gl(m_Materials);
+        if (m_DrawPerFace)
+            mesh->gl(m_Materials);
+        else
+            mesh->glArrays(m_Materials);
     DisableLights();
     glPopMatrix();
 }
@@ -211,4 +226,37 @@ void XModel::DisableLights()
     glDisable(GL_LIGHTING);
     for (XLight* light : m_Lights)
         light->Disable();
+}
+
+XSphere BoundingSphere(const std::vector<XMesh*>& meshes)
+{
+    XSphere sphere;
+    double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const XMesh* mesh : meshes)
+        for (const XVertex& vertex : mesh->m_Vertices)
+        {
+            const XVector& v = vertex.m_Position;
+            const double p[3] = {v.x, v.y, v.z};
+            for (int i = 0; i < 3; ++i)
+            {
+                low[i] = std::min(low[i], p[i]);
+                high[i] = std::max(high[i], p[i]);
+            }
+            sphere.m_Empty = false;
+        }
+    if (sphere.m_Empty)
+        return sphere;
+    for (int i = 0; i < 3; ++i)
+        sphere.m_Center[i] = low[i] / 2 + high[i] / 2; // halves first: no overflow near FLT_MAX
+    double squared = 0.0;
+    for (const XMesh* mesh : meshes)
+        for (const XVertex& vertex : mesh->m_Vertices)
+        {
+            const XVector& v = vertex.m_Position;
+            const double d[3] = {v.x - sphere.m_Center[0], v.y - sphere.m_Center[1],
+                                 v.z - sphere.m_Center[2]};
+            squared = std::max(squared, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        }
+    sphere.m_Radius = std::sqrt(squared);
+    return sphere;
 }

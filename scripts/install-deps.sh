@@ -8,8 +8,10 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   # viewer: GLUT, GL/GLU through Mesa, offscreen Mesa, GTK+ 2
   libglut-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libosmesa6-dev libgtk2.0-dev libx11-dev
-  # image decoding, resizing and PNG writing
-  libstb-dev
+  # image decoding (PNG, JPEG, TIFF and TX, EXR; stb for TGA, BMP, PSD, GIF), resizing, PNG writing
+  libpng-dev libjpeg62-turbo-dev libtiff-dev libopenexr-dev libstb-dev
+  # the image fixtures' generator: TIFF and EXR tools beside ImageMagick
+  libtiff-tools openexr
   # tests: GoogleTest, a private X server, input, screenshots, a comma-decimal locale
   libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick mesa-utils locales
   # benchmarks: the OBJ peer, fast number parsing, peak memory

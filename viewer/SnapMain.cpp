@@ -62,6 +62,7 @@ bool Render(const XSnapOptions& options, XPicture& picture)
         // Standard output is for the result: the token echo only when asked for, the loader's
         // message within scenesnap's own line.
         XModel model;
+        model.m_DrawPerFace = options.m_PerFace;
         std::ostream quiet(nullptr);
         std::ostringstream message;
         const bool loaded = model.Load(options.m_Scene.c_str(), options.m_Verbose ? std::cout : quiet, message);
@@ -83,6 +84,10 @@ bool Render(const XSnapOptions& options, XPicture& picture)
         {
             if (!said.empty())
                 std::fprintf(stderr, "scenesnap: %s\n", said.c_str());
+            if (options.m_Fit)
+                FrameScene(model);
+            else if (!options.m_ZoomOrPanGiven)
+                StartCamera(model);
             DrawScene(model);
             glFinish();
             picture = PictureFromGl(buffer.data(), options.m_Width, options.m_Height);

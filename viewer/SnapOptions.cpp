@@ -13,6 +13,10 @@ const char* const g_SnapUsage =
     "  --rotx A          degrees about x (0)\n"
     "  --roty A          degrees about y (0.001)\n"
     "  --pan X,Y         pan in scene units (0,0)\n"
+    "  --fit             zoom and pan that frame the scene, after the turn; without\n"
+    "                    --zoom, --pan or --fit a scene that does not fit the start\n"
+    "                    view is framed, as sceneview starts\n"
+    "  --per-face        draw face by face (the reference) instead of from arrays\n"
     "  --compare REF.png compare with a reference picture and print the difference\n"
     "  --threshold T     largest mean absolute difference per channel, 0-255, that\n"
     "                    still passes (1)\n"
@@ -73,6 +77,11 @@ bool ParseSnapOptions(int argc, const char* const* argv, XSnapOptions& options, 
             options.m_Verbose = true;
             continue;
         }
+        if (arg == "--fit" || arg == "--per-face")
+        {
+            (arg == "--fit" ? options.m_Fit : options.m_PerFace) = true;
+            continue;
+        }
         if (arg.size() < 2 || arg.compare(0, 2, "--") != 0)
         {
             if (positional == 0)
@@ -96,6 +105,11 @@ bool ParseSnapOptions(int argc, const char* const* argv, XSnapOptions& options, 
         {
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
+        }
+        if (name == "--fit" || name == "--per-face")
+        {
+            error = name + " takes no value";
+            return false;
         }
         static const char* const known[] = {"--size", "--zoom",    "--rotx",     "--roty",
                                             "--pan",  "--compare", "--threshold"};
@@ -122,13 +136,19 @@ bool ParseSnapOptions(int argc, const char* const* argv, XSnapOptions& options, 
             ok = ParsePair(value, 'x', options.m_Width, options.m_Height) && options.m_Width >= 1 &&
                  options.m_Height >= 1 && options.m_Width <= kMaxSide && options.m_Height <= kMaxSide;
         else if (name == "--zoom")
+        {
             ok = ParseWhole(value, options.m_Zoom);
+            options.m_ZoomOrPanGiven = true;
+        }
         else if (name == "--rotx")
             ok = ParseWhole(value, options.m_RotX);
         else if (name == "--roty")
             ok = ParseWhole(value, options.m_RotY);
         else if (name == "--pan")
+        {
             ok = ParsePair(value, ',', options.m_PanX, options.m_PanY);
+            options.m_ZoomOrPanGiven = true;
+        }
         else if (name == "--compare")
         {
             options.m_Reference = value;
@@ -149,6 +169,11 @@ bool ParseSnapOptions(int argc, const char* const* argv, XSnapOptions& options, 
     if (positional < 2)
     {
         error = positional == 0 ? "missing SCENEFILE and OUT.png" : "missing OUT.png";
+        return false;
+    }
+    if (options.m_Fit && options.m_ZoomOrPanGiven)
+    {
+        error = "--fit chooses zoom and pan itself: drop --zoom and --pan";
         return false;
     }
     if (thresholdGiven && options.m_Reference.empty())

@@ -14,8 +14,11 @@ struct XSnapOptions
     float m_RotY = 0.001f; // degrees
     float m_PanX = 0.0f;
     float m_PanY = 0.0f;
-    std::string m_Reference;  // empty = no comparison
-    double m_Threshold = 1.0; // mean absolute difference per channel, 0-255
+    bool m_ZoomOrPanGiven = false; // otherwise a scene that does not fit starts framed, as in sceneview
+    bool m_Fit = false;            // frame the scene after the turn
+    bool m_PerFace = false;        // draw face by face, the reference path
+    std::string m_Reference;       // empty = no comparison
+    double m_Threshold = 1.0;      // mean absolute difference per channel, 0-255
     bool m_Help = false;
     bool m_Verbose = false; // echo the scene file's top-level tokens on standard output
 };

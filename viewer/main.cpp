@@ -1,7 +1,10 @@
-// sceneview: one GLUT window on a scene file, turned, zoomed and panned with the mouse.
+// sceneview: one GLUT window on a scene file, turned, zoomed and panned with the mouse, framed
+// and reset with keys.
 #include <GL/glut.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "common/FileDialog.h"
 #include "scene/Model.h"
@@ -22,7 +25,17 @@ void display()
 void Mouse(int button, int state, int x, int y)
 {
     MousePress(button, state, x, y);
+    if ((button == 3 || button == 4) && state == GLUT_DOWN) // the wheel, without glutMouseWheelFunc
+        WheelZoom(model, button == 3);
     glutPostRedisplay();
+}
+
+void Keyboard(unsigned char key, int, int)
+{
+    if (key == 'q' || key == 'Q' || key == 27) // 27: Escape
+        std::exit(0);
+    if (ViewKey(model, key))
+        glutPostRedisplay();
 }
 
 void Motion(int x, int y)
@@ -47,6 +60,15 @@ int main(int argc, char** argv)
     g_argc = argc;
     g_argv = argv;
 
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) // a scene of that name: ./--help
+    {
+        std::printf("usage: sceneview [SCENEFILE]\n"
+                    "Shows a scene file and the texture pack beside it; without exactly one argument a\n"
+                    "file dialog asks. Left drag turns, middle drag pans, left+middle drag zooms.\n"
+                    "%s\n",
+                    g_ViewKeys);
+        return 0;
+    }
     if (!DisplayReachable())
     {
         const char* name = XDisplayName(nullptr);
@@ -75,9 +97,13 @@ int main(int argc, char** argv)
     glutReshapeFunc(reshape);
     glutMouseFunc(Mouse);
     glutMotionFunc(Motion);
+    glutKeyboardFunc(Keyboard);
 
     Init();
+    std::printf("%s\n", g_ViewKeys);
     model.Load(name); // prints its own messages; the window shows whatever was read
+    reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)); // framing needs the aspect now
+    StartCamera(model);
     glutMainLoop();
     return 0;
 }

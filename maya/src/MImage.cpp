@@ -1,23 +1,20 @@
-// Images of file texture nodes: finding the file, decoding it to RGBA with the bottom row
-// first, resampling.
+// Images of file texture nodes: finding the file, handing it to its decoder, saying in one line
+// why a texture cannot be had, resampling.
 #include <maya/MImage.h>
 
+#include "XImageCodec.h"
 #include "XScene.h"
 
-#include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 
-#include <cmath>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <vector>
 
 namespace
 {
-const char* s_Refusal = nullptr; // why the last readFromFile refused before decoding
-
 bool IsFile(const std::string& path)
 {
     struct stat info;
@@ -43,125 +40,45 @@ std::vector<std::string> Candidates(const std::string& written, const std::strin
             out.push_back(folder + up + sub + base);
     return out;
 }
-// A regular file of less than 2 GiB, which is all the decoder can take, read whole.
-bool ReadWhole(const char* path, std::vector<unsigned char>& bytes)
+
+// The whole file, or why it cannot be had: empty when it was read.
+std::string ReadWhole(const std::string& path, std::vector<unsigned char>& bytes)
 {
     struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size >= 0x7FFFFFFF)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return bool(in) || in.eof();
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return "not found";
+    // a texture is read whole, and none needs 2 GiB
+    if (info.st_size >= 0x7FFFFFFF)
+        return "too large (2 GiB or more)";
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    bytes.resize(size_t(info.st_size));
+    const bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::fclose(file);
+    return read ? "" : "cannot be read (a read error)";
 }
 
-// The decoder grows its buffer to each IDAT chunk's stated length before reading the chunk;
-// no chunk of a PNG is longer than the rest of its file.
-bool PngChunksFit(const std::vector<unsigned char>& p)
+// Decodes the file at path into pixels; returns why it could not, or an empty string.
+std::string Decode(const std::string& path, XImagePixels& pixels)
 {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (p.size() < 8 || std::memcmp(p.data(), signature, 8) != 0)
-        return true;
-    for (size_t i = 8; i + 8 <= p.size();)
+    std::vector<unsigned char> file;
+    std::string why = ReadWhole(path, file);
+    if (!why.empty())
+        return why;
+    std::string detail;
+    switch (DecodeImage(file.data(), file.size(), pixels, detail))
     {
-        const size_t length = size_t(p[i]) << 24 | size_t(p[i + 1]) << 16 | size_t(p[i + 2]) << 8 | p[i + 3];
-        if (length > p.size() - i - 8)
-            return false;
-        i += 12 + length; // length, type, data, CRC
+    case XImageFault::kNone:
+        return "";
+    case XImageFault::kEmpty:
+        return "empty file";
+    case XImageFault::kUnknownFormat:
+        return "unknown format";
+    case XImageFault::kDamaged:
+        break;
     }
-    return true;
-}
-
-// The stb_image in use trusts a JPEG's tables. It builds each Huffman table from its 16 code
-// counts without checking that they add up to at most 256, and writes past the table when they
-// do not; a scan that names a Huffman or quantisation table no segment defined decodes with
-// uninitialised tables and indexes far outside them. The markers are walked as the decoder
-// walks them (segments by their lengths, entropy-coded data byte by byte up to the next marker)
-// and such files refused. Returns why, or null when the decoder may have the file.
-const char* JpegRefusal(const std::vector<unsigned char>& p)
-{
-    // The decoder takes a file for a JPEG when fill bytes (FF) lead to its SOI marker.
-    size_t soi = 0;
-    while (soi < p.size() && p[soi] == 0xFF)
-        ++soi;
-    if (soi == 0 || soi == p.size() || p[soi] != 0xD8)
-        return nullptr;
-    auto at = [&p](size_t i) -> unsigned { return i < p.size() ? p[i] : 0; }; // past the end reads 0
-    bool huffman[2][4] = {}; // [DC, AC][table] defined so far
-    bool quant[4] = {};
-    struct XComponent
-    {
-        unsigned m_Id, m_Quant;
-    };
-    std::vector<XComponent> components; // of the frame, once its SOF is read
-    bool progressive = false;
-    for (size_t i = soi + 1; i + 1 < p.size();)
-    {
-        const unsigned marker = p[i + 1];
-        if (p[i] != 0xFF || marker == 0xFF)
-        {
-            ++i; // entropy-coded data, or fill bytes before a marker
-            continue;
-        }
-        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))
-        {
-            i += 2; // a stuffed FF or a restart marker inside entropy-coded data
-            continue;
-        }
-        if (marker == 0xD9)
-            return nullptr;
-        const size_t length = at(i + 2) << 8 | at(i + 3);
-        const size_t end = i + 2 + length;
-        if (marker == 0xC4)
-            for (size_t table = i + 4; table < end && table < p.size();)
-            {
-                size_t codes = 0;
-                for (size_t k = 1; k <= 16; ++k)
-                    codes += at(table + k);
-                if (codes > 256)
-                    return "a Huffman table longer than JPEG allows";
-                const unsigned kind = at(table) >> 4, id = at(table) & 15;
-                if (kind <= 1 && id <= 3)
-                    huffman[kind][id] = true;
-                table += 17 + codes;
-            }
-        else if (marker == 0xDB)
-            for (size_t table = i + 4; table < end && table < p.size();)
-            {
-                const unsigned precision = at(table) >> 4, id = at(table) & 15;
-                if (precision <= 1 && id <= 3)
-                    quant[id] = true;
-                table += 1 + (precision ? 128 : 64);
-            }
-        else if (marker >= 0xC0 && marker <= 0xC2 && components.empty())
-        {
-            progressive = marker == 0xC2;
-            for (size_t c = 0, n = at(i + 9); c < n; ++c)
-                components.push_back({at(i + 10 + 3 * c), at(i + 12 + 3 * c)});
-        }
-        else if (marker == 0xDA)
-        {
-            const size_t n = at(i + 4);
-            const unsigned start = at(i + 5 + 2 * n), refining = at(i + 7 + 2 * n) >> 4;
-            for (size_t c = 0; c < n; ++c)
-            {
-                const unsigned id = at(i + 5 + 2 * c), dc = at(i + 6 + 2 * c) >> 4, ac = at(i + 6 + 2 * c) & 15;
-                for (const XComponent& component : components)
-                {
-                    // Tables past 3 and unknown components the decoder refuses itself.
-                    if (component.m_Id != id || component.m_Quant > 3 || dc > 3 || ac > 3)
-                        continue;
-                    // A progressive scan codes either the DC terms (refining them needs no
-                    // table) or a band of AC terms.
-                    const bool needsDc = progressive ? start == 0 && refining == 0 : true;
-                    const bool needsAc = progressive ? start > 0 : true;
-                    if (!quant[component.m_Quant] || (needsDc && !huffman[0][dc]) || (needsAc && !huffman[1][ac]))
-                        return "a scan that uses a table the file does not define";
-                }
-            }
-        }
-        i = end;
-    }
-    return nullptr;
+    return "damaged (" + detail + ")";
 }
 } // namespace
 
@@ -191,48 +108,21 @@ MStatus MImage::create(unsigned int width, unsigned int height, unsigned int cha
     return MS::kSuccess;
 }
 
+void MImage::take(XImagePixels& pixels)
+{
+    release();
+    m_Pixels = pixels.m_Data.release();
+    m_Width = pixels.m_Width;
+    m_Height = pixels.m_Height;
+}
+
 MStatus MImage::readFromFile(const MString& pathName)
 {
     release();
-    s_Refusal = nullptr;
-    std::vector<unsigned char> file;
-    if (!ReadWhole(pathName.asChar(), file))
+    XImagePixels pixels;
+    if (!Decode(pathName.asChar(), pixels).empty())
         return MS::kFailure;
-    const int bytes = static_cast<int>(file.size());
-    if ((s_Refusal = JpegRefusal(file)))
-        return MS::kFailure;
-    if (!PngChunksFit(file))
-    {
-        s_Refusal = "a chunk longer than its file";
-        return MS::kFailure;
-    }
-    int width = 0, height = 0, channels = 0;
-    // A header may claim any size, and the decoder allocates what it claims before it finds
-    // the data missing. No format read here expands more than GIF's LZW (about 11000 to 1).
-    // A top-down BMP reports a negative height here.
-    if (stbi_info_from_memory(file.data(), bytes, &width, &height, &channels) &&
-        4.0 * std::fabs(double(width) * height) > 16384.0 * bytes + double(16 << 20))
-    {
-        s_Refusal = "larger than its file could hold";
-        return MS::kFailure;
-    }
-    stbi_uc* data = stbi_load_from_memory(file.data(), bytes, &width, &height, &channels, 4);
-    if (data && (width <= 0 || height <= 0)) // a BMP may say 0 rows and still decode
-    {
-        stbi_image_free(data);
-        s_Refusal = "no pixels";
-        return MS::kFailure;
-    }
-    if (!data)
-        return MS::kFailure;
-    m_Width = static_cast<unsigned int>(width);
-    m_Height = static_cast<unsigned int>(height);
-    const size_t row = static_cast<size_t>(width) * 4;
-    m_Pixels = new unsigned char[row * height];
-    // Files store the top row first; the API's images start at the bottom.
-    for (int y = 0; y < height; ++y)
-        std::memcpy(m_Pixels + row * y, data + row * (height - 1 - y), row);
-    stbi_image_free(data);
+    take(pixels);
     return MS::kSuccess;
 }
 
@@ -256,13 +146,18 @@ MStatus MImage::readFromTextureNode(const MObject& fileTexture, MPixelType type)
     {
         if (!IsFile(path))
             continue;
-        if (readFromFile(MString(path)))
-            return MS::kSuccess;
-        const char* reason = s_Refusal ? s_Refusal : stbi_failure_reason();
-        scene.Warn(where + "cannot decode " + path + " (" + (reason ? reason : "unreadable") + ")");
-        return MS::kFailure;
+        // the first file found is the texture, whether it decodes or not
+        XImagePixels pixels;
+        const std::string why = Decode(path, pixels);
+        if (!why.empty())
+        {
+            scene.Warn(where + path + ": " + why);
+            return MS::kFailure;
+        }
+        take(pixels);
+        return MS::kSuccess;
     }
-    scene.Warn(where + "cannot find " + written);
+    scene.Warn(where + written + ": not found");
     return MS::kFailure;
 }
 

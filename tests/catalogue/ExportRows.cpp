@@ -152,12 +152,18 @@ const ExportRow kExportRows[] = {
     {"PositionPastFloat", [] { return Scaled("1e30 1e30 1e30", "0 0 0"); }, 0, 2, nullptr},
     {"TranslationPastFloat", [] { return Scaled("1 1 1", "1e39 0 0"); }, 1, 2, nullptr},
     {"NanInAMatrix", [] { return Scaled("1e308 1e308 1e308", "-1e308 0 0"); }, 0, 2, nullptr},
-    // Each texture that cannot be read gets its reason from the image reader and what became of
-    // its entry from the exporter; every texture keeps its number.
-    {"TexturesThatCannotBeRead", Textured, 4, 8,
+    // One line for each texture that cannot be read, naming node, path and reason (a folder is
+    // no file, so it is not found); every texture keeps its number.
+    {"TexturesThatCannotBeRead", Textured, 4, 4,
      [](const Export& e) {
          EXPECT_TRUE(e.packLoads);
          EXPECT_EQ(e.pack.Count(), 5u);
+         const std::string dir = ScratchDir() + "/textures/";
+         for (const std::string& line : {": file texture f1: " + dir + "missing.png: not found\n",
+                                        ": file texture f2: " + dir + "empty.png: empty file\n",
+                                        ": file texture f3: " + dir + "cut.jpg: damaged (Premature end of JPEG file)\n",
+                                        ": file texture f4: " + dir + "folder.png: not found\n"})
+             EXPECT_NE(e.err.find(line), std::string::npos) << line << "in\n" << e.err;
      }},
 };
 

@@ -6,6 +6,7 @@
 #include <stb/stb_image_write.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -48,7 +49,7 @@ std::string LongHuffmanTable(std::string jpeg)
 }
 
 // Points every component of the frame (SOF0) or of each scan (SOS) at table 3, which the file
-// never defines: stb 2.27 would decode with uninitialised tables and index far outside them.
+// never defines: a decoder that trusts the scan decodes with uninitialised tables.
 std::string UndefinedTable(std::string jpeg, const char* marker)
 {
     const bool frame = marker[1] == '\xC0';
@@ -112,11 +113,45 @@ std::string Bmp(uint32_t width, uint32_t height)
            LittleEndian(0, 4) + LittleEndian(64, 4) + std::string(16, '\0') + std::string(64, '\x55');
 }
 
+// A fixture of tests/data/images, one small file per format (scripts/make-image-fixtures.sh).
+std::string Image(const char* name)
+{
+    std::ifstream in(std::string(TEST_DATA_DIR) + "/images/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Sets a tag of a little-endian TIFF's first directory, at the width of the tag's type.
+std::string TiffTag(std::string tiff, uint16_t tag, uint32_t value)
+{
+    auto at = [&tiff](size_t i, int bytes) {
+        uint32_t v = 0;
+        for (int k = bytes - 1; k >= 0; --k)
+            v = v << 8 | uint8_t(tiff[i + size_t(k)]);
+        return v;
+    };
+    const size_t ifd = at(4, 4);
+    for (size_t entry = ifd + 2, end = entry + 12 * at(ifd, 2); entry + 12 <= end && end <= tiff.size(); entry += 12)
+        if (at(entry, 2) == tag)
+            tiff.replace(entry + 8, 4, LittleEndian(at(entry + 2, 2) == 3 ? std::min(value, 65535u) : value, 4));
+    return tiff;
+}
+
+// Sets an EXR header's data window to (0, 0) - (maxX, maxY).
+std::string ExrDataWindow(std::string exr, uint32_t maxX, uint32_t maxY)
+{
+    const std::string name("dataWindow\0box2i\0", 17);
+    const size_t at = exr.find(name);
+    if (at != std::string::npos && at + 17 + 4 + 16 <= exr.size())
+        exr.replace(at + 17 + 4, 16, LittleEndian(0, 4) + LittleEndian(0, 4) + LittleEndian(maxX, 4) + LittleEndian(maxY, 4));
+    return exr;
+}
+
 struct ImageRow
 {
     const char* name;
     std::function<std::string()> path; // writes the row's file, if any
     bool decodes;
+    unsigned width = 8, height = 4; // of a row that decodes
 };
 
 std::string RowName(const testing::TestParamInfo<ImageRow>& row)
@@ -156,6 +191,14 @@ const ImageRow kImageRows[] = {
      [] { return WriteScratch("no-dht.jpg", UndefinedTable(Jpeg("8x4.jpg"), "\xFF\xDA")); }, false},
     {"JpegFrameWithUndefinedQuantisationTable",
      [] { return WriteScratch("no-dqt.jpg", UndefinedTable(Jpeg("8x4.jpg"), "\xFF\xC0")); }, false},
+    // stray bytes between segments are skipped, as every decoder skips them
+    {"JpegWithStrayBytesBeforeItsScan",
+     [] {
+         std::string jpeg = Jpeg("8x4.jpg");
+         jpeg.insert(jpeg.find("\xFF\xDA"), "\x01\x02\x03");
+         return WriteScratch("stray.jpg", jpeg);
+     },
+     true},
     {"PngClaiming100000Squared", [] { return WriteScratch("huge.png", PngClaiming(100000, 100000)); }, false},
     // 16384 x 16384 RGBA is a gigabyte: a decoder that sizes its buffers from the header
     // allocates it before it finds the data missing.
@@ -173,7 +216,7 @@ const ImageRow kImageRows[] = {
      },
      false},
     {"PngClaimingZeroWidth", [] { return WriteScratch("zero.png", PngClaiming(0, 16)); }, false},
-    // stb 2.27 copies an empty chunk into a buffer it has not yet allocated (null, UBSan's report)
+    // a decoder may copy an empty chunk into a buffer it has not yet allocated (null)
     {"PngWithAnEmptyFirstIdat",
      [] {
          std::string png = Png(8, 4);
@@ -182,6 +225,54 @@ const ImageRow kImageRows[] = {
      },
      true},
     {"TextNamedPng", [] { return WriteScratch("text.png", "not an image at all\n"); }, false},
+
+    // TIFF and TX
+    {"ValidTiff", [] { return WriteScratch("valid.tif", Image("lzw.tif")); }, true, 4, 2},
+    {"ValidTx", [] { return WriteScratch("valid.tx", Image("mip.tx")); }, true, 16, 8},
+    {"TruncatedTiff", [] { return WriteScratch("cut.tif", Half(Image("lzw.tif"))); }, false},
+    {"TiffHeaderAlone", [] { return WriteScratch("header.tif", std::string("II*\0\x08\0\0\0", 8)); }, false},
+    {"TiffClaimingHugeSides",
+     [] { return WriteScratch("huge.tif", TiffTag(TiffTag(Image("strip.tif"), 256, 100000), 257, 100000)); }, false},
+    // a tile of 65536 x 65536 pixels at 8 bytes each is 32 GB, whatever the image's size
+    {"TiffTileLargerThanAnyFile",
+     [] { return WriteScratch("tile.tif", TiffTag(TiffTag(Image("tiled.tif"), 322, 65536), 323, 65536)); }, false},
+    {"TiffStripOffsetsPastItsEnd",
+     [] { return WriteScratch("offsets.tif", TiffTag(Image("strip.tif"), 273, 1u << 30)); }, false},
+    // OpenEXR
+    {"ValidExr", [] { return WriteScratch("valid.exr", Image("half-rgba.exr")); }, true, 4, 2},
+    {"TruncatedExr", [] { return WriteScratch("cut.exr", Half(Image("half-rgba.exr"))); }, false},
+    // an attribute whose stated size runs past the end of the file
+    {"ExrAttributeLongerThanItsFile",
+     [] {
+         std::string exr = Image("half-rgb.exr");
+         const size_t size = exr.find(std::string("chlist\0", 7)) + 7;
+         exr.replace(size, 4, LittleEndian(0x48000000, 4));
+         return WriteScratch("attribute.exr", exr);
+     },
+     false},
+    // chroma is not read, and luminance alone would make a colour texture grey
+    {"ExrLuminanceAndChroma", [] { return WriteScratch("chroma.exr", Image("chroma.exr")); }, false},
+    {"ExrClaimingHugeSides", [] { return WriteScratch("huge.exr", ExrDataWindow(Image("half-rgb.exr"), 99999, 99999)); }, false},
+    // 1 x 2^21 pixels fit the pixel bound; their 2^17 chunk offsets (16 lines each) do not fit the file
+    {"ExrClaimingMoreChunksThanItsFile",
+     [] { return WriteScratch("chunks.exr", ExrDataWindow(Image("half-rgb.exr"), 0, (1u << 21) - 1)); }, false},
+    // the formats stb keeps
+    {"ValidTga", [] { return WriteScratch("valid.tga", Image("rle.tga")); }, true, 4, 2},
+    {"TruncatedTga", [] { return WriteScratch("cut.tga", Half(Image("rle.tga"))); }, false},
+    {"TgaClaimingHugeSides",
+     [] {
+         std::string tga = Image("rle.tga");
+         tga.replace(12, 4, "\xFF\xFF\xFF\xFF");
+         return WriteScratch("huge.tga", tga);
+     },
+     false},
+    {"ValidPsd", [] { return WriteScratch("valid.psd", Image("rgb.psd")); }, true, 4, 2},
+    {"TruncatedPsd", [] { return WriteScratch("cut.psd", Half(Image("rgb.psd"))); }, false},
+    {"ValidGif", [] { return WriteScratch("valid.gif", Image("palette.gif")); }, true, 4, 2},
+    {"TruncatedGif", [] { return WriteScratch("cut.gif", Half(Image("palette.gif"))); }, false},
+    {"TruncatedBmp", [] { return WriteScratch("cut.bmp", Half(Image("rgb.bmp"))); }, false},
+    {"TruncatedProgressiveJpeg", [] { return WriteScratch("cut-progressive.jpg", Half(Image("progressive.jpg"))); }, false},
+    {"Truncated16BitPng", [] { return WriteScratch("cut16.png", Half(Image("rgba16.png"))); }, false},
 };
 
 class ImageCatalogue : public testing::TestWithParam<ImageRow>
@@ -210,8 +301,8 @@ TEST_P(ImageCatalogue, DecodesOnlyRealImages)
     image.getSize(width, height);
     if (row.decodes)
     {
-        EXPECT_EQ(width, 8u);
-        EXPECT_EQ(height, 4u);
+        EXPECT_EQ(width, row.width);
+        EXPECT_EQ(height, row.height);
         EXPECT_NE(image.pixels(), nullptr);
     }
     else

@@ -138,11 +138,8 @@ TEST(Pack, UnreadableFirstImageKeepsTheSecondAtNumberTwo)
     EXPECT_NE(ReadFile(folder / "out.scn")
                   .find("LAMBERT user\n\tambientColor 0 0 0 1 tex= 0\n\tcolor 0.6 0.6 0.6 1 tex= 2\n"),
               std::string::npos);
-    EXPECT_NE(run.m_Stderr.find(
-                  "Warning texture file1 could not read its image \"nothere.png\"; it is stored as an "
-                  "empty image\n"),
-              std::string::npos)
-        << run.m_Stderr;
+    // one line, from the image reader: node, path tried, reason
+    EXPECT_EQ(run.m_Stderr, "scene.ma:4: file texture file1: nothere.png: not found\n");
 }
 
 TEST(Pack, MoreThan65535TexturesKeepsTheFirst65535AndSaysHowManyWereLeftOut)

@@ -74,15 +74,21 @@ TEST_F(ImageTest, RelativeToTheSceneAndTargaGainsOpaqueAlpha)
     ExpectPixel(image, 1, 1, {100, 110, 120, 255});
 }
 
-TEST_F(ImageTest, TexturesThatCannotBeReadFailWithOneWarning)
+TEST_F(ImageTest, TexturesThatCannotBeReadFailWithOneLineNamingNodePathAndReason)
 {
+    // the path tried: as written when nothing was found, else the file found
+    const std::string found = TEST_DATA_DIR "/maya/textures/scenes/";
     const struct
     {
         const char* m_Node;
-        const char* m_Warning;
-    } cases[] = {{"missing", "textures.ma:9: file texture missing: cannot find C:/nowhere/missing.png"},
-                 {"unnamed", "textures.ma:11: file texture unnamed: no file name"},
-                 {"broken", "textures.ma:12: file texture broken: cannot decode "}};
+        std::string m_Line;
+    } cases[] = {{"missing", g_Scene + ":9: file texture missing: C:/nowhere/missing.png: not found"},
+                 {"unnamed", g_Scene + ":11: file texture unnamed: no file name"},
+                 {"empty", g_Scene + ":14: file texture empty: " + found + "empty.png: empty file"},
+                 {"notes", g_Scene + ":16: file texture notes: " + found + "notes.png: unknown format"},
+                 // a PNG signature before text: libpng names the chunk type it read, spaces escaped
+                 {"broken", g_Scene + ":12: file texture broken: " + found +
+                                "broken.png: damaged ([20]is[20]: invalid chunk type)"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Node);
@@ -90,7 +96,7 @@ TEST_F(ImageTest, TexturesThatCannotBeReadFailWithOneWarning)
         const XOpenResult result = Read(c.m_Node, image);
         EXPECT_FALSE(result.m_Opened);
         ASSERT_EQ(result.m_Lines.size(), 1u);
-        EXPECT_NE(result.m_Lines[0].find(c.m_Warning), std::string::npos) << result.m_Lines[0];
+        EXPECT_EQ(result.m_Lines[0], c.m_Line);
         EXPECT_EQ(image.pixels(), nullptr);
     }
     MImage image;

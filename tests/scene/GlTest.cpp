@@ -556,3 +556,190 @@ TEST_F(Gl, ExampleShowsTexturesMaterialsAndLights)
 }
 
 } // namespace
+
+namespace
+{
+
+// Triangles, quads, pentagons, a hexagon and a two-corner face; material numbers 0, in range,
+// repeated and beyond the list; two coplanar quads overlapping, so the order of drawing shows;
+// a mesh without texture coordinates drawn in the textured material the mesh before left.
+const char* const kMixed = R"(PHONG red
+	ambientColor 0.1 0 0 1 tex= 1
+	color 0.9 0.4 0.3 1 tex= 1
+	specularColor 0.5 0.5 0.5 1 tex= 0
+	incandescence 0 0 0 1 tex= 0
+	transparency 0 0 0 1 tex= 0
+	shininess 12
+LAMBERT green
+	ambientColor 0 0.1 0 1 tex= 0
+	color 0.2 0.8 0.3 1 tex= 0
+	incandescence 0 0.05 0 1 tex= 0
+	transparency 0 0 0 1 tex= 0
+BLINN blue
+	ambientColor 0 0 0.1 1 tex= 0
+	color 0.3 0.4 0.9 1 tex= 0
+	specularColor 0.6 0.6 0.6 1 tex= 0
+	incandescence 0 0 0 1 tex= 0
+	transparency 0 0 0 1 tex= 0
+	eccentricity 0.3
+	specularRollOff 0.7
+LIGHT lamp Type= pointLight Color= 1 0.9 0.8 Intensity= 1 Position= 1 2 4
+MESH textured VertexCount= 12 NormalCount= 4 TexCoordCount= 5 FaceCount= 10
+Vertices
+ -2 -1.5 0   -1 -1.5 0.3   -1 -0.5 -0.2   -2 -0.5 0.1
+ -0.5 -1.5 0.4   0.5 -1.4 0   0.8 -0.6 0.5   0 0 -0.3
+ -0.8 -0.7 0.2   1 0.2 0   2 0.4 0.2   1.5 1.3 -0.4
+Normals 0 0 1   0.3 0.2 0.93   -0.4 0.1 0.91   0.1 -0.5 0.86
+TexCoords 0 0   1 0   1 1   0 1   0.5 0.3
+FACE 3 Mat= 0  0 0 0  1 1 1  2 2 2
+FACE 4 Mat= 1  0 1 0  1 2 1  2 3 2  3 0 3
+FACE 5 Mat= 2  4 0 0  5 1 1  6 2 2  7 3 3  8 1 4
+FACE 4 Mat= 7  9 2 0  10 1 1  11 3 2  7 0 3
+FACE 3 Mat= 2  5 3 4  9 2 0  6 1 1
+FACE 6 Mat= 0  2 0 0  8 1 1  4 2 2  5 3 3  6 0 4  7 1 0
+FACE 4 Mat= 3  9 0 0  10 1 1  11 2 2  6 3 3
+FACE 4 Mat= 2  9 3 0  10 2 1  11 1 2  6 0 3
+FACE 2 Mat= 1  0 0 0  11 1 1
+FACE 4 Mat= 1  3 3 3  2 2 2  11 1 1  10 0 4
+MESH plain VertexCount= 6 NormalCount= 2 TexCoordCount= 0 FaceCount= 4
+Vertices -2 0.5 0.2   -1 0.6 0   -1.2 1.5 0.3   -2.2 1.4 -0.1   -1.6 1.0 0.6   0 1.5 0
+Normals 0.2 0.1 0.97   -0.1 0.3 0.95
+FACE 4 Mat= 0  0 0  1 1  2 0  3 1
+FACE 3 Mat= 3  1 1  5 0  2 1
+FACE 5 Mat= 4294967295  0 1  1 0  5 1  2 0  4 1
+FACE 4 Mat= 2  3 0  2 1  5 0  4 1
+)";
+
+// Every piece of state either path reads, back at the start values, and a frame looking at
+// the fixtures' [-2, 2] square.
+void StartDrawing()
+{
+    XMaterial::ms_CurrentMaterial = nullptr;
+    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1}, diffuse[] = {0.8f, 0.8f, 0.8f, 1},
+                  black[] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glTexCoord4f(0, 0, 0, 1);
+    glNormal3f(0, 0, 1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, double(kWidth) / kHeight, 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+// Two frames of `model` one way (the second starts in the material the first left), read back.
+std::vector<unsigned char> TwoFrames(XModel& model, bool perFace, float distance)
+{
+    model.m_DrawPerFace = perFace;
+    StartDrawing();
+    std::vector<unsigned char> pixels;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        glTranslatef(0, 0, -distance);
+        glRotatef(frame * 25.0f, 1, 0, 0);
+        glRotatef(0.001f + frame * 10.0f, 0, 1, 0);
+        model.gl();
+        std::vector<unsigned char> rgba(size_t(kWidth) * kHeight * 4);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+    }
+    return pixels;
+}
+
+size_t Lit(const std::vector<unsigned char>& rgba)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        n += rgba[i] || rgba[i + 1] || rgba[i + 2];
+    return n;
+}
+
+// 4 x 4 texels in four colours, so a texture coordinate off by a corner shows.
+GLuint MakeTexture()
+{
+    unsigned char texels[4 * 4 * 3];
+    for (int i = 0; i < 16; ++i)
+    {
+        texels[3 * i] = (i & 1) ? 255 : 40;
+        texels[3 * i + 1] = (i & 4) ? 230 : 60;
+        texels[3 * i + 2] = (i & 10) == 10 ? 250 : 90;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    return name;
+}
+
+TEST_F(Gl, ArraysDrawThePerFacePicture)
+{
+    XModel model;
+    ASSERT_TRUE(ReadScene(model, kMixed));
+    ASSERT_EQ(model.m_Meshes.size(), 2u);
+    const GLuint texture = MakeTexture();
+    model.m_Materials[0]->m_Ambient.m_Texture = model.m_Materials[0]->m_Diffuse.m_Texture = texture;
+    model.Prepare();
+    // runs: (none), red, green, green (7 is beyond the list) with the hexagon apart, blue,
+    // green, red; the two-corner face draws as a triangle
+    const XMesh& mixed = *model.m_Meshes[0];
+    ASSERT_EQ(mixed.m_ArrayMaterials, 3u);
+    std::vector<unsigned> materials;
+    for (const XBatch& b : mixed.m_Batches)
+        materials.push_back(b.m_Material);
+    EXPECT_EQ(materials, (std::vector<unsigned>{0, 1, 2, 0, 0, 3, 2, 1})) << "the batches' materials";
+    EXPECT_EQ(mixed.m_Batches[2].m_Mode, unsigned(GL_POLYGON));
+    EXPECT_EQ(mixed.m_Batches.back().m_Count, 3 + 6);
+
+    for (GLenum mode : {GL_FILL, GL_LINE})
+    {
+        SCOPED_TRACE(mode == GL_FILL ? "filled" : "wireframe");
+        glPolygonMode(GL_FRONT_AND_BACK, mode);
+        const std::vector<unsigned char> reference = TwoFrames(model, true, 6);
+        EXPECT_GT(Lit(reference), reference.size() / 4 / (mode == GL_FILL ? 8 : 80))
+            << "too little drawn to compare";
+        EXPECT_TRUE(TwoFrames(model, false, 6) == reference);
+        // the per-face path draws the same again: nothing but the state above carries over
+        EXPECT_TRUE(TwoFrames(model, true, 6) == reference);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(Gl, ArraysDrawTheExamplesPerFacePicture)
+{
+    XModel model;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(model.Load(EXAMPLES_DIR "/room.scn"));
+    testing::internal::GetCapturedStdout();
+    const std::vector<unsigned char> reference = TwoFrames(model, true, 15);
+    EXPECT_GT(Lit(reference), reference.size() / 4 / 8);
+    EXPECT_TRUE(TwoFrames(model, false, 15) == reference);
+}
+
+TEST_F(Gl, UnpreparedOrOtherMaterialsDrawFaceByFace)
+{
+    // Until Prepare, and with a list of another length than the runs were built for, the
+    // arrays are not used: the faces' material numbers would name other materials.
+    XModel model;
+    ASSERT_TRUE(ReadScene(model, kMixed));
+    const std::vector<unsigned char> reference = TwoFrames(model, true, 6);
+    EXPECT_TRUE(TwoFrames(model, false, 6) == reference);
+    model.Prepare();
+    delete model.m_Materials.back();
+    model.m_Materials.pop_back();
+    const std::vector<unsigned char> fewer = TwoFrames(model, true, 6);
+    EXPECT_TRUE(fewer != reference);
+    EXPECT_TRUE(TwoFrames(model, false, 6) == fewer);
+}
+
+} // namespace

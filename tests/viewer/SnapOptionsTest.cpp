@@ -38,6 +38,25 @@ TEST(SnapOptions, DefaultsAreTheViewersCamera)
     EXPECT_EQ(options.m_PanX, 0.0f);
     EXPECT_EQ(options.m_PanY, 0.0f);
     EXPECT_TRUE(options.m_Reference.empty());
+    EXPECT_FALSE(options.m_ZoomOrPanGiven); // so a scene that does not fit starts framed
+    EXPECT_FALSE(options.m_Fit);
+    EXPECT_FALSE(options.m_PerFace);
+}
+
+TEST(SnapOptions, FramingAndThePerFacePath)
+{
+    XSnapOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--fit", "a.txt", "--rotx", "5", "a.png", "--per-face"}, options, error)) << error;
+    EXPECT_TRUE(options.m_Fit);
+    EXPECT_TRUE(options.m_PerFace);
+    EXPECT_FALSE(options.m_ZoomOrPanGiven);
+    EXPECT_EQ(options.m_RotX, 5.0f);
+    for (const char* given : {"--zoom=15", "--pan=0,0"})
+    {
+        ASSERT_TRUE(Parse({"a.txt", "a.png", given}, options, error)) << error;
+        EXPECT_TRUE(options.m_ZoomOrPanGiven) << given; // even the defaults' values, as given
+    }
 }
 
 TEST(SnapOptions, EveryOptionInBothSpellings)
@@ -87,6 +106,12 @@ TEST(SnapOptions, BadCommandLinesNameTheirFault)
         {{"a.txt", "a.png", "--compare", "r.png", "--threshold", "-1"}, "bad value \"-1\" for --threshold"},
         {{"a.txt", "a.png", "--compare", "r.png", "--threshold", "256"}, "bad value \"256\" for --threshold"},
         {{"a.txt", "a.png", "--threshold", "1"}, "--threshold needs --compare"},
+        {{"a.txt", "a.png", "--fit", "--zoom", "3"},
+         "--fit chooses zoom and pan itself: drop --zoom and --pan"},
+        {{"a.txt", "a.png", "--pan", "1,1", "--fit"},
+         "--fit chooses zoom and pan itself: drop --zoom and --pan"},
+        {{"a.txt", "a.png", "--fit=yes"}, "--fit takes no value"},
+        {{"a.txt", "a.png", "--per-face=1"}, "--per-face takes no value"},
     };
     for (const auto& c : cases)
     {

@@ -286,3 +286,43 @@ TEST_F(Snap, HelpPrintsUsage)
     EXPECT_EQ(run.m_Out.rfind("usage: scenesnap SCENEFILE OUT.png [options]\n", 0), 0u) << run.m_Out;
     EXPECT_EQ(run.m_Err, "");
 }
+
+// A scene too big for the start view starts framed unless the camera is given; --fit frames
+// any scene.
+TEST_F(Snap, LargeSceneStartsFramedUnlessTheCameraIsGiven)
+{
+    const std::string big = TEST_DATA_DIR "/viewer/big.txt";
+    ASSERT_EQ(Run({big, Path("start.png")}).m_Status, 0);
+    ASSERT_EQ(Run({big, Path("given.png"), "--zoom", "15"}).m_Status, 0);
+    ASSERT_EQ(Run({big, Path("fit.png"), "--fit"}).m_Status, 0);
+    XPicture start, given, fit;
+    ASSERT_TRUE(ReadPng(Path("start.png").c_str(), start));
+    ASSERT_TRUE(ReadPng(Path("given.png").c_str(), given));
+    ASSERT_TRUE(ReadPng(Path("fit.png").c_str(), fit));
+    EXPECT_EQ(At(start, 320, 240)[0], 214); // the middle quad, lit head on
+    EXPECT_EQ(start.m_Rgb, fit.m_Rgb);
+    // the camera as given: 15 from the middle quad, which fills the picture
+    EXPECT_EQ(given.m_Rgb, std::vector<unsigned char>(given.m_Rgb.size(), 214));
+}
+
+// The flat arrays draw the per-face path's picture exactly, on every fixture and the example.
+TEST_F(Snap, ArraysMatchThePerFacePathExactly)
+{
+    for (const std::string& scene :
+         {std::string(TEST_DATA_DIR "/viewer/corner.txt"), std::string(TEST_DATA_DIR "/viewer/cube.txt"),
+          std::string(TEST_DATA_DIR "/viewer/textured.txt"), std::string(TEST_DATA_DIR "/viewer/big.txt"),
+          std::string(EXAMPLES_DIR "/room.scn")})
+        for (const std::vector<std::string>& camera :
+             {std::vector<std::string>{}, std::vector<std::string>{"--rotx", "35", "--roty", "-50", "--fit"}})
+        {
+            SCOPED_TRACE(scene + (camera.empty() ? "" : ", turned"));
+            std::vector<std::string> reference = {scene, Path("face.png"), "--per-face"};
+            reference.insert(reference.end(), camera.begin(), camera.end());
+            ASSERT_EQ(Run(reference).m_Status, 0);
+            std::vector<std::string> arrays = {
+                scene, Path("arrays.png"), "--compare", Path("face.png"), "--threshold", "0"};
+            arrays.insert(arrays.end(), camera.begin(), camera.end());
+            XRun run = Run(arrays);
+            EXPECT_EQ(run.m_Status, 0) << run.m_Out;
+        }
+}

@@ -1,9 +1,9 @@
 #!/bin/bash
 # sceneview end to end on the private X server that tools/with-xvfb started: the real program,
 # driven with xdotool, its window read with import, pictures checked against scenesnap.
-# usage: sceneview-e2e.sh SCENARIO SCENEVIEW SCENESNAP WMCLOSE DATADIR EXAMPLESDIR
+# usage: sceneview-e2e.sh SCENARIO SCENEVIEW SCENESNAP WMCLOSE DATADIR EXAMPLESDIR [SCENEEXPORT MAKETEX]
 set -uo pipefail
-scenario=$1 sceneview=$2 scenesnap=$3 wmclose=$4 data=$5 examples=$6
+scenario=$1 sceneview=$2 scenesnap=$3 wmclose=$4 data=$5 examples=$6 exporter=${7:-} maketex=${8:-}
 tmp=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -18,14 +18,20 @@ wait_window() {
   echo "$wid"
 }
 
-# shot WID OUT.png: a screenshot once two in a row agree (the frame is on screen)
+# shot WID OUT.png: a screenshot once three in a row agree over 100 ms (the frame is on screen;
+# two 50 ms apart could both come before a loaded machine's first frame)
 shot() {
-  local prev=$tmp/prev.png
+  local prev=$tmp/prev.png same=0
   import -window "$1" "$prev"
-  for _ in $(seq 50); do
+  for _ in $(seq 60); do
     sleep 0.05
     import -window "$1" "$2"
-    [ "$(compare -metric AE "$prev" "$2" null: 2>&1)" = 0 ] && return 0
+    if [ "$(compare -metric AE "$prev" "$2" null: 2>&1)" = 0 ]; then
+      same=$((same + 1))
+      [ $same = 2 ] && return 0
+    else
+      same=0
+    fi
     cp "$2" "$prev"
   done
   fail "the window never settled"
@@ -40,6 +46,24 @@ same_as_snap() {
   "$scenesnap" "$scene" "$tmp/snap.png" "$@" >/dev/null || fail "scenesnap $*"
   local n; n=$(differing "$shot" "$tmp/snap.png")
   [ "$n" = 0 ] || { cp "$shot" "$tmp/snap.png" /tmp/ 2>/dev/null; fail "window and scenesnap $* differ in $n pixels"; }
+}
+
+# lit PNG: how many pixels are not black
+lit() { convert "$1" -colorspace gray -threshold 0 -format '%[fx:int(mean*w*h+0.5)]' info:; }
+
+# key WID KEY...: keys typed with the pointer over the window (no window manager: the focus
+# follows the pointer)
+key() { local wid=$1; shift; xdotool mousemove --window "$wid" 320 240 key "$@"; }
+
+# ends_alone: the process ends by itself within 5 s, status 0, nothing on stderr
+ends_alone() {
+  local rc
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "still running"
+  wait "$pid"; rc=$?; pid=
+  [ "$rc" = 0 ] || fail "exit status $rc"
+  [ -s "$tmp/err" ] && fail "stderr: $(cat "$tmp/err")"
+  return 0
 }
 
 # pixel PNG X Y: "R G B" of one pixel, origin top left
@@ -289,6 +313,96 @@ example_colours)
   read -ra before <"$tmp/white.green"; read -ra after <"$tmp/red.green"
   (( after[1] < before[1] / 4 && after[0] + 3 >= before[0] )) ||
     fail "a red key light left the green quad ${after[*]} (white key: ${before[*]})"
+  ;;
+
+keys)
+  # The keys line at start; w shows the edges and comes back; r undoes a drag; f after a drag
+  # is scenesnap --fit at that turn; q quits.
+  "$sceneview" "$corner" >"$tmp/out" 2>"$tmp/err" & pid=$!
+  wid=$(wait_window hello)
+  shot "$wid" "$tmp/0.png"
+  grep -qx 'keys: f frame the scene, r start view, w wireframe, q or Esc quit; the wheel zooms' "$tmp/out" ||
+    fail "no keys line"
+  key "$wid" w
+  shot "$wid" "$tmp/w.png"
+  near "$(pixel "$tmp/w.png" 378 201)" "$black" || fail "wireframe: the quad's inside is drawn"
+  n=$(lit "$tmp/w.png"); all=$(lit "$tmp/0.png")
+  (( n > 200 && n < all / 4 )) || fail "wireframe: $n lit pixels, the filled quad has $all"
+  key "$wid" w
+  shot "$wid" "$tmp/1.png"
+  [ "$(differing "$tmp/0.png" "$tmp/1.png")" = 0 ] || fail "w twice is not the start picture"
+
+  drag "$wid" 1 300 200 360 220                  # rotx 10, roty 30.001
+  shot "$wid" "$tmp/2.png"
+  [ "$(differing "$tmp/0.png" "$tmp/2.png")" != 0 ] || fail "the drag changed nothing"
+  key "$wid" r
+  shot "$wid" "$tmp/3.png"
+  [ "$(differing "$tmp/0.png" "$tmp/3.png")" = 0 ] || fail "r did not restore the start picture"
+
+  drag "$wid" 1 300 200 360 220
+  key "$wid" f
+  shot "$wid" "$tmp/4.png"
+  same_as_snap "$tmp/4.png" "$corner" --fit --rotx 10 --roty 30.001
+  (( $(lit "$tmp/4.png") > 4 * all )) || fail "the framed quad is not larger"
+
+  key "$wid" q
+  ends_alone
+  ;;
+
+wheel)
+  # A notch up brings the scene nearer, two down take it farther than at the start; Escape quits.
+  "$sceneview" "$corner" >"$tmp/out" 2>"$tmp/err" & pid=$!
+  wid=$(wait_window hello)
+  shot "$wid" "$tmp/0.png"
+  xdotool mousemove --window "$wid" 320 240 click 4
+  shot "$wid" "$tmp/in.png"
+  xdotool mousemove --window "$wid" 320 240 click 5 click 5
+  shot "$wid" "$tmp/out.png"
+  start=$(lit "$tmp/0.png") nearer=$(lit "$tmp/in.png") farther=$(lit "$tmp/out.png")
+  # a tenth nearer is 1 / 0.81 of the area, a ninth farther 0.81 of it
+  (( nearer * 100 > start * 118 && nearer * 100 < start * 130 )) || fail "wheel up: $start -> $nearer lit pixels"
+  (( farther * 100 > start * 76 && farther * 100 < start * 86 )) || fail "wheel down: $start -> $farther lit pixels"
+  key "$wid" Escape
+  ends_alone
+  ;;
+
+big_scene)
+  # Three quads 2000 units across and 1400 deep start framed: the left one 700 nearer the eye,
+  # the right one 700 farther, all whole (by the projection of the framing rule) and lit, none
+  # at the picture's edge; scenesnap starts alike.
+  big=$data/big.txt
+  "$sceneview" "$big" >"$tmp/out" 2>"$tmp/err" & pid=$!
+  wid=$(wait_window hello)
+  shot "$wid" "$tmp/a.png"
+  # the sphere about (0, 0, 0) of radius sqrt(1000^2 + 300^2 + 700^2), 1.1 / sin(22.5) radii away
+  read -ra points < <(awk 'BEGIN {
+      r = sqrt(1000 ^ 2 + 300 ^ 2 + 700 ^ 2); d = 1.1 * r / sin(22.5 * 3.14159265 / 180); t = 0.41421356
+      split("-990 -290 700 -410 290 700 -290 -290 0 290 290 0 410 -290 -700 990 290 -700 -700 0 700 0 0 0 700 0 -700", p, " ")
+      for (i = 1; i <= 27; i += 3) { s = 240 / ((d - p[i + 2]) * t); printf "%d,%d ", 320 + p[i] * s, 240 - p[i + 1] * s }
+    }')
+  for p in "${points[@]}"; do
+    near "$(pixel "$tmp/a.png" ${p/,/ })" "$lit" || fail "inside a quad at $p: $(pixel "$tmp/a.png" ${p/,/ })"
+  done
+  for p in "0 0" "639 479" "320 0" "320 479" "0 240" "639 240" "256 240" "371 240" "320 185" "320 295"; do
+    near "$(pixel "$tmp/a.png" $p)" "$black" || fail "outside the quads at $p: $(pixel "$tmp/a.png" $p)"
+  done
+  same_as_snap "$tmp/a.png" "$big"
+  close_window "$wid"
+  ;;
+
+example_start)
+  # The exported example's first picture is still the committed one, to the pixel.
+  [ -x "$exporter" ] || fail "no sceneexport given"
+  mkdir "$tmp/room"
+  cp "$examples/room.ma" "$tmp/room/"
+  "$maketex" "$tmp/room" >/dev/null || fail "make-example-textures"
+  "$exporter" "$tmp/room/room.ma" "$tmp/room/room.scn" 2>/dev/null || fail "sceneexport"
+  "$sceneview" "$tmp/room/room.scn" >"$tmp/out" 2>"$tmp/err" & pid=$!
+  wid=$(wait_window hello)
+  shot "$wid" "$tmp/a.png"
+  n=$(differing "$tmp/a.png" "$examples/room.png")
+  [ "$n" = 0 ] || fail "the example's start picture differs from examples/room.png in $n pixels"
+  close_window "$wid"
   ;;
 
 *) fail "unknown scenario $scenario" ;;

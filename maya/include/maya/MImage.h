@@ -5,6 +5,8 @@
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 
+struct XImagePixels;
+
 class MImage
 {
 public:
@@ -22,9 +24,10 @@ public:
 
     // Finds the file of a file texture node's fileTextureName (as written, beside the scene,
     // then by its base name in the scene's folder and the usual image folders) and decodes
-    // it. Fails with one warning naming the node and the path when it cannot.
+    // it. Fails with one warning naming the node, the path and why: not found, empty file,
+    // unknown format, damaged (and how).
     MStatus readFromTextureNode(const MObject& fileTexture, MPixelType type = kByte);
-    MStatus readFromFile(const MString& pathName); // PNG, JPEG, TGA, BMP, PSD, GIF
+    MStatus readFromFile(const MString& pathName); // PNG, JPEG, TIFF and TX, EXR, TGA, BMP, PSD, GIF
     MStatus create(unsigned int width, unsigned int height, unsigned int channels = 4,
                    MPixelType type = kByte); // black, alpha 255
     MStatus getSize(unsigned int& width, unsigned int& height) const;
@@ -37,6 +40,8 @@ public:
     void release();
 
 private:
+    void take(XImagePixels& pixels);
+
     unsigned char* m_Pixels = nullptr;
     unsigned int m_Width = 0;
     unsigned int m_Height = 0;

@@ -11,4 +11,8 @@ createNode file -n "missing";
 createNode file -n "unnamed";
 createNode file -n "broken";
 	setAttr ".ftn" -type "string" "broken.png";
+createNode file -n "empty";
+	setAttr ".ftn" -type "string" "empty.png";
+createNode file -n "notes";
+	setAttr ".ftn" -type "string" "notes.png";
 // End of textures.ma
