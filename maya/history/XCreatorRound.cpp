@@ -172,20 +172,22 @@ bool Round(bool cone, XEvalContext& in, XPolyMesh& out)
             }
         }
     };
-    // A default cone's cap is its face 0: the extrude boxes of Pencil.ma and the Fish scenes
-    // stored for f[0] of one are its base. A cylinder's caps follow its sides.
-    const bool capFirst = cone && nc == 0;
-    if (capFirst)
-        caps();
+    // A cone without cap subdivisions has its base after the side quads and before the apex
+    // triangles: face 0 of a default cone (the extrude boxes of Pencil.ma and the Fish scenes),
+    // face 80 of one with five rows (a real cone cut by polySplit and saved again without history).
+    // A cylinder's caps follow its sides.
+    const bool capBeforeApex = cone && nc == 0;
     for (int j = 0; j + 1 < sideRings; ++j)
         for (int i = 0; i < na; ++i)
             b.Face({at(j, i), at(j, i + 1), at(j + 1, i + 1), at(j + 1, i)},
                    uvList({suv(j, i), suv(j, i + 1), suv(j + 1, i + 1), suv(j + 1, i)}));
+    if (capBeforeApex)
+        caps();
     if (cone)
         for (int i = 0; i < na; ++i)
             b.Face({at(nh - 1, i), at(nh - 1, i + 1), apex},
                    uvList({suv(nh - 1, i), suv(nh - 1, i + 1), apexUV + i}));
-    if (!capFirst)
+    if (!capBeforeApex)
         caps();
     b.Finish(true);
     Orient(out, axis);

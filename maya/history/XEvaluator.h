@@ -38,7 +38,8 @@ class XHistoryGraph
     virtual const std::vector<double>* Numbers(Node node, const std::string& path) const = 0;
     // The items of a string, stringArray or componentList attribute; false when unset.
     virtual bool Strings(Node node, const std::string& path, std::vector<std::string>& out) const = 0;
-    // A sparse multi of float3 ("tk", "vl[0].vt", "uvtk") by element index, as written.
+    // A sparse numeric multi ("tk", "vl[0].vt", "uvtk", polySplit's "e") by element index, as
+    // written; elements of fewer than three numbers are padded with zeros.
     virtual void Offsets(Node node, const std::string& array, std::map<int, XVec3>& out) const = 0;
     // The world matrix of the DAG node behind node.plug (a shape's "wm[0]"); false when unknown.
     virtual bool WorldMatrix(Node node, const std::string& plug, XMatrix4& out) const = 0;

@@ -35,6 +35,14 @@ bool EvaluatePolyNormal(XEvalContext& context, XPolyMesh& out);
 // The faces (in range) run the other way from their first corner; userNormals turns their
 // locked normals too.
 void ReverseFaces(XPolyMesh& mesh, const std::vector<int>& faces, bool userNormals);
+// XSplit.cpp
+bool EvaluatePolySplit(XEvalContext& context, XPolyMesh& out);
+// XSplitRing.cpp
+bool EvaluatePolySplitRing(XEvalContext& context, XPolyMesh& out);
+// XCloseBorder.cpp
+bool EvaluatePolyCloseBorder(XEvalContext& context, XPolyMesh& out);
+// XCreatorPipe.cpp
+bool EvaluatePolyPipe(XEvalContext& context, XPolyMesh& out);
 // XDeleteComponent.cpp
 bool EvaluateDeleteComponent(XEvalContext& context, XPolyMesh& out);
 // XPolyUnite.cpp

@@ -118,6 +118,12 @@ int XPolyMesh::SplitEdge(int e, double t)
     const int tail = NumEdges();
     m_Edges[size_t(e)].m_To = v;
     m_Edges.push_back({v, old.m_To, old.m_Smooth});
+    // e now joins other vertices: FindEdge would miss it under its new pair.
+    if (size_t(e) < m_Indexed)
+    {
+        m_EdgeIndex.erase(Key(old.m_From, old.m_To));
+        m_EdgeIndex.emplace(Key(old.m_From, v), e);
+    }
 
     // Rebuild the corner lists with the new corner after each use of e.
     std::vector<int> start{0}, verts, edges;

@@ -101,6 +101,9 @@ class XPolyMesh
     // smoothness smooth. For edits that rewrite corners.
     void RebuildFaceEdges(bool smooth);
 
+    // For edits that rewrite edges in place: FindEdge rebuilds its index on its next call.
+    void EdgesRewritten() { m_EdgeIndex.clear(), m_Indexed = 0; }
+
   private:
     static uint64_t Key(int a, int b);
     mutable std::unordered_map<uint64_t, int> m_EdgeIndex;

@@ -15,6 +15,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyCylinder", {}, EvaluatePolyCylinder},
     {"polyCone", {}, EvaluatePolyCone},
     {"polyTorus", {}, EvaluatePolyTorus},
+    {"polyPipe", {}, EvaluatePolyPipe},
     // shapes and pass-through steps
     {"mesh", {{"i", K::kMesh}}, EvaluateMeshShape},
     {"polyTweak", {{"ip", K::kMesh}}, EvaluatePolyTweak},
@@ -35,6 +36,10 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV},
     {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
     {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV},
+    // modelling operations
+    {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
+    {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
+    {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
 };
 } // namespace
 

@@ -104,14 +104,15 @@ class XSceneGraph : public XHistoryGraph
     {
         const XNode& n = At(node);
         auto it = n.m_Arrays.find(array);
-        if (it == n.m_Arrays.end() || (it->second.m_Width != 3 && it->second.m_Width != 2))
+        if (it == n.m_Arrays.end() || it->second.m_Width < 1 || it->second.m_Width > 3)
             return;
         const XNumberArray& values = it->second;
+        const unsigned int width = values.m_Width;
         for (size_t i = 0; i < values.size(); ++i)
             if (values.m_Set[i])
             {
                 const double* e = values.element(i);
-                out[static_cast<int>(i)] = {e[0], e[1], values.m_Width == 3 ? e[2] : 0.0};
+                out[static_cast<int>(i)] = {e[0], width > 1 ? e[1] : 0.0, width > 2 ? e[2] : 0.0};
             }
     }
 
