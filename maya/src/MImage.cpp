@@ -4,6 +4,7 @@
 
 #include "XImageCodec.h"
 #include "XScene.h"
+#include "XTextureFile.h"
 
 #include <stb/stb_image_resize.h>
 
@@ -15,32 +16,6 @@
 
 namespace
 {
-bool IsFile(const std::string& path)
-{
-    struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Where a texture path may be found: as written, beside the scene, then its base name in the
-// scene's folder and the usual image folders beside it and one folder up.
-std::vector<std::string> Candidates(const std::string& written, const std::string& sceneFolder)
-{
-    std::vector<std::string> out = {written};
-    const bool absolute = written[0] == '/' || written[0] == '\\' || (written.size() > 1 && written[1] == ':');
-    const std::string folder = sceneFolder.empty() ? "./" : sceneFolder;
-    if (!absolute)
-        out.push_back(folder + written);
-    // Windows paths keep '\' or lose it (a drive letter without separators), so cut at all three.
-    const size_t cut = written.find_last_of("/\\:");
-    const std::string base = cut == std::string::npos ? written : written.substr(cut + 1);
-    if (base.empty())
-        return out;
-    for (const char* up : {"", "../"})
-        for (const char* sub : {"", "sourceimages/", "images/", "textures/"})
-            out.push_back(folder + up + sub + base);
-    return out;
-}
-
 // The whole file, or why it cannot be had: empty when it was read.
 std::string ReadWhole(const std::string& path, std::vector<unsigned char>& bytes)
 {
@@ -142,9 +117,9 @@ MStatus MImage::readFromTextureNode(const MObject& fileTexture, MPixelType type)
         return MS::kFailure;
     }
     const std::string& written = name->m_Strings[0];
-    for (const std::string& path : Candidates(written, scene.m_Folder))
+    for (const std::string& path : TextureFileCandidates(written, scene.m_Folder))
     {
-        if (!IsFile(path))
+        if (!IsRegularFile(path))
             continue;
         // the first file found is the texture, whether it decodes or not
         XImagePixels pixels;
