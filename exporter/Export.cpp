@@ -53,6 +53,16 @@ void OutputRecords(std::ofstream& out)
     out << "\n";
 }
 
+bool OpenMayaScene(const std::string& input, std::string& error)
+{
+    const MStatus opened = MFileIO::open(MString(input.c_str()), nullptr, true);
+    if (MStatus::kSuccess == opened)
+        return true;
+    error = (opened == MS::kNotFound ? "Could not open file " : "Could not read file ") + input + ": " +
+            opened.errorString().asChar();
+    return false;
+}
+
 bool ExportScene(const std::string& input, const std::string& output, std::string& error)
 {
     if (output.empty())
@@ -72,13 +82,8 @@ bool ExportScene(const std::string& input, const std::string& output, std::strin
         return false;
     }
 
-    const MStatus opened = MFileIO::open(MString(input.c_str()), nullptr, true);
-    if (!(MStatus::kSuccess == opened))
-    {
-        error = (opened == MS::kNotFound ? "Could not open file " : "Could not read file ") + input + ": " +
-                opened.errorString().asChar();
+    if (!OpenMayaScene(input, error))
         return false;
-    }
     ResetRegistries();
 
     // Both places are taken before anything is written, so that an output that cannot be

@@ -12,6 +12,10 @@ void ResetRegistries();
 // already (DoTextures).
 void OutputRecords(std::ofstream& out);
 
+// Opens the Maya scene `input` in the started library; false with one line in `error`. The
+// glTF export opens its scenes so too.
+bool OpenMayaScene(const std::string& input, std::string& error);
+
 // Opens the Maya scene `input` in the started library and writes the scene file `output` and
 // the texture pack beside it, with fresh registries. Both go to temporaries first and are put
 // in place, the pack first, only once both are complete. False with one line in `error` (and

@@ -1,6 +1,7 @@
 // sceneexport: opens a Maya scene and writes its texture pack and its scene file.
 #include "common/FileDialog.h"
 #include "exporter/Export.h"
+#include "exporter/gltf/Gltf.h"
 
 #include <maya/MLibrary.h>
 
@@ -44,7 +45,10 @@ int main(int argc, char** argv)
 
     MLibrary::initialize(argv[0], false);
     std::string error;
-    const bool exported = ExportScene(input, output, error);
+    // .gltf and .glb name glTF 2.0; any other name the scene file and its pack
+    bool binary = false;
+    const bool exported =
+        IsGltfName(output, binary) ? ExportGltf(input, output, binary, error) : ExportScene(input, output, error);
     if (!exported)
         std::cerr << error << std::endl;
     MLibrary::cleanup(0);

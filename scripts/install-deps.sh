@@ -12,11 +12,20 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libtiff-dev libopenexr-dev libstb-dev
   # the image fixtures' generator: TIFF and EXR tools beside ImageMagick
   libtiff-tools openexr
+  # JSON for the glTF writer
+  nlohmann-json3-dev
   # tests: GoogleTest, a private X server, input, screenshots, a comma-decimal locale
   libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick mesa-utils locales
+  # tests: a second glTF viewer, drawing offscreen
+  f3d
   # benchmarks: the OBJ peer, fast number parsing, peak memory
   libtinyobjloader-dev libfast-float-dev time
 )
+
+# node and npm run Khronos' glTF-Validator; a machine with its own node keeps it
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,6 +38,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Khronos' glTF-Validator, at the version package-lock.json names, for the glTF tests
+validator="$(dirname "$0")/../tools/gltf-validator"
+if ! [ -f "$validator/node_modules/gltf-validator/package.json" ]; then
+  npm ci --prefix "$validator" --no-audit --no-fund
 fi
 
 # de_DE.UTF-8 lets tests prove that numbers keep "." whatever the user's locale.

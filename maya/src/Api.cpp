@@ -18,6 +18,7 @@
 #include "XReader.h"
 #include "XScene.h"
 #include "XTransform.h"
+#include "maya/history/XComponents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,11 +103,10 @@ bool PlugPath(const XNode* node, const std::string& name, std::string& path)
                 known = startsWith(it->first);
             for (auto it = node->m_Arrays.begin(); !known && it != node->m_Arrays.end(); ++it)
                 known = startsWith(it->first);
-            for (size_t i = 0; !known && i < XScene::Current().m_Connections.size(); ++i)
-            {
-                const XConnection& c = XScene::Current().m_Connections[i];
-                known = (c.m_Src == node && startsWith(c.m_SrcPath)) || (c.m_Dst == node && startsWith(c.m_DstPath));
-            }
+            for (const XConnection* c : XScene::Current().ConnectionsFrom(node))
+                known = known || startsWith(c->m_SrcPath);
+            for (const XConnection* c : XScene::Current().ConnectionsTo(node))
+                known = known || startsWith(c->m_DstPath);
             if (!known)
                 return false;
         }
@@ -117,31 +117,23 @@ bool PlugPath(const XNode* node, const std::string& name, std::string& path)
     return true;
 }
 
-// Faces named by a componentList ("f[3]", "f[0:5]", "f[*]") set to value.
-void MarkFaces(const XAttrValue* list, int value, std::vector<int>& faces)
+// Faces named by a componentList ("f[3]", "f[0:5]", "f[*]") set to value. A list reaching past
+// the mesh is refused whole, with a warning, rather than cut to fit.
+void MarkFaces(const XNode& mesh, const std::string& group, const XAttrValue* list, int value, std::vector<int>& faces)
 {
-    if (!list)
+    if (!list || faces.empty()) // a mesh without geometry has said so already
         return;
-    const long count = static_cast<long>(faces.size());
-    for (const std::string& item : list->m_Strings)
+    std::vector<int> listed;
+    std::string reason;
+    if (!ParseComponents(list->m_Strings, XComponentKind::kFace, static_cast<int>(faces.size()), listed, reason))
     {
-        if (item.compare(0, 2, "f[") != 0 || item.back() != ']')
-            continue;
-        const std::string inside = item.substr(2, item.size() - 3);
-        long first = 0, last = count - 1;
-        if (inside != "*")
-        {
-            char* end = nullptr;
-            first = std::strtol(inside.c_str(), &end, 10);
-            if (end == inside.c_str())
-                continue;
-            last = *end == ':' ? std::strtol(end + 1, nullptr, 10) : first;
-        }
-        first = std::max(first, 0L);
-        last = std::min(last, count - 1);
-        for (long f = first; f <= last; ++f)
-            faces[f] = value;
+        XScene& scene = XScene::Current();
+        scene.Warn(scene.m_FileName + ":" + std::to_string(mesh.m_Line) + ": mesh " + XQuoteName(mesh.m_Name) + ": " +
+                   group + ".gcl: " + reason + "; its faces keep their shader");
+        return;
     }
+    for (int f : listed)
+        faces[f] = value;
 }
 } // namespace
 
@@ -312,13 +304,18 @@ bool MPlug::connectedTo(MPlugArray& plugs, bool asDst, bool asSrc, MStatus* stat
     plugs.clear();
     if (!m_Node)
         return Report(status, false, false);
-    for (const XConnection& c : XScene::Current().m_Connections)
-    {
-        if (asDst && c.m_Dst == m_Node && c.m_DstPath == m_Path)
-            plugs.append(MPlug(c.m_Src, c.m_SrcPath));
-        if (asSrc && c.m_Src == m_Node && c.m_SrcPath == m_Path)
-            plugs.append(MPlug(c.m_Dst, c.m_DstPath));
-    }
+    // In the order the connections were made, as a scan of them all would give.
+    std::vector<const XConnection*> found;
+    const XScene& scene = XScene::Current();
+    if (asSrc)
+        for (const XConnection* c : scene.ConnectionsFrom(m_Node))
+            if (c->m_SrcPath == m_Path)
+                found.push_back(c);
+    const XConnection* in = asDst ? scene.SourceOf(m_Node, m_Path) : nullptr;
+    if (in)
+        found.insert(std::upper_bound(found.begin(), found.end(), in, std::less<const XConnection*>()), in);
+    for (const XConnection* c : found)
+        plugs.append(c == in ? MPlug(c->m_Src, c->m_SrcPath) : MPlug(c->m_Dst, c->m_DstPath));
     return Report(status, true, plugs.length() > 0);
 }
 
@@ -759,15 +756,15 @@ MStatus MFnMesh::getConnectedShaders(unsigned int instance, MObjectArray& shader
     const std::string groupPrefix = whole + ".og[";
     XNode* wholeGroup = nullptr;
     std::vector<std::pair<long, XNode*>> groups; // object group j -> shading group
-    for (const XConnection& c : XScene::Current().m_Connections)
+    for (const XConnection* c : XScene::Current().ConnectionsFrom(mesh))
     {
-        if (c.m_Src != mesh || !c.m_Dst->hasFn(MFn::kShadingEngine))
+        if (!c->m_Dst->hasFn(MFn::kShadingEngine))
             continue;
-        if (c.m_SrcPath == whole)
-            wholeGroup = c.m_Dst;
-        else if (c.m_SrcPath.compare(0, groupPrefix.size(), groupPrefix) == 0 && c.m_SrcPath.back() == ']' &&
-                 c.m_SrcPath.find('.', groupPrefix.size()) == std::string::npos)
-            groups.emplace_back(std::strtol(c.m_SrcPath.c_str() + groupPrefix.size(), nullptr, 10), c.m_Dst);
+        if (c->m_SrcPath == whole)
+            wholeGroup = c->m_Dst;
+        else if (c->m_SrcPath.compare(0, groupPrefix.size(), groupPrefix) == 0 && c->m_SrcPath.back() == ']' &&
+                 c->m_SrcPath.find('.', groupPrefix.size()) == std::string::npos)
+            groups.emplace_back(std::strtol(c->m_SrcPath.c_str() + groupPrefix.size(), nullptr, 10), c->m_Dst);
     }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const std::pair<long, XNode*>& a, const std::pair<long, XNode*>& b) { return a.first < b.first; });
@@ -785,22 +782,21 @@ MStatus MFnMesh::getConnectedShaders(unsigned int instance, MObjectArray& shader
         const std::string og = groupPrefix + std::to_string(group.first) + "]";
         if (const XAttrValue* list = mesh->value(og + ".gcl"))
         {
-            MarkFaces(list, position(group.second), faces);
+            MarkFaces(*mesh, og, list, position(group.second), faces);
             continue;
         }
         // A shape with history names its faces upstream, in the groupParts of the group's groupId.
         const XMeshData& data = MeshOf(mesh);
-        for (const XConnection& c : XScene::Current().m_Connections)
-            if (c.m_Dst == mesh && c.m_DstPath == og + ".gid")
-            {
-                auto faceList = data.m_HistoryGroups.find(c.m_Src->m_Name);
-                if (faceList == data.m_HistoryGroups.end())
-                    continue;
-                const int sg = position(group.second);
-                for (int f : faceList->second)
-                    if (f >= 0 && f < static_cast<int>(faces.size()))
-                        faces[f] = sg;
-            }
+        if (const XConnection* c = XScene::Current().SourceOf(mesh, og + ".gid"))
+        {
+            auto faceList = data.m_HistoryGroups.find(c->m_Src->m_Name);
+            if (faceList == data.m_HistoryGroups.end())
+                continue;
+            const int sg = position(group.second);
+            for (int f : faceList->second)
+                if (f >= 0 && f < static_cast<int>(faces.size()))
+                    faces[f] = sg;
+        }
     }
     for (int f : faces)
         indices.append(f);

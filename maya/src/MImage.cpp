@@ -2,13 +2,12 @@
 // why a texture cannot be had, resampling.
 #include <maya/MImage.h>
 
-#include "XFileSearch.h"
 #include "XImageCodec.h"
 #include "XScene.h"
+#include "XTextureFile.h"
 
 #include <stb/stb_image_resize.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,32 +16,6 @@
 
 namespace
 {
-bool IsFile(const std::string& path)
-{
-    struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Where a texture path may be found: as written, beside the scene, then its base name in the
-// scene's folder and the usual image folders beside it and one folder up.
-std::vector<std::string> Candidates(const std::string& written, const std::string& sceneFolder)
-{
-    std::vector<std::string> out = {written};
-    const bool absolute = written[0] == '/' || written[0] == '\\' || (written.size() > 1 && written[1] == ':');
-    const std::string folder = sceneFolder.empty() ? "./" : sceneFolder;
-    if (!absolute)
-        out.push_back(folder + written);
-    // Windows paths keep '\' or lose it (a drive letter without separators), so cut at all three.
-    const size_t cut = written.find_last_of("/\\:");
-    const std::string base = cut == std::string::npos ? written : written.substr(cut + 1);
-    if (base.empty())
-        return out;
-    for (const char* up : {"", "../"})
-        for (const char* sub : {"", "sourceimages/", "images/", "textures/"})
-            out.push_back(folder + up + sub + base);
-    return out;
-}
-
 // The whole file, or why it cannot be had: empty when it was read.
 std::string ReadWhole(const std::string& path, std::vector<unsigned char>& bytes)
 {
@@ -143,16 +116,10 @@ MStatus MImage::readFromTextureNode(const MObject& fileTexture, MPixelType type)
         return MS::kFailure;
     }
     const std::string& written = name->m_Strings[0];
-    // beside the file that holds the node; the written path's tails above it as a last resort
-    const std::string& folder = scene.FileOf(*node).m_Folder;
-    std::vector<std::string> candidates = Candidates(written, folder);
-    std::string found;
-    if (std::none_of(candidates.begin(), candidates.end(), IsFile) && XFindByTails(written, folder, found))
-        candidates.push_back(found);
-    for (const std::string& path : candidates)
+    // beside the file that holds the node
+    std::string path;
+    if (FindTextureFile(written, scene.FileOf(*node).m_Folder, path))
     {
-        if (!IsFile(path))
-            continue;
         // the first file found is the texture, whether it decodes or not
         XImagePixels pixels;
         const std::string why = Decode(path, pixels);

@@ -1,16 +1,32 @@
-// The scene's node store as the history walk sees it, and the walk's result turned into the
-// mesh data the API hands out (normals from edge smoothness, the map1 UVs, face groups).
+// The scene's node store as history evaluation sees it, and the evaluated mesh turned into the
+// mesh data the API hands out (every UV set, normals from edge smoothness, face groups).
 #include "XHistory.h"
 
 #include "XMeshData.h"
 #include "XScene.h"
-#include "maya/history/XHistoryChain.h"
+#include "XTransform.h"
+#include "maya/history/XEvaluator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
 
 namespace
 {
 const XNode& At(XHistoryGraph::Node node)
 {
     return *static_cast<const XNode*>(node);
+}
+
+// Element k of "name[k]" when path is exactly that, else -1.
+long ElementOf(const std::string& path, const std::string& prefix)
+{
+    if (path.compare(0, prefix.size(), prefix) != 0 || path.size() < prefix.size() + 2 || path.back() != ']')
+        return -1;
+    char* end = nullptr;
+    const long k = std::strtol(path.c_str() + prefix.size(), &end, 10);
+    return end == path.c_str() + path.size() - 1 && k >= 0 && k < (1L << 30) ? k : -1;
 }
 
 class XSceneGraph : public XHistoryGraph
@@ -25,51 +41,106 @@ class XSceneGraph : public XHistoryGraph
     std::string Type(Node node) const override { return At(node).m_TypeName; }
     std::string Name(Node node) const override { return At(node).m_Name; }
 
-    Node Input(Node node, const std::string& plug) const override
+    int Line(Node node, const std::string& path) const override
     {
-        Node source = nullptr; // the last connection made wins
-        for (const XConnection& c : m_Scene.m_Connections)
-            if (c.m_Dst == node && c.m_DstPath == plug)
-                source = c.m_Src;
-        return source;
+        const XNode& n = At(node);
+        if (const XAttrValue* v = n.value(path))
+            return v->m_Line;
+        auto array = n.m_Arrays.find(path);
+        if (array != n.m_Arrays.end())
+            return array->second.m_Line;
+        return n.m_Line;
     }
 
-    void Attrs(Node node, XHistoryAttrs& out) const override
+    Node Source(Node node, const std::string& plug, std::string* sourcePlug) const override
     {
-        for (const auto& attr : At(node).m_Attrs)
-            if (!attr.second.m_IsString && !attr.second.m_Numbers.empty())
-                out.Set(attr.first, attr.second.m_Numbers);
+        const XConnection* c = m_Scene.SourceOf(&At(node), plug);
+        if (!c)
+            return nullptr;
+        if (sourcePlug)
+            *sourcePlug = c->m_SrcPath;
+        return c->m_Src;
     }
 
-    void Offsets(Node node, const std::string& array,
-                 std::map<int, std::array<double, 3>>& out) const override
+    int Consumers(Node node, const std::string& plug) const override
+    {
+        return static_cast<int>(m_Scene.CountFrom(&At(node), plug));
+    }
+
+    void Elements(Node node, const std::string& multi, std::vector<int>& out) const override
+    {
+        m_Scene.ConnectedElements(&At(node), multi, out);
+        // Elements given a value (a matrix set on im[k]) count too.
+        const std::string prefix = multi + "[";
+        const XNode& n = At(node);
+        for (auto it = n.m_Attrs.lower_bound(prefix);
+             it != n.m_Attrs.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        {
+            const long k = ElementOf(it->first, prefix);
+            if (k >= 0)
+                out.push_back(static_cast<int>(k));
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+    const std::vector<double>* Numbers(Node node, const std::string& path) const override
+    {
+        const XAttrValue* v = At(node).value(path);
+        return v && !v->m_IsString && !v->m_Numbers.empty() ? &v->m_Numbers : nullptr;
+    }
+
+    bool Strings(Node node, const std::string& path, std::vector<std::string>& out) const override
+    {
+        out.clear();
+        const XAttrValue* v = At(node).value(path);
+        if (!v || !v->m_IsString)
+            return false;
+        out = v->m_Strings;
+        return true;
+    }
+
+    void Offsets(Node node, const std::string& array, std::map<int, XVec3>& out) const override
     {
         const XNode& n = At(node);
         auto it = n.m_Arrays.find(array);
-        if (it == n.m_Arrays.end() || it->second.m_Width != 3)
+        if (it == n.m_Arrays.end() || it->second.m_Width < 1 || it->second.m_Width > 3)
             return;
-        // The reader converts the attributes it knows (a mesh's pt); the rest are as written.
-        const size_t dot = array.rfind('.');
-        const XAttrInfo* info = n.findAttr(dot == std::string::npos ? array : array.substr(dot + 1));
-        const double factor = info && info->m_Unit == XUnitKind::kLinear ? 1.0 : m_Scene.m_LinearUnit;
         const XNumberArray& values = it->second;
+        const unsigned int width = values.m_Width;
         for (size_t i = 0; i < values.size(); ++i)
             if (values.m_Set[i])
             {
                 const double* e = values.element(i);
-                out[static_cast<int>(i)] = {e[0] * factor, e[1] * factor, e[2] * factor};
+                out[static_cast<int>(i)] = {e[0], width > 1 ? e[1] : 0.0, width > 2 ? e[2] : 0.0};
             }
     }
 
-    void Strings(Node node, const std::string& path, std::vector<std::string>& out) const override
+    bool WorldMatrix(Node node, const std::string& plug, XMatrix4& out) const override
     {
-        if (const XAttrValue* value = At(node).value(path))
-            out = value->m_Strings;
+        long instance = plug == "wm" ? 0 : ElementOf(plug, "wm[");
+        const XNode* n = &At(node);
+        if (instance < 0 || !n->m_Type->m_Dag)
+            return false;
+        // Row vectors: the node's own matrix first, then each parent's outwards.
+        MMatrix m = n->hasFn(MFn::kTransform) ? XLocalMatrix(*n) : MMatrix();
+        const XNode* parent =
+            static_cast<size_t>(instance) < n->m_Parents.size() ? n->m_Parents[instance] : nullptr;
+        for (int depth = 0; parent && depth < 10000; ++depth)
+        {
+            if (parent->hasFn(MFn::kTransform))
+                m = m * XLocalMatrix(*parent);
+            parent = parent->m_Parents.empty() ? nullptr : parent->m_Parents[0];
+        }
+        for (unsigned r = 0; r < 4; ++r)
+            for (unsigned c = 0; c < 4; ++c)
+                out[r * 4 + c] = m(r, c);
+        return true;
     }
 
-    bool MeshData(Node node, XPolyData& out, std::string& reason) const override
+    bool ShapeData(Node node, XPolyMesh& out, std::string& reason) const override
     {
-        // The stand-in's own reader checks the data; the walk then takes it from its arrays.
+        // The stand-in's own reader checks the data; the mesh is then taken from its arrays.
         const XNode& mesh = At(node);
         XMeshData data;
         std::vector<std::string> notes;
@@ -79,106 +150,170 @@ class XSceneGraph : public XHistoryGraph
                 reason.clear();
             return false;
         }
-        out = XPolyData();
-        for (int v = 0; v < data.numVertices(); ++v)
-            out.m_Points.push_back(
-                {data.m_Points[3 * v], data.m_Points[3 * v + 1], data.m_Points[3 * v + 2]});
+        out = XPolyMesh();
+        out.m_Points.resize(static_cast<size_t>(data.numVertices()));
+        for (size_t v = 0; v < out.m_Points.size(); ++v)
+            out.m_Points[v] = {data.m_Points[3 * v], data.m_Points[3 * v + 1], data.m_Points[3 * v + 2]};
         const XNumberArray& ed = mesh.m_Arrays.at("ed");
+        out.m_Edges.reserve(ed.size());
         for (size_t e = 0; e < ed.size(); ++e)
         {
             const double* v = ed.element(e);
             out.m_Edges.push_back(
                 {static_cast<int>(v[0]), static_cast<int>(v[1]), ed.m_Width == 3 && v[2] != 0.0});
         }
-        const XUVSet* uvs = data.uvSet(nullptr);
-        bool everyCorner = uvs != nullptr;
+        out.m_FaceStart = data.m_FaceStart;
+        if (out.m_FaceStart.empty())
+            out.m_FaceStart.push_back(0);
+        out.m_FaceVerts = data.m_CornerVertex;
+        out.m_FaceEdges.reserve(out.m_FaceVerts.size());
         for (int f = 0; f < data.numPolygons(); ++f)
         {
-            out.m_FaceCounts.push_back(data.m_FaceStart[f + 1] - data.m_FaceStart[f]);
-            const XFaceRecord face = mesh.m_Faces[f];
-            // -k for edge k-1 reversed: the walk's own encoding
+            // -k for edge k-1 reversed, the encoding the mesh uses too
+            const XFaceRecord face = mesh.m_Faces[static_cast<size_t>(f)];
             out.m_FaceEdges.insert(out.m_FaceEdges.end(), face.edges(), face.edges() + face.m_NumEdges);
         }
-        out.m_FaceVerts = data.m_CornerVertex;
-        if (uvs)
+        for (const XUVSet& set : data.m_UVSets)
         {
-            for (size_t i = 0; i < uvs->m_U.size(); ++i)
-                out.m_UVs.push_back({uvs->m_U[i], uvs->m_V[i]});
-            for (int uv : uvs->m_CornerUV)
-                everyCorner = everyCorner && uv >= 0;
-            if (everyCorner)
-                out.m_FaceUVs = uvs->m_CornerUV;
+            XPolyUVSet poly;
+            poly.m_Name = set.m_Name;
+            poly.m_UVs.resize(set.m_U.size());
+            for (size_t i = 0; i < set.m_U.size(); ++i)
+                poly.m_UVs[i] = {set.m_U[i], set.m_V[i]};
+            poly.m_CornerUVs = set.m_CornerUV;
+            out.m_UVSets.push_back(std::move(poly));
+        }
+        out.m_CurrentUVSet = data.m_CurrentUVSet;
+        auto n = mesh.m_Arrays.find("n");
+        if (n != mesh.m_Arrays.end() && n->second.m_Width == 3)
+        {
+            out.m_LockedNormals.assign(out.m_FaceVerts.size(), {kNormalUnset, 0, 0});
+            for (size_t c = 0; c < n->second.size() && c < out.m_LockedNormals.size(); ++c)
+                if (n->second.m_Set[c] && std::fabs(n->second.element(c)[0]) < 1e19)
+                    for (size_t k = 0; k < 3; ++k)
+                        out.m_LockedNormals[c][k] = static_cast<float>(n->second.element(c)[k]);
         }
         return true;
+    }
+
+    void ShapeUVSets(Node node, std::vector<std::string>& names, std::string& current) const override
+    {
+        names.clear();
+        current.clear();
+        const XNode& n = At(node);
+        const std::string prefix = "uvst[";
+        for (auto it = n.m_Attrs.lower_bound(prefix);
+             it != n.m_Attrs.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        {
+            const std::string& path = it->first;
+            const size_t close = path.find(']');
+            if (close == std::string::npos || path.compare(close, std::string::npos, "].uvsn") != 0 ||
+                it->second.m_Strings.empty())
+                continue;
+            const long k = ElementOf(path.substr(0, close + 1), prefix);
+            if (k < 0 || k >= 1000)
+                continue;
+            if (names.size() <= static_cast<size_t>(k))
+                names.resize(static_cast<size_t>(k) + 1);
+            names[static_cast<size_t>(k)] = it->second.m_Strings[0];
+        }
+        if (const XAttrValue* cuvs = n.value("cuvs"))
+            if (!cuvs->m_Strings.empty())
+                current = cuvs->m_Strings[0];
+    }
+
+    void ShapeTweaks(Node node, std::map<int, XVec3>& out) const override
+    {
+        // pt is a mesh attribute the reader knows: already in centimetres.
+        out.clear();
+        Offsets(node, "pt", out);
     }
 
   private:
     const XScene& m_Scene;
 };
 
-void ToMeshData(const XPolyData& poly, const XNode& mesh, XMeshData& data)
+void ToMeshData(const XPolyMesh& poly, XMeshData& data)
 {
     data = XMeshData();
-    for (const auto& p : poly.m_Points)
+    data.m_Points.reserve(3 * poly.m_Points.size());
+    for (const XVec3& p : poly.m_Points)
         data.m_Points.insert(data.m_Points.end(), p.begin(), p.end());
-    data.m_FaceStart.push_back(0);
-    for (int count : poly.m_FaceCounts)
-        data.m_FaceStart.push_back(data.m_FaceStart.back() + count);
+    data.m_FaceStart = poly.m_FaceStart;
     data.m_CornerVertex = poly.m_FaceVerts;
-    data.m_NumEdges = static_cast<int>(poly.m_Edges.size());
-
-    // Creators make one set; it takes the name the shape gives its first set.
-    XUVSet set;
-    const XAttrValue* name = mesh.value("uvst[0].uvsn");
-    set.m_Name = name && !name->m_Strings.empty() ? name->m_Strings[0] : "map1";
-    for (const auto& uv : poly.m_UVs)
+    data.m_NumEdges = poly.NumEdges();
+    for (const XPolyUVSet& source : poly.m_UVSets)
     {
-        set.m_U.push_back(static_cast<float>(uv[0]));
-        set.m_V.push_back(static_cast<float>(uv[1]));
+        XUVSet set;
+        set.m_Name = source.m_Name;
+        set.m_U.reserve(source.m_UVs.size());
+        set.m_V.reserve(source.m_UVs.size());
+        for (const XVec2& uv : source.m_UVs)
+        {
+            set.m_U.push_back(static_cast<float>(uv[0]));
+            set.m_V.push_back(static_cast<float>(uv[1]));
+        }
+        set.m_CornerUV = source.m_CornerUVs;
+        data.m_UVSets.push_back(std::move(set));
     }
-    set.m_CornerUV = poly.m_FaceUVs.empty() ? std::vector<int>(poly.m_FaceVerts.size(), -1) : poly.m_FaceUVs;
-    data.m_UVSets.push_back(std::move(set));
-    data.m_CurrentUVSet = 0;
+    data.m_CurrentUVSet = poly.m_CurrentUVSet;
 
     std::vector<unsigned char> soft;
+    soft.reserve(poly.m_Edges.size());
     for (const XPolyEdge& e : poly.m_Edges)
         soft.push_back(e.m_Smooth ? 1 : 0);
     std::vector<int> cornerEdge;
+    cornerEdge.reserve(poly.m_FaceEdges.size());
     for (int e : poly.m_FaceEdges)
         cornerEdge.push_back(e >= 0 ? e : -e - 1);
-    XComputeNormals(data, soft, cornerEdge, {});
+    std::vector<float> locked;
+    if (!poly.m_LockedNormals.empty())
+        for (const auto& n : poly.m_LockedNormals)
+            locked.insert(locked.end(), n.begin(), n.end());
+    XComputeNormals(data, soft, cornerEdge, locked);
     for (const XFaceGroup& group : poly.m_Groups)
         data.m_HistoryGroups[group.m_Id] = group.m_Faces;
 }
+
+std::string Reason(const XHistoryEvaluator& evaluator)
+{
+    // Phrases ("is not evaluated", "has no input geometry") follow the name, value faults a colon.
+    const std::string& why = evaluator.Reason();
+    const bool phrase = why.compare(0, 3, "is ") == 0 || why.compare(0, 4, "has ") == 0;
+    return "construction history (" + XQuoteName(evaluator.FailedNode()) + ")" + (phrase ? " " : ": ") + why;
+}
 } // namespace
 
-bool XEvaluateHistory(const XScene& scene, const XNode& source, const std::string& sourcePlug,
-                      XMeshData& data, std::string& reason)
+bool XEvaluateOutput(const XScene& scene, const XNode& node, const std::string& plug, const XNode* shape,
+                     XPolyMesh& out, std::string& reason)
 {
-    // The shape fed through sourcePlug: its own pt tweaks apply after the history.
-    const XNode* mesh = nullptr;
-    for (const XConnection& c : scene.m_Connections)
-        if (c.m_Src == &source && c.m_SrcPath == sourcePlug && c.m_DstPath == "i" &&
-            c.m_Dst->hasFn(MFn::kMesh))
-        {
-            mesh = c.m_Dst;
-            break;
-        }
-    if (!mesh)
-    {
-        reason = "construction history (" + source.m_Name + ") is not evaluated";
-        return false;
-    }
     XSceneGraph graph(scene);
-    XHistoryResult result = EvaluateMeshHistory(graph, mesh);
-    if (!result.m_Ok)
+    XHistoryEvaluator evaluator(graph, shape);
+    if (!evaluator.Take(&node, plug, out))
     {
-        // Phrases ("is not evaluated", "has no input geometry") follow the name, value faults a colon.
-        const std::string& why = result.m_Reason;
-        const bool phrase = why.compare(0, 3, "is ") == 0 || why.compare(0, 4, "has ") == 0;
-        reason = "construction history (" + result.m_Node + ")" + (phrase ? " " : ": ") + why;
+        reason = Reason(evaluator);
         return false;
     }
-    ToMeshData(result.m_Data, *mesh, data);
     return true;
+}
+
+bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, std::string& reason, int& line)
+{
+    line = 0;
+    XSceneGraph graph(scene);
+    XHistoryEvaluator evaluator(graph, &mesh);
+    XPolyMesh result;
+    if (!evaluator.Evaluate(result))
+    {
+        reason = Reason(evaluator);
+        line = evaluator.FailedLine();
+        return false;
+    }
+    ToMeshData(result, data);
+    return true;
+}
+
+std::unique_ptr<XHistoryGraph> XMakeHistoryGraph(const XScene& scene)
+{
+    return std::make_unique<XSceneGraph>(scene);
 }

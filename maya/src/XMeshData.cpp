@@ -21,8 +21,6 @@ const XUVSet* XMeshData::uvSet(const std::string* name) const
 
 namespace
 {
-XHistoryEvaluator g_History = XEvaluateHistory;
-
 // An integral value in [0, limit), or -1.
 int Index(double value, size_t limit)
 {
@@ -67,8 +65,6 @@ std::set<int> UVSetIndices(const XNode& mesh)
     return indices;
 }
 } // namespace
-
-void XSetHistoryEvaluator(XHistoryEvaluator evaluator) { g_History = evaluator ? evaluator : XEvaluateHistory; }
 
 void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge, const std::vector<int>& cornerEdge,
                      const std::vector<float>& locked)
@@ -378,23 +374,21 @@ void XBuildMeshes(XScene& scene)
         std::string reason;
         std::vector<std::string> notes;
         bool ok = false;
-        const XConnection* input = nullptr;
-        for (const XConnection& c : scene.m_Connections)
-            if (c.m_Dst == &node && c.m_DstPath == "i")
-                input = &c;
-        if (input)
+        int line = 0; // of the history attribute at fault
+        if (scene.SourceOf(&node, "i"))
         {
             // A referenced file's history is in that file's units.
             const double linear = scene.m_LinearUnit, angle = scene.m_AngleUnit;
             scene.m_LinearUnit = scene.FileOf(node).m_LinearUnit;
             scene.m_AngleUnit = scene.FileOf(node).m_AngleUnit;
-            ok = g_History(scene, *input->m_Src, input->m_SrcPath, *node.m_Mesh, reason);
+            ok = XEvaluateHistory(scene, node, *node.m_Mesh, reason, line);
             scene.m_LinearUnit = linear;
             scene.m_AngleUnit = angle;
         }
         else
             ok = XReadMeshAttributes(node, *node.m_Mesh, reason, notes);
-        const std::string where = scene.Where(node) + ": mesh " + node.m_Name + ": ";
+        const std::string where = scene.FileOf(node).m_Name + ":" + std::to_string(line > 0 ? line : node.m_Line) +
+                                  ": mesh " + XQuoteName(node.m_Name) + ": ";
         if (!ok)
         {
             *node.m_Mesh = XMeshData();

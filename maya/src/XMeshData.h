@@ -1,5 +1,5 @@
 // A mesh's geometry as the API hands it out, and where it comes from: the shape's own data
-// in the file, or (through a pluggable evaluator) the construction history feeding its inMesh.
+// in the file, or the construction history feeding its inMesh.
 #pragma once
 #include <map>
 #include <string>
@@ -43,12 +43,6 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
 // corner c; locked[c] (may be empty) holds a user normal per corner, or a value >= 1e19.
 void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge, const std::vector<int>& cornerEdge,
                      const std::vector<float>& locked);
-
-// Turns the node feeding a mesh's inMesh into mesh data, or says why it cannot (reason names
-// the first node not evaluated). The default one follows the history (XHistory.h).
-using XHistoryEvaluator = bool (*)(const XScene& scene, const XNode& source, const std::string& sourcePlug,
-                                   XMeshData& data, std::string& reason);
-void XSetHistoryEvaluator(XHistoryEvaluator evaluator);
 
 // Fills every mesh of the scene with its data, warning once for each mesh that gets none.
 void XBuildMeshes(XScene& scene);

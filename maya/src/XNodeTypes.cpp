@@ -266,6 +266,18 @@ XAttrTable BuildAttrs()
     auto& file = t["file"];
     file.push_back({"ftn", "fileTextureName", XUnitKind::kNone, {}, {}});
     file.push_back({"cs", "colorSpace", XUnitKind::kNone, {}, {}});
+    Compound(file, "uv", "uvCoord", {"u", "v"}, {"uCoord", "vCoord"}, {0, 0});
+    auto& place = t["place2dTexture"];
+    Compound(place, "o", "outUV", {"ou", "ov"}, {"outU", "outV"}, {0, 0});
+    Compound(place, "re", "repeatUV", {"reu", "rev"}, {"repeatU", "repeatV"}, {1, 1});
+    Compound(place, "of", "offset", {"ofu", "ofv"}, {"offsetU", "offsetV"}, {0, 0});
+    Compound(place, "c", "coverage", {"cu", "cv"}, {"coverageU", "coverageV"}, {1, 1});
+    Compound(place, "tf", "translateFrame", {"tfu", "tfv"}, {"translateFrameU", "translateFrameV"}, {0, 0});
+    place.push_back({"ro", "rotateUV", XUnitKind::kAngle, {0.0}, {}});
+    place.push_back({"rf", "rotateFrame", XUnitKind::kAngle, {0.0}, {}});
+    place.push_back({"mu", "mirrorU", XUnitKind::kNone, {0}, {}});
+    place.push_back({"mv", "mirrorV", XUnitKind::kNone, {0}, {}});
+    place.push_back({"s", "stagger", XUnitKind::kNone, {0}, {}});
 
     auto& set = t["objectSet"];
     set.push_back({"dsm", "dagSetMembers", XUnitKind::kNone, {}, {}});

@@ -466,6 +466,7 @@ bool XReader::StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>&
         array.m_Set[index] = 1;
     }
     array.m_Present += added;
+    array.m_Line = line;
     return true;
 }
 
@@ -717,6 +718,7 @@ void XReader::SetAttr(const XStatement& s)
         return;
     }
     value.m_Serial = ++m_Scene.m_Serial;
+    value.m_Line = s.m_Line;
     node->m_Attrs[plug.m_Path] = std::move(value);
 }
 

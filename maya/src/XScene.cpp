@@ -3,6 +3,7 @@
 
 #include "XMeshData.h"
 
+#include <algorithm>
 #include <iostream>
 #include <unordered_set>
 
@@ -83,6 +84,11 @@ void XFaceList::Compact()
     }
     m_Data.swap(live);
     m_Garbage = 0;
+}
+
+std::string XQuoteName(const std::string& name)
+{
+    return name.find(':') == std::string::npos ? name : "'" + name + "'";
 }
 
 std::unique_ptr<XScene> XScene::ms_Current;
@@ -306,11 +312,74 @@ void XScene::RemoveParents(XNode* child)
     child->m_Parents.clear();
 }
 
+void XScene::Index(size_t i)
+{
+    const XConnection& c = m_Connections[i];
+    m_ByDestination[{c.m_Dst, c.m_DstPath}] = i;
+    ++m_SourceCount[{c.m_Src, c.m_SrcPath}];
+    m_From[c.m_Src].push_back(i);
+    m_To[c.m_Dst].push_back(i);
+}
+
+// Only after a connection is removed, which files seldom do.
 void XScene::IndexConnections()
 {
     m_ByDestination.clear();
+    m_SourceCount.clear();
+    m_From.clear();
+    m_To.clear();
     for (size_t i = 0; i < m_Connections.size(); ++i)
-        m_ByDestination[{m_Connections[i].m_Dst, m_Connections[i].m_DstPath}] = i;
+        Index(i);
+}
+
+const XConnection* XScene::SourceOf(const XNode* dst, const std::string& dstPath) const
+{
+    auto it = m_ByDestination.find({dst, dstPath});
+    return it == m_ByDestination.end() ? nullptr : &m_Connections[it->second];
+}
+
+size_t XScene::CountFrom(const XNode* src, const std::string& srcPath) const
+{
+    auto it = m_SourceCount.find({src, srcPath});
+    return it == m_SourceCount.end() ? 0 : it->second;
+}
+
+std::vector<const XConnection*> XScene::ConnectionsFrom(const XNode* src) const
+{
+    std::vector<const XConnection*> out;
+    auto it = m_From.find(src);
+    if (it != m_From.end())
+        for (size_t i : it->second)
+            out.push_back(&m_Connections[i]);
+    return out;
+}
+
+std::vector<const XConnection*> XScene::ConnectionsTo(const XNode* dst) const
+{
+    std::vector<const XConnection*> out;
+    auto it = m_To.find(dst);
+    if (it != m_To.end())
+        for (size_t i : it->second)
+            out.push_back(&m_Connections[i]);
+    return out;
+}
+
+void XScene::ConnectedElements(const XNode* dst, const std::string& multi, std::vector<int>& out) const
+{
+    // Destinations sort by node, then path: "ip[0]", "ip[1]", "ip[10]" are neighbours.
+    out.clear();
+    const std::string prefix = multi + "[";
+    for (auto it = m_ByDestination.lower_bound({dst, prefix});
+         it != m_ByDestination.end() && it->first.first == dst && it->first.second.compare(0, prefix.size(), prefix) == 0;
+         ++it)
+    {
+        const std::string& path = it->first.second;
+        char* end = nullptr;
+        const long k = std::strtol(path.c_str() + prefix.size(), &end, 10);
+        if (end != path.c_str() + prefix.size() && *end == ']' && end[1] == '\0' && k >= 0 && k < (1L << 30))
+            out.push_back(static_cast<int>(k));
+    }
+    std::sort(out.begin(), out.end());
 }
 
 bool XScene::Connect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath, bool force)
@@ -328,8 +397,8 @@ bool XScene::Connect(XNode* src, const std::string& srcPath, XNode* dst, const s
         m_Connections.erase(m_Connections.begin() + existing->second);
         IndexConnections();
     }
-    m_ByDestination[{dst, dstPath}] = m_Connections.size();
     m_Connections.push_back({src, srcPath, dst, dstPath});
+    Index(m_Connections.size() - 1);
     // Remember the element after the highest one used of a multi destination ("dsm[3]").
     const size_t open = !dstPath.empty() && dstPath.back() == ']' ? dstPath.rfind('[') : std::string::npos;
     if (open != std::string::npos) // "x]" has no element

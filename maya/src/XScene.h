@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct XMeshData;
@@ -50,6 +51,7 @@ struct XAttrValue
     std::string m_Type;                 // the -type given, empty for plain numbers
     bool m_IsString = false;
     unsigned long m_Serial = 0;         // later values win over earlier ones of a compound
+    int m_Line = 0;                     // of the setAttr that gave it
 };
 
 // Elements of a numeric multi (vt, ed, uvst[0].uvsp, pt), dense by index.
@@ -59,6 +61,7 @@ struct XNumberArray
     std::vector<double> m_Values;   // m_Width per element
     std::vector<unsigned char> m_Set;
     size_t m_Present = 0;           // elements actually set
+    int m_Line = 0;                 // of the last setAttr that set elements
     size_t size() const { return m_Set.size(); }
     const double* element(size_t i) const { return &m_Values[i * m_Width]; }
 };
@@ -170,6 +173,10 @@ public:
     bool intermediate() const;
 };
 
+// A node's name as messages give it: quoted when a namespace's colon would read as the
+// message's own separator ("mesh 'CHAIR:legs': ...").
+std::string XQuoteName(const std::string& name);
+
 struct XConnection
 {
     XNode* m_Src;
@@ -208,6 +215,15 @@ public:
     void Disconnect(XNode* src, const std::string& srcPath, XNode* dst, const std::string& dstPath);
     unsigned int NextAvailable(XNode* dst, const std::string& dstMulti) const;
 
+    // Indexed queries: none scans every connection.
+    const XConnection* SourceOf(const XNode* dst, const std::string& dstPath) const; // null when unconnected
+    size_t CountFrom(const XNode* src, const std::string& srcPath) const;
+    // The connections leaving or entering a node, in the order they were made.
+    std::vector<const XConnection*> ConnectionsFrom(const XNode* src) const;
+    std::vector<const XConnection*> ConnectionsTo(const XNode* dst) const;
+    // The elements k of dst.multi[k] that have an incoming connection, ascending.
+    void ConnectedElements(const XNode* dst, const std::string& multi, std::vector<int>& out) const;
+
     void Warn(const std::string& message); // one line on standard error, kept for tests
     // "robot.ma:120", where the node was created; the file alone for default nodes.
     std::string Where(const XNode& node) const;
@@ -228,7 +244,11 @@ private:
     static std::unique_ptr<XScene> ms_Current;
 
     void IndexConnections();
-    // Destination plug -> position in m_Connections; multi plug -> next free element.
+    void Index(size_t i);
+    // Destination plug -> position in m_Connections; source plug -> how many leave it; node ->
+    // positions of its connections out and in; multi plug -> next free element.
     std::map<std::pair<const XNode*, std::string>, size_t> m_ByDestination;
+    std::map<std::pair<const XNode*, std::string>, size_t> m_SourceCount;
+    std::unordered_map<const XNode*, std::vector<size_t>> m_From, m_To;
     std::map<std::pair<const XNode*, std::string>, unsigned int> m_NextElement;
 };

@@ -106,16 +106,16 @@ MMatrix XLocalMatrix(const XNode& node)
         // A joint undoes its parent joint's scale through inverseScale, fed by that scale.
         std::vector<double> ssc;
         const bool compensate = !node.numbers("ssc", ssc) || ssc.empty() || ssc[0] != 0.0;
-        for (const XConnection& c : XScene::Current().m_Connections)
-            if (compensate && c.m_Dst == &node && c.m_DstPath == "is" && c.m_SrcPath == "s")
-            {
-                double ps[3];
-                Vector3(*c.m_Src, "s", ps, 1.0);
-                MMatrix inverse;
-                for (int k = 0; k < 3; ++k)
-                    inverse(k, k) = ps[k] != 0.0 ? 1.0 / ps[k] : 1.0;
-                m = m * inverse;
-            }
+        const XConnection* c = compensate ? XScene::Current().SourceOf(&node, "is") : nullptr;
+        if (c && c->m_SrcPath == "s")
+        {
+            double ps[3];
+            Vector3(*c->m_Src, "s", ps, 1.0);
+            MMatrix inverse;
+            for (int k = 0; k < 3; ++k)
+                inverse(k, k) = ps[k] != 0.0 ? 1.0 / ps[k] : 1.0;
+            m = m * inverse;
+        }
     }
     return m * Translation(rp[0], rp[1], rp[2]) * Translation(rpt[0], rpt[1], rpt[2]) * Translation(t[0], t[1], t[2]);
 }

@@ -1,105 +1,59 @@
 // History chains over a small in-memory node graph: creators and source shapes feeding
-// pass-through nodes, and the chains that stop (unsupported nodes, bad values, loops).
-#include "maya/history/XHistoryChain.h"
+// pass-through nodes, shapes sharing a creator, and the chains that stop (unsupported nodes,
+// bad values, loops).
+#include "tests/history/HistoryTestGraph.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 
 namespace
 {
 
-struct FakeNode
+struct Result
 {
-    std::string m_Type, m_Name;
-    std::map<std::string, std::vector<double>> m_Numbers;
-    std::map<std::string, std::map<int, std::array<double, 3>>> m_Arrays;
-    std::map<std::string, std::vector<std::string>> m_Strings;
-    std::map<std::string, const FakeNode*> m_Inputs;
-    bool m_HasData = false, m_Broken = false;
-    XPolyData m_Data;
+    bool m_Ok = false;
+    XPolyMesh m_Data;
+    std::string m_Node, m_Reason;
 };
 
-class FakeGraph : public XHistoryGraph
+Result Evaluate(const XTestGraph& g, const XTestNode& shape)
 {
-  public:
-    FakeNode& Add(const std::string& type, const std::string& name)
-    {
-        m_Nodes.push_back({});
-        m_Nodes.back().m_Type = type;
-        m_Nodes.back().m_Name = name;
-        return m_Nodes.back();
-    }
-    static void Connect(const FakeNode& src, FakeNode& dst, const std::string& plug)
-    {
-        dst.m_Inputs[plug] = &src;
-    }
-
-    std::string Type(Node n) const override { return At(n).m_Type; }
-    std::string Name(Node n) const override { return At(n).m_Name; }
-    Node Input(Node n, const std::string& plug) const override
-    {
-        auto it = At(n).m_Inputs.find(plug);
-        return it == At(n).m_Inputs.end() ? nullptr : it->second;
-    }
-    void Attrs(Node n, XHistoryAttrs& out) const override
-    {
-        for (const auto& [name, values] : At(n).m_Numbers)
-            out.Set(name, values);
-    }
-    void Offsets(Node n, const std::string& array, std::map<int, std::array<double, 3>>& out) const override
-    {
-        auto it = At(n).m_Arrays.find(array);
-        if (it != At(n).m_Arrays.end())
-            out = it->second;
-    }
-    void Strings(Node n, const std::string& path, std::vector<std::string>& out) const override
-    {
-        auto it = At(n).m_Strings.find(path);
-        if (it != At(n).m_Strings.end())
-            out = it->second;
-    }
-    bool MeshData(Node n, XPolyData& out, std::string& reason) const override
-    {
-        if (At(n).m_Broken)
-            reason = "edge 40 is out of range";
-        if (!At(n).m_HasData)
-            return false;
-        out = At(n).m_Data;
-        return true;
-    }
-
-  private:
-    static const FakeNode& At(Node n) { return *static_cast<const FakeNode*>(n); }
-    std::deque<FakeNode> m_Nodes; // stable addresses
-};
-
-XPolyData Cube()
-{
-    XPolyData d;
+    Result r;
+    XHistoryEvaluator evaluator(g, &shape);
+    r.m_Ok = evaluator.Evaluate(r.m_Data);
+    r.m_Node = evaluator.FailedNode();
+    r.m_Reason = evaluator.Reason();
     std::string why;
-    EXPECT_TRUE(BuildPrimitive("polyCube", XHistoryAttrs(), 1, M_PI / 180, d, why));
-    return d;
+    if (r.m_Ok)
+    {
+        EXPECT_TRUE(CheckPolyMesh(r.m_Data, why)) << why;
+    }
+    return r;
+}
+
+XPolyMesh Cube()
+{
+    return Build("polyCube");
 }
 
 TEST(Chain, CreatorThroughGroupsTweaksAndMatrix)
 {
     // polyCube1 -> polyTweak1 -> groupParts1 (f[2:5]) -> groupParts2 (f[0:1]) -> transformGeometry1 -> shape
-    FakeGraph g;
-    FakeNode& cube = g.Add("polyCube", "polyCube1");
-    FakeNode& tweak = g.Add("polyTweak", "polyTweak1");
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& tweak = g.Add("polyTweak", "polyTweak1");
     tweak.m_Arrays["tk"] = {{0, {1, 0, 0}}, {3, {0, 0, 2}}};
-    FakeNode& id1 = g.Add("groupId", "groupId1");
-    FakeNode& id2 = g.Add("groupId", "groupId2");
-    FakeNode& parts1 = g.Add("groupParts", "groupParts1");
+    XTestNode& id1 = g.Add("groupId", "groupId1");
+    XTestNode& id2 = g.Add("groupId", "groupId2");
+    XTestNode& parts1 = g.Add("groupParts", "groupParts1");
     parts1.m_Strings["ic"] = {"f[2:5]"};
-    FakeNode& parts2 = g.Add("groupParts", "groupParts2");
+    XTestNode& parts2 = g.Add("groupParts", "groupParts2");
     parts2.m_Strings["ic"] = {"f[0:1]"};
-    FakeNode& move = g.Add("transformGeometry", "transformGeometry1");
+    XTestNode& move = g.Add("transformGeometry", "transformGeometry1");
     move.m_Numbers["txf"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 5, 0, 1};
-    FakeNode& shape = g.Add("mesh", "pCubeShape1");
-    shape.m_Arrays["pt"] = {{1, {0, 1, 0}}};
+    XTestNode& shape = g.Add("mesh", "pCubeShape1");
+    shape.m_Tweaks = {{1, {0, 1, 0}}};
     g.Connect(cube, tweak, "ip");
     g.Connect(tweak, parts1, "ig");
     g.Connect(id1, parts1, "gi");
@@ -108,9 +62,9 @@ TEST(Chain, CreatorThroughGroupsTweaksAndMatrix)
     g.Connect(parts2, move, "ig");
     g.Connect(move, shape, "i");
 
-    XHistoryResult r = EvaluateMeshHistory(g, &shape);
+    Result r = Evaluate(g, shape);
     ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
-    XPolyData cubeData = Cube();
+    XPolyMesh cubeData = Cube();
     ASSERT_EQ(r.m_Data.m_Points.size(), 8u);
     // Tweak before the matrix, the shape's own pt after it.
     EXPECT_DOUBLE_EQ(r.m_Data.m_Points[0][0], cubeData.m_Points[0][0] + 1);
@@ -128,33 +82,33 @@ TEST(Chain, CreatorThroughGroupsTweaksAndMatrix)
 TEST(Chain, OrigShapeThroughDeformerTweak)
 {
     // The pattern Maya leaves for a deformed mesh: Orig (data) -> groupParts (vtx[*]) -> tweak -> shape.
-    FakeGraph g;
-    FakeNode& orig = g.Add("mesh", "pCubeShape1Orig");
+    XTestGraph g;
+    XTestNode& orig = g.Add("mesh", "pCubeShape1Orig");
     orig.m_HasData = true;
     orig.m_Data = Cube();
-    FakeNode& parts = g.Add("groupParts", "groupParts2");
+    XTestNode& parts = g.Add("groupParts", "groupParts2");
     parts.m_Strings["ic"] = {"vtx[*]"};
-    FakeNode& tweak = g.Add("tweak", "tweak1");
+    XTestNode& tweak = g.Add("tweak", "tweak1");
     tweak.m_Arrays["vl[0].vt"] = {{7, {0, -1, 0}}};
-    FakeNode& shape = g.Add("mesh", "pCubeShape1");
+    XTestNode& shape = g.Add("mesh", "pCubeShape1");
     g.Connect(orig, parts, "ig");
     g.Connect(parts, tweak, "ip[0].ig");
     g.Connect(tweak, shape, "i");
-    XHistoryResult r = EvaluateMeshHistory(g, &shape);
+    Result r = Evaluate(g, shape);
     ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
     EXPECT_DOUBLE_EQ(r.m_Data.m_Points[7][1], -1.5);
     EXPECT_TRUE(r.m_Data.m_Groups.empty()); // vertex sets make no face group
 
     // An Orig without data of its own passes on its creator's mesh and its own pt.
-    FakeGraph h;
-    FakeNode& creator = h.Add("polyCube", "polyCube1");
+    XTestGraph h;
+    XTestNode& creator = h.Add("polyCube", "polyCube1");
     creator.m_Numbers["w"] = {8};
-    FakeNode& bare = h.Add("mesh", "pCubeShape1Orig");
-    bare.m_Arrays["pt"] = {{0, {0, 0, 1}}};
-    FakeNode& top = h.Add("mesh", "pCubeShape1");
+    XTestNode& bare = h.Add("mesh", "pCubeShape1Orig");
+    bare.m_Tweaks = {{0, {0, 0, 1}}};
+    XTestNode& top = h.Add("mesh", "pCubeShape1");
     h.Connect(creator, bare, "i");
     h.Connect(bare, top, "i");
-    r = EvaluateMeshHistory(h, &top);
+    r = Evaluate(h, top);
     ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
     EXPECT_DOUBLE_EQ(r.m_Data.m_Points[0][0], -4);
     EXPECT_DOUBLE_EQ(r.m_Data.m_Points[0][2], 1.5);
@@ -162,29 +116,101 @@ TEST(Chain, OrigShapeThroughDeformerTweak)
 
 TEST(Chain, SoftEdgeAndUnits)
 {
-    FakeGraph g;
+    XTestGraph g;
     g.m_LinearToCm = 2.54; // an inch file
-    FakeNode& cube = g.Add("polyCube", "polyCube1");
-    FakeNode& soft = g.Add("polySoftEdge", "polySoftEdge1");
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& soft = g.Add("polySoftEdge", "polySoftEdge1");
     soft.m_Numbers["a"] = {180};
     soft.m_Strings["ics"] = {"e[0:1]"};
-    FakeNode& move = g.Add("transformGeometry", "transformGeometry1");
+    XTestNode& move = g.Add("transformGeometry", "transformGeometry1");
     move.m_Numbers["txf"] = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
     move.m_Numbers["itf"] = {1};
-    FakeNode& shape = g.Add("mesh", "pCubeShape1");
+    XTestNode& shape = g.Add("mesh", "pCubeShape1");
     g.Connect(cube, soft, "ip");
     g.Connect(soft, move, "ig");
     g.Connect(move, shape, "i");
-    XHistoryResult r = EvaluateMeshHistory(g, &shape);
+    Result r = Evaluate(g, shape);
     ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
     int soft_edges = 0;
     for (const XPolyEdge& e : r.m_Data.m_Edges)
         soft_edges += e.m_Smooth;
     EXPECT_EQ(soft_edges, 2);
     EXPECT_TRUE(r.m_Data.m_Edges[0].m_Smooth && r.m_Data.m_Edges[1].m_Smooth);
-    // Vertex 1 at x = 1.27 cm, moved back by the inverted matrix: (1.27 - 2.54) / 2.
-    EXPECT_NEAR(r.m_Data.m_Points[1][0], -0.635, 1e-12);
-    EXPECT_NEAR(r.m_Data.m_Points[1][1], -1.27, 1e-12);
+    // The default cube is 1 cm whatever the file's unit; its vertex 1 at x = 0.5 cm is moved
+    // back by the inverted matrix, whose translation is one inch: (0.5 - 2.54) / 2.
+    EXPECT_NEAR(r.m_Data.m_Points[1][0], -1.02, 1e-12);
+    EXPECT_NEAR(r.m_Data.m_Points[1][1], -0.5, 1e-12);
+}
+
+TEST(Chain, PassThroughKeepsEveryUVSet)
+{
+    // An Orig with map1 and lightmap (current) through a polyTweak that changes nothing.
+    XTestGraph g;
+    XTestNode& orig = g.Add("mesh", "pCubeShape1Orig");
+    orig.m_HasData = true;
+    orig.m_Data = Cube();
+    const int light = orig.m_Data.AddUVSet("lightmap");
+    orig.m_Data.m_UVSets[size_t(light)].m_UVs = {{0.25, 0.75}};
+    std::fill(orig.m_Data.m_UVSets[size_t(light)].m_CornerUVs.begin(),
+              orig.m_Data.m_UVSets[size_t(light)].m_CornerUVs.end(), 0);
+    orig.m_Data.m_CurrentUVSet = light;
+    XTestNode& tweak = g.Add("polyTweak", "polyTweak1");
+    XTestNode& shape = g.Add("mesh", "pCubeShape1");
+    shape.m_UVSetNames = {"map1", "lightmap"};
+    shape.m_CurrentUVSet = "lightmap";
+    g.Connect(orig, tweak, "ip");
+    g.Connect(tweak, shape, "i");
+    Result r = Evaluate(g, shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
+    ASSERT_EQ(r.m_Data.m_UVSets.size(), 2u);
+    EXPECT_EQ(r.m_Data.m_UVSets[0].m_Name, "map1");
+    EXPECT_EQ(r.m_Data.m_UVSets[0].m_UVs.size(), 14u);
+    EXPECT_EQ(r.m_Data.m_UVSets[1].m_Name, "lightmap");
+    ASSERT_EQ(r.m_Data.m_UVSets[1].m_UVs.size(), 1u);
+    EXPECT_EQ(r.m_Data.m_UVSets[1].m_UVs[0][1], 0.75);
+    EXPECT_EQ(r.m_Data.m_CurrentUVSet, 1);
+}
+
+TEST(Chain, SharedCreatorServesEachShapeItsOwn)
+{
+    // One polyCube feeds aShape (a tweak, its set renamed) and bShape (neither).
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& a = g.Add("mesh", "aShape");
+    a.m_Tweaks = {{0, {0, 10, 0}}};
+    a.m_UVSetNames = {"aUVs"};
+    XTestNode& b = g.Add("mesh", "bShape");
+    g.Connect(cube, a, "i");
+    g.Connect(cube, b, "i");
+    Result ra = Evaluate(g, a), rb = Evaluate(g, b);
+    ASSERT_TRUE(ra.m_Ok && rb.m_Ok);
+    EXPECT_DOUBLE_EQ(ra.m_Data.m_Points[0][1], 9.5);
+    EXPECT_DOUBLE_EQ(rb.m_Data.m_Points[0][1], -0.5);
+    EXPECT_EQ(ra.m_Data.m_UVSets[0].m_Name, "aUVs");
+    EXPECT_EQ(rb.m_Data.m_UVSets[0].m_Name, "map1");
+}
+
+TEST(Chain, OneResultFeedsTwoInputsOfANode)
+{
+    // A node read twice within one evaluation is evaluated once and handed to both readers.
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& tweak = g.Add("polyTweak", "polyTweak1");
+    tweak.m_Arrays["tk"] = {{2, {0, 0, 1}}};
+    XTestNode& left = g.Add("groupParts", "groupParts1");
+    left.m_Strings["ic"] = {"f[0]"};
+    XTestNode& shape = g.Add("mesh", "pCubeShape1");
+    XTestNode& other = g.Add("mesh", "pCubeShape2");
+    g.Connect(cube, tweak, "ip");
+    g.Connect(tweak, left, "ig");
+    g.Connect(tweak, other, "i");
+    g.Connect(left, shape, "i");
+    Result r = Evaluate(g, shape), s = Evaluate(g, other);
+    ASSERT_TRUE(r.m_Ok && s.m_Ok);
+    EXPECT_DOUBLE_EQ(r.m_Data.m_Points[2][2], 1.5);
+    EXPECT_DOUBLE_EQ(s.m_Data.m_Points[2][2], 1.5);
+    EXPECT_EQ(r.m_Data.m_Groups.size(), 1u);
+    EXPECT_TRUE(s.m_Data.m_Groups.empty());
 }
 
 // Without .a a polySoftEdge hardens what meets at more than 30 degrees: an 11-sided cylinder's
@@ -194,14 +220,14 @@ TEST(Chain, SoftEdgeWithoutAnAngleTakesThirty)
     for (const auto& [sides, hard] : {std::pair<int, int>{11, 33}, {13, 26}})
     {
         SCOPED_TRACE(std::to_string(sides) + " sides");
-        FakeGraph g;
-        FakeNode& cylinder = g.Add("polyCylinder", "polyCylinder1");
+        XTestGraph g;
+        XTestNode& cylinder = g.Add("polyCylinder", "polyCylinder1");
         cylinder.m_Numbers["sa"] = {double(sides)};
-        FakeNode& soft = g.Add("polySoftEdge", "polySoftEdge1");
-        FakeNode& shape = g.Add("mesh", "pCylinderShape1");
+        XTestNode& soft = g.Add("polySoftEdge", "polySoftEdge1");
+        XTestNode& shape = g.Add("mesh", "pCylinderShape1");
         g.Connect(cylinder, soft, "ip");
         g.Connect(soft, shape, "i");
-        XHistoryResult r = EvaluateMeshHistory(g, &shape);
+        Result r = Evaluate(g, shape);
         ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
         int hardEdges = 0;
         for (const XPolyEdge& e : r.m_Data.m_Edges)
@@ -213,7 +239,7 @@ TEST(Chain, SoftEdgeWithoutAnAngleTakesThirty)
 struct Stop
 {
     const char* name;
-    void (*build)(FakeGraph& g, FakeNode& shape);
+    void (*build)(XTestGraph& g, XTestNode& shape);
     const char* node;
     const char* reason;
 };
@@ -229,111 +255,111 @@ class ChainStops : public testing::TestWithParam<Stop>
 
 const Stop kStops[] = {
     {"modelling_node",
-     [](FakeGraph& g, FakeNode& shape)
+     [](XTestGraph& g, XTestNode& shape)
      {
-         FakeNode& cube = g.Add("polyCube", "polyCube1");
-         FakeNode& extrude = g.Add("polyExtrudeFace", "polyExtrudeFace1");
-         FakeNode& parts = g.Add("groupParts", "groupParts1");
+         XTestNode& cube = g.Add("polyCube", "polyCube1");
+         XTestNode& bevel = g.Add("polyBevel3", "polyBevel1");
+         XTestNode& parts = g.Add("groupParts", "groupParts1");
          parts.m_Strings["ic"] = {"f[0]"};
-         g.Connect(cube, extrude, "ip");
-         g.Connect(extrude, parts, "ig");
+         g.Connect(cube, bevel, "ip");
+         g.Connect(bevel, parts, "ig");
          g.Connect(parts, shape, "i");
      },
-     "polyExtrudeFace1", "is not evaluated"},
+     "polyBevel1", "is not evaluated"},
     {"deformer_first_from_the_mesh",
-     [](FakeGraph& g, FakeNode& shape)
+     [](XTestGraph& g, XTestNode& shape)
      {
-         FakeNode& orig = g.Add("mesh", "pCubeShape1Orig");
+         XTestNode& orig = g.Add("mesh", "pCubeShape1Orig");
          orig.m_HasData = true;
          orig.m_Data = Cube();
-         FakeNode& tweak = g.Add("tweak", "tweak1");
-         FakeNode& ffd = g.Add("ffd", "ffd1");
+         XTestNode& tweak = g.Add("tweak", "tweak1");
+         XTestNode& ffd = g.Add("ffd", "ffd1");
          g.Connect(orig, tweak, "ip[0].ig");
          g.Connect(tweak, ffd, "ip[0].ig");
          g.Connect(ffd, shape, "i");
      },
      "ffd1", "is not evaluated"},
     {"bad_creator_values",
-     [](FakeGraph& g, FakeNode& shape)
+     [](XTestGraph& g, XTestNode& shape)
      {
-         FakeNode& sphere = g.Add("polySphere", "polySphere1");
+         XTestNode& sphere = g.Add("polySphere", "polySphere1");
          sphere.m_Numbers["sa"] = {1e9};
          g.Connect(sphere, shape, "i");
      },
      "polySphere1", "subdivisionsAxis (sa) must be a whole number from 3 to 2097152"},
     {"group_beyond_the_faces",
-     [](FakeGraph& g, FakeNode& shape)
+     [](XTestGraph& g, XTestNode& shape)
      {
-         FakeNode& cube = g.Add("polyCube", "polyCube1");
-         FakeNode& parts = g.Add("groupParts", "groupParts1");
+         XTestNode& cube = g.Add("polyCube", "polyCube1");
+         XTestNode& parts = g.Add("groupParts", "groupParts1");
          parts.m_Strings["ic"] = {"f[9]"};
          g.Connect(cube, parts, "ig");
          g.Connect(parts, shape, "i");
      },
-     "groupParts1", "component \"f[9]\" is beyond the 6 faces"},
+     "groupParts1", "inputComponents (ic): component \"f[9]\" is beyond the 6 faces"},
     {"pass_through_without_input",
-     [](FakeGraph& g, FakeNode& shape)
+     [](XTestGraph& g, XTestNode& shape)
      {
-         FakeNode& parts = g.Add("groupParts", "groupParts1");
+         XTestNode& parts = g.Add("groupParts", "groupParts1");
          g.Connect(parts, shape, "i");
      },
      "groupParts1", "has no input geometry"},
     {"intermediate_without_anything",
-     [](FakeGraph& g, FakeNode& shape)
+     [](XTestGraph& g, XTestNode& shape)
      {
-         FakeNode& orig = g.Add("mesh", "pCubeShape1Orig");
+         XTestNode& orig = g.Add("mesh", "pCubeShape1Orig");
          g.Connect(orig, shape, "i");
      },
      "pCubeShape1Orig", "has no geometry"},
     {"broken_source_shape",
-     [](FakeGraph& g, FakeNode& shape)
+     [](XTestGraph& g, XTestNode& shape)
      {
-         FakeNode& orig = g.Add("mesh", "pCubeShape1Orig");
-         orig.m_Broken = true;
+         XTestNode& orig = g.Add("mesh", "pCubeShape1Orig");
+         orig.m_Broken = "edge 40 is out of range";
          g.Connect(orig, shape, "i");
      },
      "pCubeShape1Orig", "edge 40 is out of range"},
     {"inconsistent_source_shape",
-     [](FakeGraph& g, FakeNode& shape)
+     [](XTestGraph& g, XTestNode& shape)
      {
-         FakeNode& orig = g.Add("mesh", "pCubeShape1Orig");
+         XTestNode& orig = g.Add("mesh", "pCubeShape1Orig");
          orig.m_HasData = true;
          orig.m_Data = Cube();
          orig.m_Data.m_FaceEdges[0] = 40;
          g.Connect(orig, shape, "i");
      },
-     "pCubeShape1Orig", "a face names an edge that does not exist"},
+     "pCubeShape1Orig", "makes a broken mesh (a face names an edge that does not exist)"},
     {"loop",
-     [](FakeGraph& g, FakeNode& shape)
+     [](XTestGraph& g, XTestNode& shape)
      {
-         FakeNode& a = g.Add("groupParts", "groupParts1");
-         FakeNode& b = g.Add("polyTweak", "polyTweak1");
+         XTestNode& a = g.Add("groupParts", "groupParts1");
+         XTestNode& b = g.Add("polyTweak", "polyTweak1");
          g.Connect(b, a, "ig");
          g.Connect(a, b, "ip");
          g.Connect(a, shape, "i");
      },
      "groupParts1", "is in a history loop or a chain of more than 1000 nodes"},
     {"singular_inverse",
-     [](FakeGraph& g, FakeNode& shape)
+     [](XTestGraph& g, XTestNode& shape)
      {
-         FakeNode& cube = g.Add("polyCube", "polyCube1");
-         FakeNode& move = g.Add("transformGeometry", "transformGeometry1");
+         XTestNode& cube = g.Add("polyCube", "polyCube1");
+         XTestNode& move = g.Add("transformGeometry", "transformGeometry1");
          move.m_Numbers["txf"] = std::vector<double>(16, 0);
          move.m_Numbers["itf"] = {1};
          g.Connect(cube, move, "ig");
          g.Connect(move, shape, "i");
      },
      "transformGeometry1", "transform (txf) cannot be inverted"},
-    {"no_input", [](FakeGraph&, FakeNode&) {}, "pCubeShape1", "has no input mesh"},
+    {"no_input", [](XTestGraph&, XTestNode&) {}, "pCubeShape1", "has no input mesh"},
 };
 
 TEST_P(ChainStops, NameTheNodeAndGiveNoGeometry)
 {
     const Stop& s = GetParam();
-    FakeGraph g;
-    FakeNode& shape = g.Add("mesh", "pCubeShape1");
+    XTestGraph g;
+    XTestNode& shape = g.Add("mesh", "pCubeShape1");
     s.build(g, shape);
-    XHistoryResult r = EvaluateMeshHistory(g, &shape);
+    Result r = Evaluate(g, shape);
     EXPECT_FALSE(r.m_Ok);
     EXPECT_EQ(r.m_Node, s.node);
     EXPECT_EQ(r.m_Reason, s.reason);
@@ -342,19 +368,38 @@ TEST_P(ChainStops, NameTheNodeAndGiveNoGeometry)
 INSTANTIATE_TEST_SUITE_P(History, ChainStops, testing::ValuesIn(kStops),
                          [](const testing::TestParamInfo<Stop>& i) { return std::string(i.param.name); });
 
-TEST(Chain, LongChainStopsAtTheLimit)
+TEST(Chain, ChainJustBelowTheLimitEvaluates)
 {
-    FakeGraph g;
-    FakeNode& shape = g.Add("mesh", "pCubeShape1");
-    FakeNode* below = &g.Add("polyCube", "polyCube1");
-    for (int i = 0; i < kMaxHistoryDepth + 5; ++i)
+    // Walked without nesting a call per node, so sanitizer builds keep their stack too.
+    XTestGraph g;
+    XTestNode& shape = g.Add("mesh", "pCubeShape1");
+    XTestNode* below = &g.Add("polyCube", "polyCube1");
+    for (int i = 0; i < kMaxHistoryDepth - 1; ++i)
     {
-        FakeNode& t = g.Add("polyTweak", "polyTweak" + std::to_string(i));
+        XTestNode& t = g.Add("polyTweak", "polyTweak" + std::to_string(i));
+        t.m_Arrays["tk"] = {{0, {0, 0.001, 0}}};
         g.Connect(*below, t, "ip");
         below = &t;
     }
     g.Connect(*below, shape, "i");
-    XHistoryResult r = EvaluateMeshHistory(g, &shape);
+    Result r = Evaluate(g, shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
+    EXPECT_NEAR(r.m_Data.m_Points[0][1], -0.5 + 0.001 * (kMaxHistoryDepth - 1), 1e-9);
+}
+
+TEST(Chain, LongChainStopsAtTheLimit)
+{
+    XTestGraph g;
+    XTestNode& shape = g.Add("mesh", "pCubeShape1");
+    XTestNode* below = &g.Add("polyCube", "polyCube1");
+    for (int i = 0; i < kMaxHistoryDepth + 5; ++i)
+    {
+        XTestNode& t = g.Add("polyTweak", "polyTweak" + std::to_string(i));
+        g.Connect(*below, t, "ip");
+        below = &t;
+    }
+    g.Connect(*below, shape, "i");
+    Result r = Evaluate(g, shape);
     EXPECT_FALSE(r.m_Ok);
     EXPECT_EQ(r.m_Reason, "is in a history loop or a chain of more than 1000 nodes");
 }

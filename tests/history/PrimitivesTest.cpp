@@ -1,7 +1,7 @@
 // Primitive creators against Maya's own output (the default cube as Maya saves it, a
 // history-deleted 19 x 20 sphere from a real scene), against hand-computed counts, bounds and
 // volumes, and refused attributes.
-#include "maya/history/XPrimitives.h"
+#include "tests/history/HistoryTestGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +16,9 @@ using Vec3 = std::array<double, 3>;
 // Values in .ma files are single precision, printed to about eight digits.
 const double kTol = 2e-6;
 
-XPolyData Build(const std::string& type,
-                std::initializer_list<std::pair<const char*, std::vector<double>>> attrs, double linear = 1)
+std::vector<int> Face(const XPolyMesh& d, const std::vector<int>& perCorner, int f)
 {
-    XHistoryAttrs a;
-    for (const auto& [name, values] : attrs)
-        a.Set(name, values);
-    XPolyData d;
-    std::string why;
-    EXPECT_TRUE(BuildPrimitive(type, a, linear, M_PI / 180, d, why)) << why;
-    EXPECT_TRUE(CheckPolyData(d, why)) << why;
-    return d;
-}
-
-std::vector<int> Face(const XPolyData& d, const std::vector<int>& perCorner, size_t f)
-{
-    size_t start = 0;
-    for (size_t i = 0; i < f; ++i)
-        start += d.m_FaceCounts[i];
-    return std::vector<int>(perCorner.begin() + start, perCorner.begin() + start + d.m_FaceCounts[f]);
+    return FaceOf(d, perCorner, f);
 }
 
 void ExpectPoint(const Vec3& got, const Vec3& want)
@@ -46,7 +30,7 @@ void ExpectPoint(const Vec3& got, const Vec3& want)
 // The default polyCube exactly as Maya writes it with history deleted.
 TEST(Primitives, DefaultCubeIsMayasCube)
 {
-    XPolyData d = Build("polyCube", {{"cuv", {4}}});
+    XPolyMesh d = Build("polyCube", {{"cuv", {4}}});
     const std::vector<Vec3> points = {{-0.5, -0.5, 0.5},  {0.5, -0.5, 0.5},  {-0.5, 0.5, 0.5},
                                       {0.5, 0.5, 0.5},    {-0.5, 0.5, -0.5}, {0.5, 0.5, -0.5},
                                       {-0.5, -0.5, -0.5}, {0.5, -0.5, -0.5}};
@@ -69,23 +53,23 @@ TEST(Primitives, DefaultCubeIsMayasCube)
                                               {6, 7, 9, 8}, {1, 10, 11, 3}, {12, 0, 2, 13}};
     const std::vector<std::vector<int>> loops = {{0, 1, 3, 2}, {2, 3, 5, 4}, {4, 5, 7, 6},
                                                  {6, 7, 1, 0}, {1, 7, 5, 3}, {6, 0, 2, 4}};
-    ASSERT_EQ(d.m_FaceCounts.size(), 6u);
+    ASSERT_EQ(size_t(d.NumFaces()), 6u);
     for (size_t f = 0; f < 6; ++f)
     {
         SCOPED_TRACE("face " + std::to_string(f));
         // The file writes -k for edge k-1 reversed, which is our -e-1.
         EXPECT_EQ(Face(d, d.m_FaceEdges, f), fc[f]);
-        EXPECT_EQ(Face(d, d.m_FaceUVs, f), mu[f]);
+        EXPECT_EQ(Face(d, d.m_UVSets[0].m_CornerUVs, f), mu[f]);
         EXPECT_EQ(Face(d, d.m_FaceVerts, f), loops[f]);
     }
     const double uvs[14][2] = {{0.375, 0},   {0.625, 0},    {0.375, 0.25}, {0.625, 0.25}, {0.375, 0.5},
                                {0.625, 0.5}, {0.375, 0.75}, {0.625, 0.75}, {0.375, 1},    {0.625, 1},
                                {0.875, 0},   {0.875, 0.25}, {0.125, 0},    {0.125, 0.25}};
-    ASSERT_EQ(d.m_UVs.size(), 14u);
+    ASSERT_EQ(d.m_UVSets[0].m_UVs.size(), 14u);
     for (int i = 0; i < 14; ++i)
     {
-        EXPECT_NEAR(d.m_UVs[i][0], uvs[i][0], kTol) << i;
-        EXPECT_NEAR(d.m_UVs[i][1], uvs[i][1], kTol) << i;
+        EXPECT_NEAR(d.m_UVSets[0].m_UVs[i][0], uvs[i][0], kTol) << i;
+        EXPECT_NEAR(d.m_UVSets[0].m_UVs[i][1], uvs[i][1], kTol) << i;
     }
 }
 
@@ -93,11 +77,11 @@ TEST(Primitives, DefaultCubeIsMayasCube)
 // (l_eye_geoShape1Orig): figures copied from that file.
 TEST(Primitives, SphereMatchesMayaSample)
 {
-    XPolyData d = Build("polySphere", {{"sa", {19}}, {"sh", {20}}});
+    XPolyMesh d = Build("polySphere", {{"sa", {19}}, {"sh", {20}}});
     ASSERT_EQ(d.m_Points.size(), 363u);
     EXPECT_EQ(d.m_Edges.size(), 741u);
-    ASSERT_EQ(d.m_FaceCounts.size(), 380u);
-    ASSERT_EQ(d.m_UVs.size(), 418u);
+    ASSERT_EQ(size_t(d.NumFaces()), 380u);
+    ASSERT_EQ(d.m_UVSets[0].m_UVs.size(), 418u);
     const std::pair<int, Vec3> points[] = {{0, {0.1479584, -0.98768836, -0.050794192}},
                                            {18, {0.15643448, -0.98768836, 0}},
                                            {200, {-0.86864591, 0.15643437, 0.47008768}},
@@ -115,8 +99,8 @@ TEST(Primitives, SphereMatchesMayaSample)
         {417, {0.97368425, 1}}};
     for (const auto& [i, uv] : uvs)
     {
-        EXPECT_NEAR(d.m_UVs[i][0], uv[0], kTol) << "uv " << i;
-        EXPECT_NEAR(d.m_UVs[i][1], uv[1], kTol) << "uv " << i;
+        EXPECT_NEAR(d.m_UVSets[0].m_UVs[i][0], uv[0], kTol) << "uv " << i;
+        EXPECT_NEAR(d.m_UVSets[0].m_UVs[i][1], uv[1], kTol) << "uv " << i;
     }
     struct Row
     {
@@ -134,7 +118,7 @@ TEST(Primitives, SphereMatchesMayaSample)
     {
         SCOPED_TRACE("face " + std::to_string(r.face));
         EXPECT_EQ(Face(d, d.m_FaceEdges, r.face), r.fc);
-        EXPECT_EQ(Face(d, d.m_FaceUVs, r.face), r.mu);
+        EXPECT_EQ(Face(d, d.m_UVSets[0].m_CornerUVs, r.face), r.mu);
     }
     const int edges[][3] = {{0, 0, 1},     {18, 18, 0},    {361, 0, 19},
                             {703, 361, 0}, {721, 361, 18}, {722, 342, 362}};
@@ -315,18 +299,25 @@ const Shape kShapes[] = {
 TEST_P(PrimitiveShapes, CountsBoundsAndWinding)
 {
     const Shape& s = GetParam();
-    XHistoryAttrs a;
-    for (const auto& [name, values] : s.attrs)
-        a.Set(name, values);
-    XPolyData d;
+    XPolyMesh d;
     std::string why;
-    ASSERT_TRUE(BuildPrimitive(s.type, a, 1, M_PI / 180, d, why)) << why;
-    ASSERT_TRUE(CheckPolyData(d, why)) << why;
+    XTestGraph g;
+    XTestNode& creator = g.Add(s.type, "creator1");
+    for (const auto& [name, values] : s.attrs)
+        creator.m_Numbers[name] = values;
+    XTestNode& shape = g.Add("mesh", "shape1");
+    g.Connect(creator, shape, "i");
+    ASSERT_TRUE(EvaluateShape(g, shape, d, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(d, why)) << why;
     EXPECT_EQ(d.m_Points.size(), s.points);
     EXPECT_EQ(d.m_Edges.size(), s.edges);
-    EXPECT_EQ(d.m_FaceCounts.size(), s.faces);
-    EXPECT_EQ(d.m_UVs.size(), s.uvs);
-    EXPECT_EQ(d.m_FaceUVs.size(), s.uvs ? d.m_FaceVerts.size() : 0u);
+    EXPECT_EQ(size_t(d.NumFaces()), s.faces);
+    // Creators always make map1; without UVs its corners name none.
+    ASSERT_EQ(d.m_UVSets.size(), 1u);
+    EXPECT_EQ(d.m_UVSets[0].m_Name, "map1");
+    EXPECT_EQ(d.m_UVSets[0].m_UVs.size(), s.uvs);
+    for (int uv : d.m_UVSets[0].m_CornerUVs)
+        EXPECT_EQ(uv >= 0, s.uvs > 0);
 
     Vec3 low = d.m_Points[0], high = d.m_Points[0];
     for (const Vec3& p : d.m_Points)
@@ -348,9 +339,9 @@ TEST_P(PrimitiveShapes, CountsBoundsAndWinding)
     for (int e : d.m_FaceEdges)
         ++(e >= 0 ? forward[e] : backward[-e - 1]);
     double volume = 0;
-    size_t start = 0;
-    for (int count : d.m_FaceCounts)
+    for (int f = 0; f < d.NumFaces(); ++f)
     {
+        const int start = d.FaceBegin(f), count = d.FaceSize(f);
         const Vec3& o = d.m_Points[d.m_FaceVerts[start]];
         for (int k = 1; k + 1 < count; ++k)
         {
@@ -360,7 +351,6 @@ TEST_P(PrimitiveShapes, CountsBoundsAndWinding)
                        o[2] * (p[0] * q[1] - p[1] * q[0])) /
                       6;
         }
-        start += count;
     }
     if (s.volume == 0)
     {
@@ -374,7 +364,7 @@ TEST_P(PrimitiveShapes, CountsBoundsAndWinding)
             EXPECT_EQ(forward[e], 1) << "edge " << e;
             EXPECT_EQ(backward[e], 1) << "edge " << e;
         }
-        EXPECT_EQ(long(d.m_Points.size()) - long(d.m_Edges.size()) + long(d.m_FaceCounts.size()),
+        EXPECT_EQ(long(d.m_Points.size()) - long(d.m_Edges.size()) + long(d.NumFaces()),
                   std::string(s.type) == "polyTorus" ? 0 : 2);
         if (s.volume > 0)
             EXPECT_NEAR(volume, s.volume, 1e-9 * s.volume + 1e-12);
@@ -388,12 +378,22 @@ INSTANTIATE_TEST_SUITE_P(Creators, PrimitiveShapes, testing::ValuesIn(kShapes),
 
 TEST(Primitives, PlaneFacesUpItsAxis)
 {
-    XPolyData d = Build("polyPlane", {{"sw", {1}}, {"sh", {1}}});
+    XPolyMesh d = Build("polyPlane", {{"sw", {1}}, {"sh", {1}}});
     // Maya's 1 x 1 plane: f 4 0 2 -4 -2, mu 0 4 0 1 3 2.
     EXPECT_EQ(Face(d, d.m_FaceEdges, 0), (std::vector<int>{0, 2, -4, -2}));
-    EXPECT_EQ(Face(d, d.m_FaceUVs, 0), (std::vector<int>{0, 1, 3, 2}));
+    EXPECT_EQ(Face(d, d.m_UVSets[0].m_CornerUVs, 0), (std::vector<int>{0, 1, 3, 2}));
     ExpectPoint(d.m_Points[0], {-0.5, 0, 0.5});
     ExpectPoint(d.m_Points[3], {0.5, 0, -0.5});
+}
+
+TEST(Primitives, ConeBaseIsFaceZero)
+{
+    // Real scenes extrude f[0] of a default cone and store that face's box: its base.
+    XPolyMesh d = Build("polyCone");
+    ASSERT_EQ(d.FaceSize(0), 20);
+    for (int c = d.FaceBegin(0); c < d.FaceBegin(1); ++c)
+        EXPECT_DOUBLE_EQ(d.m_Points[d.m_FaceVerts[c]][1], -1);
+    EXPECT_EQ(d.FaceSize(1), 3);
 }
 
 // A 4 x 2 plane of one face: the default UVs keep its size, 2 fills the unit square and 3 fits
@@ -408,14 +408,16 @@ TEST(Primitives, NonSquarePlaneUVsFollowTheOption)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.cuv.empty() ? std::string("default") : "cuv " + std::to_string(int(row.cuv[0])));
-        XPolyData d = row.cuv.empty() ? Build("polyPlane", {{"w", {4}}, {"h", {2}}, {"sw", {1}}, {"sh", {1}}})
-                                      : Build("polyPlane", {{"w", {4}}, {"h", {2}}, {"sw", {1}}, {"sh", {1}}, {"cuv", row.cuv}});
-        ASSERT_EQ(d.m_UVs.size(), 4u);
+        XPolyMesh d =
+            row.cuv.empty()
+                ? Build("polyPlane", {{"w", {4}}, {"h", {2}}, {"sw", {1}}, {"sh", {1}}})
+                : Build("polyPlane", {{"w", {4}}, {"h", {2}}, {"sw", {1}}, {"sh", {1}}, {"cuv", row.cuv}});
+        ASSERT_EQ(d.m_UVSets[0].m_UVs.size(), 4u);
         const double expected[4][2] = {{0, 0}, {row.u, 0}, {0, row.v}, {row.u, row.v}};
         for (int i = 0; i < 4; ++i)
         {
-            EXPECT_NEAR(d.m_UVs[i][0], expected[i][0], kTol) << "uv " << i;
-            EXPECT_NEAR(d.m_UVs[i][1], expected[i][1], kTol) << "uv " << i;
+            EXPECT_NEAR(d.m_UVSets[0].m_UVs[i][0], expected[i][0], kTol) << "uv " << i;
+            EXPECT_NEAR(d.m_UVSets[0].m_UVs[i][1], expected[i][1], kTol) << "uv " << i;
         }
     }
 }
@@ -423,13 +425,13 @@ TEST(Primitives, NonSquarePlaneUVsFollowTheOption)
 TEST(Primitives, SmoothnessFollowsTheShape)
 {
     // A subdivided cube is hard only along its twelve outer edges: 4 * (sx + sy + sz) of them.
-    XPolyData cube = Build("polyCube", {{"sw", {2}}, {"sh", {3}}, {"sd", {4}}});
+    XPolyMesh cube = Build("polyCube", {{"sw", {2}}, {"sh", {3}}, {"sd", {4}}});
     int hard = 0;
     for (const XPolyEdge& e : cube.m_Edges)
         hard += !e.m_Smooth;
     EXPECT_EQ(hard, 4 * (2 + 3 + 4));
     // A cylinder is hard round its two cap rims only.
-    XPolyData cylinder = Build("polyCylinder", {{"sh", {3}}, {"sc", {1}}});
+    XPolyMesh cylinder = Build("polyCylinder", {{"sh", {3}}, {"sc", {1}}});
     hard = 0;
     for (const XPolyEdge& e : cylinder.m_Edges)
     {
@@ -442,11 +444,12 @@ TEST(Primitives, SmoothnessFollowsTheShape)
     EXPECT_EQ(hard, 40);
 }
 
-TEST(Primitives, LinearUnitScalesSizes)
+TEST(Primitives, LinearUnitScalesWrittenSizes)
 {
-    // A file in feet: a 1-unit cube is 30.48 cm wide.
-    XPolyData d = Build("polyCube", {}, 30.48);
-    ExpectPoint(d.m_Points[7], {15.24, -15.24, -15.24});
+    // A file in feet: a width written as 1 is 30.48 cm; a size left unwritten is Maya's default
+    // in centimetres (the extrude boxes of metre files show it).
+    XPolyMesh d = Build("polyCube", {{"w", {1}}}, 30.48);
+    ExpectPoint(d.m_Points[7], {15.24, -0.5, -0.5});
 }
 
 struct Refusal
@@ -501,22 +504,26 @@ const Refusal kRefusals[] = {
     {"zero_height", "polyCone", {{"h", {0}}}, "height (h) must be a positive number"},
     {"zero_axis", "polyCylinder", {{"ax", {0, 0, 0}}}, "axis (ax) must be three numbers, not all zero"},
     {"short_axis", "polyCube", {{"ax", {1}}}, "axis (ax) must be three numbers, not all zero"},
-    {"not_a_creator", "polyExtrudeFace", {}, "polyExtrudeFace is not a primitive creator"},
+    {"not_evaluated", "polyBoolOp", {}, "is not evaluated"},
 };
 
 TEST_P(PrimitiveRefusals, GiveAReasonAndNoGeometry)
 {
     const Refusal& r = GetParam();
-    XHistoryAttrs a;
+    XTestGraph g;
+    XTestNode& creator = g.Add(r.type, "creator1");
     for (const auto& [name, values] : r.attrs)
-        a.Set(name, values);
-    XPolyData d;
+        creator.m_Numbers[name] = values;
+    XTestNode& shape = g.Add("mesh", "shape1");
+    g.Connect(creator, shape, "i");
+    XPolyMesh d;
     d.m_Points.push_back({1, 2, 3}); // what was there before must not survive
-    std::string why;
-    EXPECT_FALSE(BuildPrimitive(r.type, a, 1, M_PI / 180, d, why));
-    EXPECT_EQ(why, r.reason);
+    XHistoryEvaluator evaluator(g, &shape);
+    EXPECT_FALSE(evaluator.Evaluate(d));
+    EXPECT_EQ(evaluator.FailedNode(), "creator1");
+    EXPECT_EQ(evaluator.Reason(), r.reason);
     EXPECT_TRUE(d.m_Points.empty());
-    EXPECT_TRUE(d.m_FaceCounts.empty());
+    EXPECT_EQ(d.NumFaces(), 0);
     EXPECT_TRUE(d.m_Edges.empty());
 }
 

@@ -1,7 +1,7 @@
 // Meshes with construction history read through the API: chains in small scenes, the lines
 // printed for chains that stop, and real scenes (the samples, when present) before the
 // history-deleted meshes they hold.
-#include "maya/history/XPrimitives.h"
+#include "tests/history/HistoryTestGraph.h"
 
 #include <maya/MFileIO.h>
 #include <maya/MFnMesh.h>
@@ -96,19 +96,54 @@ TEST_F(Scene, ChainOfGroupsTweaksAndMatrix)
     EXPECT_EQ(faces, (std::vector<int>{0, 0, 1, 1, 1, 1}));
 }
 
+TEST_F(Scene, PassThroughKeepsUVSetsAndSharedCreatorServesEachShape)
+{
+    Open(kData + "/shapes.ma");
+    EXPECT_TRUE(m_Lines.empty()) << m_Lines.front();
+    // pCubeShape1Orig holds map1 and lightmap (current); a polyTweak that moves nothing passes both.
+    MFnMesh cube(Mesh("pCubeShape1"));
+    MStringArray names;
+    cube.getUVSetNames(names);
+    ASSERT_EQ(names.length(), 2u);
+    EXPECT_STREQ(names[0].asChar(), "map1");
+    EXPECT_STREQ(names[1].asChar(), "lightmap");
+    EXPECT_STREQ(cube.currentUVSetName().asChar(), "lightmap");
+    EXPECT_EQ(cube.numUVs(), 4);
+    EXPECT_EQ(cube.numUVs(MString("map1")), 14);
+    MFloatArray u, v;
+    cube.getUVs(u, v); // the current set's
+    ASSERT_EQ(u.length(), 4u);
+    EXPECT_FLOAT_EQ(u[2], 0.5f);
+    EXPECT_FLOAT_EQ(v[2], 0.5f);
+    int id = -1;
+    EXPECT_TRUE(cube.getPolygonUVid(5, 0, id));
+    EXPECT_EQ(id, 3);
+
+    // polyCube2 feeds aShape (a pt tweak, its set named aMap) and bShape (neither).
+    MFnMesh a(Mesh("aShape")), b(Mesh("bShape"));
+    ExpectNear(Point(a.object(), 0), -0.5, 9.5, 0.5);
+    ExpectNear(Point(b.object(), 0), -0.5, -0.5, 0.5);
+    EXPECT_STREQ(a.currentUVSetName().asChar(), "aMap");
+    EXPECT_STREQ(b.currentUVSetName().asChar(), "map1");
+}
+
 TEST_F(Scene, ChainsThatStopWarnOnce)
 {
     Open(kData + "/stops.ma");
     const std::vector<std::string> expected = {
-        "stops.ma:6: mesh pCubeShape1: construction history (polyExtrudeFace1) is not evaluated; the mesh "
-        "has no "
+        "stops.ma:6: mesh pCubeShape1: construction history (polySmoothFace1) is not evaluated; the mesh has "
+        "no "
         "geometry",
-        "stops.ma:9: mesh pPlaneShape1: construction history (polyPlane1): subdivisionsWidth (sw) must be a "
+        // A value at fault names the line of its own setAttr; names with a namespace are quoted.
+        "stops.ma:25: mesh pPlaneShape1: construction history (polyPlane1): subdivisionsWidth (sw) must be a "
         "whole "
         "number from 1 to 2097152; the mesh has no geometry",
-        "stops.ma:12: mesh pSphereShape1: construction history (polySphere1): radius (r) must be a positive "
+        "stops.ma:28: mesh pSphereShape1: construction history (polySphere1): radius (r) must be a positive "
         "number; "
         "the mesh has no geometry",
+        "stops.ma:46: mesh 'CHAIR:pConeShape1': construction history ('CHAIR:polyCone1'): height (h) must be "
+        "a "
+        "positive number; the mesh has no geometry",
     };
     ASSERT_EQ(m_Lines.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
@@ -118,7 +153,7 @@ TEST_F(Scene, ChainsThatStopWarnOnce)
         ASSERT_NE(at, std::string::npos) << m_Lines[i];
         EXPECT_EQ(m_Lines[i].substr(at), expected[i]);
     }
-    for (const char* name : {"pCubeShape1", "pPlaneShape1", "pSphereShape1"})
+    for (const char* name : {"pCubeShape1", "pPlaneShape1", "pSphereShape1", "CHAIR:pConeShape1"})
     {
         MFnMesh mesh(Mesh(name));
         EXPECT_EQ(mesh.numVertices(), 0) << name;
@@ -147,9 +182,10 @@ TEST_F(Scene, DeformerOverOrigInInches)
     EXPECT_EQ(cylinder.numVertices(), 42);
     EXPECT_EQ(cylinder.numPolygons(), 60);
     EXPECT_EQ(cylinder.numNormals(), 42);
+    // Its height is unwritten: Maya's default of 2 cm, not 2 inches.
     MPoint top;
     EXPECT_TRUE(cylinder.getPoint(41, top));
-    ExpectNear(top, 0, 2.54, 0);
+    ExpectNear(top, 0, 1, 0);
 }
 
 // Visible meshes (not intermediate) with geometry in every sample, counted from the files:
@@ -247,16 +283,11 @@ TEST_F(Scene, HistoryMatchesMeshesMayaSaved)
     Open(kSamples + "/turtle_model.ma");
     MObject saved = Mesh("l_eye_geoShape1Orig");
     MFnMesh eye(saved);
-    XHistoryAttrs attrs;
-    attrs.Set("sa", {19});
-    attrs.Set("sh", {20});
-    XPolyData sphere;
-    std::string why;
-    ASSERT_TRUE(BuildPrimitive("polySphere", attrs, 1, M_PI / 180, sphere, why)) << why;
+    const XPolyMesh sphere = Build("polySphere", {{"sa", {19}}, {"sh", {20}}});
     ASSERT_EQ(eye.numVertices(), int(sphere.m_Points.size()));
-    ASSERT_EQ(eye.numPolygons(), int(sphere.m_FaceCounts.size()));
+    ASSERT_EQ(eye.numPolygons(), sphere.NumFaces());
     EXPECT_EQ(eye.numEdges(), int(sphere.m_Edges.size()));
-    ASSERT_EQ(eye.numUVs(), int(sphere.m_UVs.size()));
+    ASSERT_EQ(eye.numUVs(), int(sphere.m_UVSets[0].m_UVs.size()));
     MPointArray points;
     eye.getPoints(points);
     for (unsigned int i = 0; i < points.length(); ++i)
@@ -269,21 +300,21 @@ TEST_F(Scene, HistoryMatchesMeshesMayaSaved)
     eye.getUVs(u, v);
     for (unsigned int i = 0; i < u.length(); ++i)
     {
-        ASSERT_NEAR(u[i], sphere.m_UVs[i][0], 2e-6) << "uv " << i;
-        ASSERT_NEAR(v[i], sphere.m_UVs[i][1], 2e-6) << "uv " << i;
+        ASSERT_NEAR(u[i], sphere.m_UVSets[0].m_UVs[i][0], 2e-6) << "uv " << i;
+        ASSERT_NEAR(v[i], sphere.m_UVSets[0].m_UVs[i][1], 2e-6) << "uv " << i;
     }
     size_t corner = 0;
     for (int f = 0; f < eye.numPolygons(); ++f)
     {
         MIntArray loop;
         eye.getPolygonVertices(f, loop);
-        ASSERT_EQ(int(loop.length()), sphere.m_FaceCounts[f]) << "face " << f;
+        ASSERT_EQ(int(loop.length()), sphere.FaceSize(f)) << "face " << f;
         for (unsigned int k = 0; k < loop.length(); ++k, ++corner)
         {
             ASSERT_EQ(loop[k], sphere.m_FaceVerts[corner]) << "face " << f;
             int id = -1;
             eye.getPolygonUVid(f, int(k), id);
-            ASSERT_EQ(id, sphere.m_FaceUVs[corner]) << "face " << f;
+            ASSERT_EQ(id, sphere.m_UVSets[0].m_CornerUVs[corner]) << "face " << f;
         }
     }
     // All edges soft in the file: one normal per vertex, as the sphere's soft edges give.

@@ -1,0 +1,696 @@
+// polyExtrudeFace and polyExtrudeEdge, and the check of the component box they store. Pieces
+// are moved in world space: the attributes' lengths are world lengths, and a mirrored object
+// matrix turns the normals.
+#include "maya/history/XExtrude.h"
+
+#include "maya/history/XOperations.h"
+#include "maya/history/XPassThrough.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <unordered_map>
+
+namespace
+{
+
+XVec3 Add(const XVec3& a, const XVec3& b)
+{
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+XVec3 Sub(const XVec3& a, const XVec3& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+XVec3 Scale(const XVec3& a, double s)
+{
+    return {a[0] * s, a[1] * s, a[2] * s};
+}
+double Dot(const XVec3& a, const XVec3& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+XVec3 Cross(const XVec3& a, const XVec3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Length(const XVec3& a)
+{
+    return std::sqrt(Dot(a, a));
+}
+XVec3 Unit(const XVec3& a)
+{
+    const double l = Length(a);
+    return l > 0 ? Scale(a, 1 / l) : XVec3{0, 0, 0};
+}
+int EdgeOf(int code)
+{
+    return code >= 0 ? code : -code - 1;
+}
+uint64_t Key(int a, int b)
+{
+    return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
+}
+bool Near(double a, double b, double tolerance)
+{
+    return std::fabs(a - b) <= tolerance;
+}
+
+// The mesh with its edge lookup started afresh, after edges were rewritten in place.
+void Reindex(XPolyMesh& mesh)
+{
+    XPolyMesh fresh;
+    fresh.m_Points = std::move(mesh.m_Points);
+    fresh.m_Edges = std::move(mesh.m_Edges);
+    fresh.m_FaceStart = std::move(mesh.m_FaceStart);
+    fresh.m_FaceVerts = std::move(mesh.m_FaceVerts);
+    fresh.m_FaceEdges = std::move(mesh.m_FaceEdges);
+    fresh.m_UVSets = std::move(mesh.m_UVSets);
+    fresh.m_CurrentUVSet = mesh.m_CurrentUVSet;
+    fresh.m_LockedNormals = std::move(mesh.m_LockedNormals);
+    fresh.m_Groups = std::move(mesh.m_Groups);
+    mesh = std::move(fresh);
+}
+
+// A world normal of face f by Newell's method, unit length or zero.
+XVec3 WorldNormal(const XPolyMesh& mesh, const std::vector<XVec3>& world, int f)
+{
+    XVec3 n{0, 0, 0};
+    const int begin = mesh.FaceBegin(f), count = mesh.FaceSize(f);
+    for (int k = 0; k < count; ++k)
+    {
+        const XVec3& a = world[size_t(mesh.m_FaceVerts[size_t(begin + k)])];
+        const XVec3& b = world[size_t(mesh.m_FaceVerts[size_t(begin + (k + 1) % count)])];
+        n = Add(n, Cross(a, b));
+    }
+    return Unit(n);
+}
+
+// Where one piece's vertices go: its frame (z the mean of its unit face normals, x along its
+// first face's first edge, as a scene's sideways move shows), its centre (the mean of its
+// vertices), and the moves.
+class XPieceMove
+{
+  public:
+    // False with a reason when the settings ask for a move whose meaning for this piece is
+    // not settled by real scenes (a curved piece moved along its normal, say).
+    bool Fit(const std::vector<XVec3>& points, const std::vector<XVec3>& faceNormals, const XVec3& firstEdge,
+             const XExtrudeSettings& s, std::string& reason)
+    {
+        m_S = &s;
+        XVec3 sum{0, 0, 0};
+        for (const XVec3& n : faceNormals)
+            sum = Add(sum, n);
+        m_Z = Unit(sum);
+        m_X = Unit(Sub(firstEdge, Scale(m_Z, Dot(firstEdge, m_Z))));
+        m_Y = Cross(m_Z, m_X);
+        m_Centre = {0, 0, 0};
+        for (const XVec3& p : points)
+            m_Centre = Add(m_Centre, p);
+        m_Centre = Scale(m_Centre, 1.0 / double(points.size()));
+
+        const XVec3& lt = s.m_LocalTranslate;
+        const XVec3& ls = s.m_LocalScale;
+        const bool moves = lt[0] != 0 || lt[1] != 0 || lt[2] != 0 || ls[0] != 1 || ls[1] != 1 || ls[2] != 1;
+        if (!moves)
+            return true;
+        if (Length(m_Z) == 0 || Length(m_X) == 0)
+        {
+            reason = "a piece without a normal cannot be moved along it";
+            return false;
+        }
+        if (lt[2] != 0)
+            for (const XVec3& n : faceNormals)
+                if (Dot(n, m_Z) < 1 - 1e-6)
+                {
+                    reason = "localTranslate (lt) of faces that do not share one plane is not evaluated";
+                    return false;
+                }
+        if (ls[0] != 1 || ls[1] != 1 || ls[2] != 1)
+        {
+            // The centre: mean and middle of the box agree on the symmetric pieces checked.
+            XVec3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+            double size = 0;
+            for (const XVec3& p : points)
+            {
+                const XVec3 d = Sub(p, m_Centre);
+                const XVec3 q{Dot(d, m_X), Dot(d, m_Y), Dot(d, m_Z)};
+                for (int k = 0; k < 3; ++k)
+                    lo[k] = std::min(lo[k], q[k]), hi[k] = std::max(hi[k], q[k]);
+            }
+            for (int k = 0; k < 3; ++k)
+                size = std::max(size, hi[k] - lo[k]);
+            for (int k = 0; k < 3; ++k)
+                if (!Near((lo[k] + hi[k]) / 2, 0, 1e-6 * size))
+                {
+                    reason = "localScale (ls) of a piece whose centre is not the middle of its box is not evaluated";
+                    return false;
+                }
+        }
+        return true;
+    }
+
+    XVec3 Place(const XVec3& p) const
+    {
+        const XVec3 d = Sub(p, m_Centre);
+        const XVec3& ls = m_S->m_LocalScale;
+        XVec3 q = m_Centre;
+        q = Add(q, Scale(m_X, Dot(d, m_X) * ls[0]));
+        q = Add(q, Scale(m_Y, Dot(d, m_Y) * ls[1]));
+        q = Add(q, Scale(m_Z, Dot(d, m_Z) * ls[2]));
+        q = Add(q, Scale(m_X, m_S->m_LocalTranslate[0]));
+        q = Add(q, Scale(m_Y, m_S->m_LocalTranslate[1]));
+        q = Add(q, Scale(m_Z, m_S->m_LocalTranslate[2]));
+        return Add(q, m_S->m_Translate);
+    }
+
+  private:
+    const XExtrudeSettings* m_S = nullptr;
+    XVec3 m_X{}, m_Y{}, m_Z{}, m_Centre{};
+};
+
+// Whether face f's corners and signed edges agree, as the copies rely on.
+bool FaceSound(const XPolyMesh& mesh, int f)
+{
+    const int begin = mesh.FaceBegin(f), n = mesh.FaceSize(f);
+    for (int k = 0; k < n; ++k)
+    {
+        const int code = mesh.m_FaceEdges[size_t(begin + k)], e = EdgeOf(code);
+        if (e < 0 || e >= mesh.NumEdges())
+            return false;
+        const XPolyEdge& edge = mesh.m_Edges[size_t(e)];
+        const int a = mesh.m_FaceVerts[size_t(begin + k)], b = mesh.m_FaceVerts[size_t(begin + (k + 1) % n)];
+        if (code >= 0 ? (edge.m_From != a || edge.m_To != b) : (edge.m_From != b || edge.m_To != a))
+            return false;
+    }
+    return true;
+}
+
+// Result counts for added elements, checked against the limit before anything is allocated.
+bool WithinLimit(const XPolyMesh& mesh, long long points, long long edges, long long faces, long long corners,
+                 std::string& reason)
+{
+    const long long most = std::max({mesh.NumPoints() + points, mesh.NumEdges() + edges,
+                                     mesh.NumFaces() + faces, mesh.NumCorners() + corners});
+    if (most <= kMaxHistoryElements)
+        return true;
+    reason = "the result would have " + std::to_string(most) + " elements, more than " +
+             std::to_string(kMaxHistoryElements);
+    return false;
+}
+
+bool WorldPoints(const XPolyMesh& mesh, const XMatrix4& world, std::vector<XVec3>& out, XMatrix4& inverse,
+                 std::string& reason)
+{
+    inverse = world;
+    if (!InvertMatrix(inverse))
+    {
+        reason = "its world matrix cannot be inverted";
+        return false;
+    }
+    out.resize(mesh.m_Points.size());
+    for (size_t v = 0; v < out.size(); ++v)
+        out[v] = TransformPoint(mesh.m_Points[v], world);
+    return true;
+}
+
+// New edges become soft when their two faces meet at less than the smoothing angle.
+void SmoothNewEdges(XPolyMesh& mesh, int firstNew, double angle)
+{
+    std::vector<int> edges(size_t(std::max(0, mesh.NumEdges() - firstNew)));
+    std::iota(edges.begin(), edges.end(), firstNew);
+    SoftenByAngle(mesh, angle, &edges);
+}
+
+} // namespace
+
+bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& s, std::string& reason)
+{
+    if (faces.empty())
+        return true;
+    const int F = mesh.NumFaces(), V = mesh.NumPoints(), E = mesh.NumEdges();
+    long long corners = 0;
+    std::vector<char> selected(size_t(F), 0);
+    for (int f : faces)
+    {
+        if (f < 0 || f >= F)
+        {
+            reason = "face " + std::to_string(f) + " is not in the mesh";
+            return false;
+        }
+        if (!FaceSound(mesh, f))
+        {
+            reason = "face " + std::to_string(f) + " has edges that do not join its corners";
+            return false;
+        }
+        selected[size_t(f)] = 1;
+        corners += mesh.FaceSize(f);
+    }
+    // At most: a copy per corner, a cap edge and a rising edge per corner, a quad per corner.
+    if (!WithinLimit(mesh, corners, 2 * corners, corners, 4 * corners, reason))
+        return false;
+
+    // Pieces: selected faces joined across shared edges (each face alone without kft).
+    const XMeshAdjacency adjacency(mesh);
+    std::vector<int> piece(size_t(F), -1);
+    std::vector<int> parent(static_cast<size_t>(F));
+    std::iota(parent.begin(), parent.end(), 0);
+    auto root = [&](int f) {
+        while (parent[size_t(f)] != f)
+            f = parent[size_t(f)] = parent[size_t(parent[size_t(f)])];
+        return f;
+    };
+    for (int f : faces)
+        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
+        {
+            const int e = EdgeOf(mesh.m_FaceEdges[size_t(c)]);
+            int count = 0;
+            const int* around = adjacency.EdgeFaces(e, count);
+            if (count > 2 || (count == 2 && around[0] == around[1]))
+            {
+                reason = "edge " + std::to_string(e) + " does not join two faces";
+                return false;
+            }
+            if (s.m_KeepFacesTogether)
+                for (int k = 0; k < count; ++k)
+                    if (selected[size_t(around[k])])
+                        parent[size_t(root(around[k]))] = root(f);
+        }
+    int pieces = 0;
+    std::vector<int> pieceOfRoot(size_t(F), -1);
+    for (int f : faces)
+    {
+        int& p = pieceOfRoot[size_t(root(f))];
+        if (p < 0)
+            p = pieces++;
+        piece[size_t(f)] = p;
+    }
+    // Pieces whose faces interleave would be numbered by a rule no scene has shown.
+    for (size_t i = 1; i < faces.size(); ++i)
+        if (piece[size_t(faces[i])] < piece[size_t(faces[i - 1])])
+        {
+            reason = "pieces whose face numbers interleave are not evaluated";
+            return false;
+        }
+
+    std::vector<XVec3> world;
+    XMatrix4 inverse;
+    if (!WorldPoints(mesh, s.m_World, world, inverse, reason))
+        return false;
+
+    // Copies of every piece vertex, in the order the piece's edges reach them.
+    std::unordered_map<uint64_t, int> copyOf; // (piece, vertex) -> copy
+    std::vector<int> copySource;
+    std::vector<int> copyPiece;
+    for (int f : faces)
+        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
+        {
+            const XPolyEdge& e = mesh.m_Edges[size_t(EdgeOf(mesh.m_FaceEdges[size_t(c)]))];
+            for (int v : {e.m_From, e.m_To})
+                if (copyOf.emplace(Key(piece[size_t(f)], v), V + int(copySource.size())).second)
+                {
+                    copySource.push_back(v);
+                    copyPiece.push_back(piece[size_t(f)]);
+                }
+        }
+    auto copy = [&](int f, int v) { return copyOf.at(Key(piece[size_t(f)], v)); };
+
+    // Place each piece's copies.
+    std::vector<XVec3> placed(copySource.size());
+    {
+        std::vector<std::vector<XVec3>> points(static_cast<size_t>(pieces)), normals(static_cast<size_t>(pieces));
+        std::vector<XVec3> firstEdge(static_cast<size_t>(pieces));
+        std::vector<char> started(size_t(pieces), 0);
+        for (size_t k = 0; k < copySource.size(); ++k)
+            points[size_t(copyPiece[k])].push_back(world[size_t(copySource[k])]);
+        for (int f : faces)
+        {
+            const int p = piece[size_t(f)];
+            normals[size_t(p)].push_back(WorldNormal(mesh, world, f));
+            if (!started[size_t(p)])
+            {
+                const int c = mesh.FaceBegin(f);
+                firstEdge[size_t(p)] = Sub(world[size_t(mesh.m_FaceVerts[size_t(c + 1)])],
+                                           world[size_t(mesh.m_FaceVerts[size_t(c)])]);
+                started[size_t(p)] = 1;
+            }
+        }
+        std::vector<XPieceMove> moves(static_cast<size_t>(pieces));
+        for (int p = 0; p < pieces; ++p)
+            if (!moves[size_t(p)].Fit(points[size_t(p)], normals[size_t(p)], firstEdge[size_t(p)], s, reason))
+                return false;
+        for (size_t k = 0; k < copySource.size(); ++k)
+        {
+            placed[k] = TransformPoint(moves[size_t(copyPiece[k])].Place(world[size_t(copySource[k])]), inverse);
+            for (double x : placed[k])
+                if (!std::isfinite(x))
+                {
+                    reason = "the moves put a vertex at no finite place";
+                    return false;
+                }
+        }
+    }
+
+    // Outline corners: their edge has no other face of the same piece.
+    auto outline = [&](int f, int c) {
+        int count = 0;
+        const int* around = adjacency.EdgeFaces(EdgeOf(mesh.m_FaceEdges[size_t(c)]), count);
+        for (int k = 0; k < count; ++k)
+            if (around[k] != f && piece[size_t(around[k])] == piece[size_t(f)])
+                return false;
+        return true;
+    };
+    struct XSide
+    {
+        int m_From, m_To, m_Face;
+    };
+    std::vector<XSide> sides;
+    std::vector<char> outlineCorner(size_t(mesh.NumCorners()), 0);
+    for (int f : faces)
+        for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
+            if (outline(f, c))
+            {
+                outlineCorner[size_t(c)] = 1;
+                const int next = c + 1 == end ? mesh.FaceBegin(f) : c + 1;
+                sides.push_back({mesh.m_FaceVerts[size_t(c)], mesh.m_FaceVerts[size_t(next)], f});
+            }
+
+    // Caps: inner edges follow their vertices; outline edges get copies, direction kept.
+    std::vector<char> innerDone(size_t(E), 0);
+    mesh.m_Points.insert(mesh.m_Points.end(), placed.begin(), placed.end());
+    for (int f : faces)
+        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
+        {
+            const int code = mesh.m_FaceEdges[size_t(c)], e = EdgeOf(code);
+            if (outlineCorner[size_t(c)])
+            {
+                const XPolyEdge old = mesh.m_Edges[size_t(e)];
+                mesh.m_Edges.push_back({copy(f, old.m_From), copy(f, old.m_To), old.m_Smooth});
+                const int added = mesh.NumEdges() - 1;
+                mesh.m_FaceEdges[size_t(c)] = code >= 0 ? added : -added - 1;
+            }
+            else if (!innerDone[size_t(e)])
+            {
+                innerDone[size_t(e)] = 1;
+                XPolyEdge& inner = mesh.m_Edges[size_t(e)];
+                inner.m_From = copy(f, inner.m_From);
+                inner.m_To = copy(f, inner.m_To);
+            }
+        }
+    for (int f : faces)
+        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
+            mesh.m_FaceVerts[size_t(c)] = copy(f, mesh.m_FaceVerts[size_t(c)]);
+    Reindex(mesh);
+
+    // Side quads, each in the groups of the face it rises from.
+    const int firstNewEdge = E;
+    for (const XSide& side : sides)
+    {
+        const int a = side.m_From, b = side.m_To;
+        const int quad = mesh.AddFace({a, b, copy(side.m_Face, b), copy(side.m_Face, a)}, true);
+        if (quad < 0)
+        {
+            reason = "a side face would repeat a vertex";
+            return false;
+        }
+        for (XFaceGroup& group : mesh.m_Groups)
+            if (std::binary_search(group.m_Faces.begin(), group.m_Faces.end(), side.m_Face))
+                group.m_Faces.push_back(quad);
+    }
+
+    // Originals only the pieces used are gone; later vertices move down.
+    std::vector<char> used(mesh.m_Points.size(), 0), remove(mesh.m_Points.size(), 0);
+    for (int v : mesh.m_FaceVerts)
+        used[size_t(v)] = 1;
+    for (const XPolyEdge& e : mesh.m_Edges)
+        used[size_t(e.m_From)] = used[size_t(e.m_To)] = 1;
+    bool any = false;
+    for (int v : copySource)
+        if (!used[size_t(v)])
+        {
+            remove[size_t(v)] = 1;
+            any = true;
+        }
+    if (any)
+        mesh.RemoveVertices(remove);
+    SmoothNewEdges(mesh, firstNewEdge, s.m_SmoothingAngle);
+    return true;
+}
+
+bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrudeSettings& s, std::string& reason)
+{
+    if (edges.empty())
+        return true;
+    const int V = mesh.NumPoints(), E = mesh.NumEdges();
+    const long long n = (long long)edges.size();
+    // At most: two copies, three edges and one quad of four corners per edge.
+    if (!WithinLimit(mesh, 2 * n, 3 * n, n, 4 * n, reason))
+        return false;
+    const XMeshAdjacency adjacency(mesh);
+    std::vector<int> faceOf(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i)
+    {
+        const int e = edges[i];
+        if (e < 0 || e >= E)
+        {
+            reason = "edge " + std::to_string(e) + " is not in the mesh";
+            return false;
+        }
+        int count = 0;
+        const int* around = adjacency.EdgeFaces(e, count);
+        if (count != 1)
+        {
+            reason = "edge " + std::to_string(e) + " is not on a border";
+            return false;
+        }
+        faceOf[i] = around[0];
+        if (!FaceSound(mesh, around[0]))
+        {
+            reason = "face " + std::to_string(around[0]) + " has edges that do not join its corners";
+            return false;
+        }
+    }
+
+    std::vector<XVec3> world;
+    XMatrix4 inverse;
+    if (!WorldPoints(mesh, s.m_World, world, inverse, reason))
+        return false;
+    const XVec3& lt = s.m_LocalTranslate;
+    const XVec3& ls = s.m_LocalScale;
+    if (lt[0] != 0 || lt[1] != 0 || lt[2] != 0 || ls[0] != 1 || ls[1] != 1 || ls[2] != 1)
+    {
+        reason = "localTranslate (lt) and localScale (ls) of edges are not evaluated";
+        return false;
+    }
+
+    // Joined edges share their copies (each edge alone without kft).
+    std::unordered_map<uint64_t, int> copyOf;
+    std::vector<int> copySource;
+    for (size_t i = 0; i < edges.size(); ++i)
+    {
+        const XPolyEdge& e = mesh.m_Edges[size_t(edges[i])];
+        for (int v : {e.m_From, e.m_To})
+        {
+            const int key = s.m_KeepFacesTogether ? 0 : int(i);
+            if (copyOf.emplace(Key(key, v), V + int(copySource.size())).second)
+                copySource.push_back(v);
+        }
+    }
+    for (int v : copySource)
+    {
+        const XVec3 p = TransformPoint(Add(world[size_t(v)], s.m_Translate), inverse);
+        for (double x : p)
+            if (!std::isfinite(x))
+            {
+                reason = "the moves put a vertex at no finite place";
+                return false;
+            }
+        mesh.m_Points.push_back(p);
+    }
+    Reindex(mesh);
+    for (size_t i = 0; i < edges.size(); ++i)
+    {
+        const int e = edges[i], key = s.m_KeepFacesTogether ? 0 : int(i);
+        // The quad runs along the edge against its face's direction.
+        int a = mesh.m_Edges[size_t(e)].m_From, b = mesh.m_Edges[size_t(e)].m_To;
+        for (int c = mesh.FaceBegin(faceOf[i]); c < mesh.FaceBegin(faceOf[i] + 1); ++c)
+            if (mesh.m_FaceEdges[size_t(c)] == e)
+                std::swap(a, b);
+        {
+            const int from = mesh.m_Edges[size_t(e)].m_From, to = mesh.m_Edges[size_t(e)].m_To;
+            const int cf = copyOf.at(Key(key, from)), ct = copyOf.at(Key(key, to));
+            if (mesh.FindEdge(from, cf) < 0)
+                mesh.m_Edges.push_back({from, cf, true});
+            if (mesh.FindEdge(to, ct) < 0)
+                mesh.m_Edges.push_back({to, ct, true});
+            mesh.m_Edges.push_back({cf, ct, true});
+        }
+        const int quad = mesh.AddFace({a, b, copyOf.at(Key(key, b)), copyOf.at(Key(key, a))}, true);
+        if (quad < 0)
+        {
+            reason = "a new face would repeat a vertex";
+            return false;
+        }
+        for (XFaceGroup& group : mesh.m_Groups)
+            if (std::binary_search(group.m_Faces.begin(), group.m_Faces.end(), faceOf[i]))
+                group.m_Faces.push_back(quad);
+    }
+    SmoothNewEdges(mesh, E, s.m_SmoothingAngle);
+    return true;
+}
+
+bool ComponentBox(const XPolyMesh& mesh, XComponentKind kind, const std::vector<int>& items, const XMatrix4& world,
+                  XVec3& lo, XVec3& hi)
+{
+    lo = {1e300, 1e300, 1e300};
+    hi = {-1e300, -1e300, -1e300};
+    bool any = false;
+    auto add = [&](int v) {
+        const XVec3 p = TransformPoint(mesh.m_Points[size_t(v)], world);
+        for (int k = 0; k < 3; ++k)
+            lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+        any = true;
+    };
+    for (int i : items)
+    {
+        if (kind == XComponentKind::kFace)
+            for (int c = mesh.FaceBegin(i); c < mesh.FaceBegin(i + 1); ++c)
+                add(mesh.m_FaceVerts[size_t(c)]);
+        else if (kind == XComponentKind::kEdge)
+            add(mesh.m_Edges[size_t(i)].m_From), add(mesh.m_Edges[size_t(i)].m_To);
+        else if (kind == XComponentKind::kVertex)
+            add(i);
+    }
+    return any;
+}
+
+bool BoxesAgree(const XVec3& lo, const XVec3& hi, const XVec3& storedLo, const XVec3& storedHi)
+{
+    double size = 0, reach = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+        size = std::max(size, storedHi[k] - storedLo[k]);
+        reach = std::max({reach, std::fabs(storedLo[k]), std::fabs(storedHi[k])});
+    }
+    // A ten-thousandth of the box, and single precision's steps where the box lies.
+    const double tolerance = 1e-4 * size + 1e-6 * reach + 1e-9;
+    for (int k = 0; k < 3; ++k)
+        if (!Near(lo[k], storedLo[k], tolerance) || !Near(hi[k], storedHi[k], tolerance))
+            return false;
+    return true;
+}
+
+namespace
+{
+
+// The world matrix stored when the node was made. The live one (.mp) follows the object's later
+// moves, which the stored box and the lengths do not.
+XMatrix4 InputWorld(XEvalContext& context)
+{
+    return context.Matrix({"ix", "inputMatrix"});
+}
+
+// The attributes both extrudes share; false with a fault recorded.
+bool ReadSettings(XEvalContext& context, XExtrudeSettings& s)
+{
+    s.m_KeepFacesTogether = context.Flag({"kft", "keepFacesTogether"}, true);
+    s.m_LocalTranslate = context.Vector({"lt", "localTranslate", XUnit::kLinear}, {0, 0, 0});
+    s.m_LocalScale = context.Vector({"ls", "localScale"}, {1, 1, 1});
+    const XVec3 t = context.Vector({"t", "translate", XUnit::kLinear}, {0, 0, 0});
+    const bool worldSpace = context.Flag({"ws", "worldSpace"}, false);
+    s.m_World = InputWorld(context);
+    s.m_SmoothingAngle = context.Real({"sma", "smoothingAngle", XUnit::kAngle}, s.m_SmoothingAngle);
+    const long long divisions = context.Count({"d", "divisions"}, 1, 1, kMaxHistoryElements);
+    if (!context.Ok())
+        return false;
+    // An object-space move is the same move seen through the matrix (w = 0: no translation).
+    s.m_Translate = t;
+    if (!worldSpace)
+        for (int k = 0; k < 3; ++k)
+            s.m_Translate[size_t(k)] = t[0] * s.m_World[size_t(k)] + t[1] * s.m_World[size_t(4 + k)] +
+                                        t[2] * s.m_World[size_t(8 + k)];
+    // No scene here shows the numbering of these; the operations support the first.
+    if (!s.m_KeepFacesTogether)
+        return context.Fail("keepFacesTogether (kft) off is not evaluated", "kft");
+    if (divisions != 1)
+        return context.Fail("divisions (d) other than 1 are not evaluated", "d");
+    // Settings whose effect no scene here shows are refused while set away from rest.
+    struct XRest
+    {
+        XAttr m_Attr;
+        double m_Value;
+    };
+    const XRest rests[] = {{{"ro", "rotate"}, 0},         {{"s", "scale"}, 1},     {{"lr", "localRotate"}, 0},
+                           {{"off", "offset"}, 0},        {{"tk", "thickness"}, 0}, {{"tp", "taper"}, 1},
+                           {{"twt", "twist"}, 0},         {{"lc", "localCenter"}, 0}};
+    for (const XRest& rest : rests)
+        if (const std::vector<double>* v = context.Graph().Numbers(context.Node(), rest.m_Attr.m_Short))
+            for (double x : *v)
+                if (x != rest.m_Value)
+                    return context.Fail(std::string(rest.m_Attr.m_Long) + " (" + rest.m_Attr.m_Short +
+                                            ") is not evaluated",
+                                        rest.m_Attr.m_Short);
+    return true;
+}
+
+bool Extrude(XEvalContext& context, XPolyMesh& out, XComponentKind kind)
+{
+    if (!context.Input("ip", out))
+        return false;
+    std::vector<int> items;
+    context.Components({"ics", "inputComponents"}, kind, kind == XComponentKind::kFace ? out.NumFaces() : out.NumEdges(),
+                       items);
+    XExtrudeSettings s;
+    if (!context.Ok() || !ReadSettings(context, s) || !CheckStoredBox(context, out))
+        return false;
+    std::string reason;
+    const bool ok = kind == XComponentKind::kFace ? ExtrudeFaces(out, items, s, reason)
+                                                  : ExtrudeEdges(out, items, s, reason);
+    return ok || context.Fail(reason);
+}
+
+std::string Box(const XVec3& lo, const XVec3& hi)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%.6g %.6g %.6g .. %.6g %.6g %.6g", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    return text;
+}
+
+} // namespace
+
+bool CheckStoredBox(XEvalContext& context, const XPolyMesh& input)
+{
+    const XAttr minAttr{"cbn", "compBoundingBoxMin", XUnit::kLinear};
+    const XAttr maxAttr{"cbx", "compBoundingBoxMax", XUnit::kLinear};
+    if (!context.Has(minAttr) || !context.Has(maxAttr))
+        return true;
+    const XVec3 storedLo = context.Vector(minAttr, {0, 0, 0});
+    const XVec3 storedHi = context.Vector(maxAttr, {0, 0, 0});
+    const XComponentKind kind = context.Type() == "polyExtrudeEdge" ? XComponentKind::kEdge : XComponentKind::kFace;
+    std::vector<int> items;
+    context.Components({"ics", "inputComponents"}, kind, kind == XComponentKind::kFace ? input.NumFaces() : input.NumEdges(),
+                       items);
+    const XMatrix4 world = InputWorld(context);
+    if (!context.Ok())
+        return false;
+    XVec3 lo, hi;
+    if (!ComponentBox(input, kind, items, world, lo, hi))
+        return true;
+    if (BoxesAgree(lo, hi, storedLo, storedHi))
+        return true;
+    // Both boxes in centimetres, as the mesh is.
+    return context.Fail("its input does not match the box it stored (input " + Box(lo, hi) + ", stored " +
+                            Box(storedLo, storedHi) + ")",
+                        "cbn");
+}
+
+bool EvaluatePolyExtrudeFace(XEvalContext& context, XPolyMesh& out)
+{
+    return Extrude(context, out, XComponentKind::kFace);
+}
+
+bool EvaluatePolyExtrudeEdge(XEvalContext& context, XPolyMesh& out)
+{
+    return Extrude(context, out, XComponentKind::kEdge);
+}

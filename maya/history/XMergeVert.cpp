@@ -1,0 +1,108 @@
+// polyMergeVert: selected vertices closer than the distance (in world space) become one, at
+// their mean, under the lowest of their numbers; the rest move down.
+#include "maya/history/XOperations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace
+{
+
+int Root(std::vector<int>& parent, int v)
+{
+    while (parent[size_t(v)] != v)
+        v = parent[size_t(v)] = parent[size_t(parent[size_t(v)])];
+    return v;
+}
+
+} // namespace
+
+bool MergeCloseVertices(XPolyMesh& mesh, const std::vector<int>& selected, const XMatrix4& world, double distance,
+                        bool alwaysTwo, std::string& reason)
+{
+    std::vector<int> parent(static_cast<size_t>(mesh.NumPoints()));
+    std::iota(parent.begin(), parent.end(), 0);
+    auto join = [&](int a, int b) {
+        a = Root(parent, a), b = Root(parent, b);
+        if (a != b)
+            parent[size_t(std::max(a, b))] = std::min(a, b);
+    };
+    if (alwaysTwo && selected.size() == 2)
+    {
+        join(selected[0], selected[1]);
+    }
+    else
+    {
+        // Sorted along world x, each vertex meets only those within the distance along it.
+        std::vector<std::pair<XVec3, int>> points;
+        points.reserve(selected.size());
+        for (int v : selected)
+            points.push_back({TransformPoint(mesh.m_Points[size_t(v)], world), v});
+        std::sort(points.begin(), points.end(),
+                  [](const auto& a, const auto& b) { return a.first[0] < b.first[0]; });
+        const double limit = distance * distance;
+        for (size_t i = 0; i < points.size(); ++i)
+            for (size_t j = i + 1; j < points.size() && points[j].first[0] - points[i].first[0] <= distance; ++j)
+            {
+                double d2 = 0;
+                for (int k = 0; k < 3; ++k)
+                    d2 += (points[j].first[size_t(k)] - points[i].first[size_t(k)]) *
+                          (points[j].first[size_t(k)] - points[i].first[size_t(k)]);
+                if (d2 <= limit)
+                    join(points[i].second, points[j].second);
+            }
+    }
+    // Each group goes to its mean, kept by its lowest vertex.
+    std::vector<int> target(parent.size());
+    std::vector<XVec3> sum(parent.size(), XVec3{0, 0, 0});
+    std::vector<int> count(parent.size(), 0);
+    bool any = false;
+    for (size_t v = 0; v < parent.size(); ++v)
+    {
+        target[v] = Root(parent, int(v));
+        any |= target[v] != int(v);
+        for (int k = 0; k < 3; ++k)
+            sum[size_t(target[v])][size_t(k)] += mesh.m_Points[v][size_t(k)];
+        ++count[size_t(target[v])];
+    }
+    if (!any)
+        return true;
+    for (size_t v = 0; v < parent.size(); ++v)
+        if (count[v] > 1)
+            for (int k = 0; k < 3; ++k)
+                mesh.m_Points[v][size_t(k)] = sum[v][size_t(k)] / count[v];
+    mesh.MergeVertices(target);
+    // Maya may add elements to keep a merge sound; which ones is not known, so such a merge is refused.
+    if (!CheckPolyMesh(mesh, reason))
+    {
+        reason = "the merge leaves the mesh unsound (" + reason + ")";
+        return false;
+    }
+    return true;
+}
+
+bool EvaluatePolyMergeVert(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    std::vector<int> vertices;
+    bool found = false;
+    context.Components({"ics", "inputComponents"}, XComponentKind::kVertex, out.NumPoints(), vertices, &found);
+    const double distance = context.Real({"d", "distance", XUnit::kLinear}, 0);
+    const bool alwaysTwo = context.Flag({"am", "alwaysMergeTwoVertices"}, false);
+    const XMatrix4 world = context.Matrix({"ix", "inputMatrix"});
+    if (!context.Ok())
+        return false;
+    if (distance < 0)
+        return context.Fail("distance (d) must not be negative", "d");
+    std::vector<std::string> items;
+    if (context.Graph().Strings(context.Node(), "mtc", items) && !items.empty() && !items[0].empty())
+        return context.Fail("mergeToComponents (mtc) is not evaluated", "mtc");
+    std::vector<std::string> all;
+    context.Graph().Strings(context.Node(), "ics", all);
+    if (!found && !all.empty())
+        return context.Fail("inputComponents (ics) other than vertices are not evaluated", "ics");
+    std::string reason;
+    return MergeCloseVertices(out, vertices, world, distance, alwaysTwo, reason) || context.Fail(reason);
+}

@@ -1,0 +1,55 @@
+// The evaluate functions of the node types in XRegistry.cpp's table, by the file that
+// defines them. Only the registry includes this.
+#pragma once
+
+#include "maya/history/XRegistry.h"
+
+// XCreatorBox.cpp
+bool EvaluatePolyCube(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyPlane(XEvalContext& context, XPolyMesh& out);
+// XCreatorSphere.cpp
+bool EvaluatePolySphere(XEvalContext& context, XPolyMesh& out);
+// XCreatorRound.cpp
+bool EvaluatePolyCylinder(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyCone(XEvalContext& context, XPolyMesh& out);
+// XCreatorTorus.cpp
+bool EvaluatePolyTorus(XEvalContext& context, XPolyMesh& out);
+// XPassThrough.cpp
+bool EvaluateMeshShape(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyTweak(XEvalContext& context, XPolyMesh& out);
+bool EvaluateTweak(XEvalContext& context, XPolyMesh& out);
+bool EvaluateGroupParts(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolySoftEdge(XEvalContext& context, XPolyMesh& out);
+bool EvaluateTransformGeometry(XEvalContext& context, XPolyMesh& out);
+// XExtrude.cpp
+bool EvaluatePolyExtrudeFace(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyExtrudeEdge(XEvalContext& context, XPolyMesh& out);
+// XMergeVert.cpp
+bool EvaluatePolyMergeVert(XEvalContext& context, XPolyMesh& out);
+// Selected vertices within distance of each other in world space merge (exactly two always,
+// with alwaysTwo); false with a reason, the mesh in no state to use, when the result is unsound.
+bool MergeCloseVertices(XPolyMesh& mesh, const std::vector<int>& selected, const XMatrix4& world, double distance,
+                        bool alwaysTwo, std::string& reason);
+// XNormal.cpp
+bool EvaluatePolyNormal(XEvalContext& context, XPolyMesh& out);
+// The faces (in range) run the other way from their first corner; userNormals turns their
+// locked normals too.
+void ReverseFaces(XPolyMesh& mesh, const std::vector<int>& faces, bool userNormals);
+// XSplit.cpp
+bool EvaluatePolySplit(XEvalContext& context, XPolyMesh& out);
+// XSplitRing.cpp
+bool EvaluatePolySplitRing(XEvalContext& context, XPolyMesh& out);
+// XCloseBorder.cpp
+bool EvaluatePolyCloseBorder(XEvalContext& context, XPolyMesh& out);
+// XCreatorPipe.cpp
+bool EvaluatePolyPipe(XEvalContext& context, XPolyMesh& out);
+// XDeleteComponent.cpp
+bool EvaluateDeleteComponent(XEvalContext& context, XPolyMesh& out);
+// XPolyUnite.cpp
+bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out);
+// XPolySeparate.cpp
+bool EvaluatePolySeparate(XEvalContext& context, XPolyMesh& out);
+// XUVEdits.cpp
+bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out);

@@ -1,0 +1,57 @@
+// The table of evaluated node types: one row per type.
+#include "maya/history/XRegistry.h"
+
+#include "maya/history/XOperations.h"
+
+namespace
+{
+using K = XPlugKind;
+
+const std::vector<XNodeEvaluator> g_Evaluators = {
+    // creators
+    {"polyCube", {}, EvaluatePolyCube},
+    {"polyPlane", {}, EvaluatePolyPlane},
+    {"polySphere", {}, EvaluatePolySphere},
+    {"polyCylinder", {}, EvaluatePolyCylinder},
+    {"polyCone", {}, EvaluatePolyCone},
+    {"polyTorus", {}, EvaluatePolyTorus},
+    {"polyPipe", {}, EvaluatePolyPipe},
+    // shapes and pass-through steps
+    {"mesh", {{"i", K::kMesh}}, EvaluateMeshShape},
+    {"polyTweak", {{"ip", K::kMesh}}, EvaluatePolyTweak},
+    {"tweak", {{"ip[0].ig", K::kMesh}}, EvaluateTweak},
+    {"groupParts", {{"ig", K::kMesh}}, EvaluateGroupParts},
+    {"polySoftEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySoftEdge},
+    {"transformGeometry", {{"ig", K::kMesh}}, EvaluateTransformGeometry},
+    // modelling operations
+    {"polyExtrudeFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeFace},
+    {"polyExtrudeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeEdge},
+    {"polyMergeVert", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMergeVert},
+    {"polyNormal", {{"ip", K::kMesh}}, EvaluatePolyNormal},
+    // topology
+    {"deleteComponent", {{"ig", K::kMesh}}, EvaluateDeleteComponent},
+    {"polyUnite", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyUnite},
+    {"polySeparate", {{"ip", K::kMesh}}, EvaluatePolySeparate},
+    // UVs
+    {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV},
+    {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
+    {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV},
+    // modelling operations
+    {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
+    {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
+    {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
+};
+} // namespace
+
+const XNodeEvaluator* FindNodeEvaluator(const std::string& type)
+{
+    for (const XNodeEvaluator& e : g_Evaluators)
+        if (type == e.m_Type)
+            return &e;
+    return nullptr;
+}
+
+const std::vector<XNodeEvaluator>& NodeEvaluators()
+{
+    return g_Evaluators;
+}

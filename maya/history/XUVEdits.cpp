@@ -1,0 +1,114 @@
+// Nodes that edit one UV set and leave the geometry alone: polyTweakUV moves UVs by id,
+// polyMapDel takes the UVs off faces, polyFlipUV mirrors the UVs of faces.
+#include "maya/history/XOperations.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// The set named by uvSetName (uvs), else the current one; -1 with a fault when it is missing.
+int UVSetOf(XEvalContext& context, const XPolyMesh& mesh)
+{
+    const std::string name = context.String({"uvs", "uvSetName"}, "");
+    if (name.empty())
+    {
+        if (mesh.m_CurrentUVSet < 0)
+            context.Fail("edits UVs of a mesh that has no UV set");
+        return mesh.m_CurrentUVSet;
+    }
+    const int set = mesh.FindUVSet(name);
+    if (set < 0)
+        context.Fail("names UV set " + name + ", which the mesh does not have", "uvs");
+    return set;
+}
+
+} // namespace
+
+bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    const int set = UVSetOf(context, out);
+    std::map<int, XVec3> offsets;
+    context.Offsets({"uvtk", "uvTweak"}, offsets);
+    if (!context.Ok())
+        return false;
+    // Ids past the set are ignored, as polyTweak's stale vertex ids are.
+    std::vector<XVec2>& uvs = out.m_UVSets[size_t(set)].m_UVs;
+    for (const auto& [id, offset] : offsets)
+        if (id >= 0 && id < int(uvs.size()))
+        {
+            uvs[size_t(id)][0] += offset[0];
+            uvs[size_t(id)][1] += offset[1];
+        }
+    return true;
+}
+
+bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    const int set = UVSetOf(context, out);
+    std::vector<int> faces;
+    context.Components({"ics", "inputComponents"}, XComponentKind::kFace, out.NumFaces(), faces);
+    if (!context.Ok())
+        return false;
+    std::vector<int>& corners = out.m_UVSets[size_t(set)].m_CornerUVs;
+    for (int f : faces)
+        for (int c = out.FaceBegin(f); c < out.FaceBegin(f + 1); ++c)
+            corners[size_t(c)] = -1;
+    // UVs no face uses any more go, the rest close up in order. No scene here shows that order
+    // (none addresses UV ids after a polyMapDel that frees some); every corner keeps its UV
+    // either way.
+    out.RemoveUnusedUVs(set);
+    return true;
+}
+
+bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    const int set = UVSetOf(context, out);
+    std::vector<int> faces;
+    context.Components({"ics", "inputComponents"}, XComponentKind::kFace, out.NumFaces(), faces);
+    const long long axis = context.Count({"ft", "flipType"}, 0, 0, 1); // 0 mirrors u, 1 mirrors v
+    const bool usePivot = context.Flag({"up", "usePivot"}, false);
+    const bool local = context.Flag({"l", "local"}, true);
+    const bool cut = context.Flag({"cut", "cutUV"}, true);
+    const double pivotU = context.Real({"pu", "pivotU"}, 0), pivotV = context.Real({"pv", "pivotV"}, 0);
+    if (!context.Ok())
+        return false;
+    XPolyUVSet& uvs = out.m_UVSets[size_t(set)];
+    std::vector<char> flip(uvs.m_UVs.size(), 0), listed(size_t(out.NumFaces()), 0);
+    for (int f : faces)
+    {
+        listed[size_t(f)] = 1;
+        for (int c = out.FaceBegin(f); c < out.FaceBegin(f + 1); ++c)
+            if (uvs.m_CornerUVs[size_t(c)] >= 0)
+                flip[size_t(uvs.m_CornerUVs[size_t(c)])] = 1;
+    }
+    // Cutting a UV shared with a face left alone makes new UV ids, in an order not established.
+    if (cut)
+        for (int f = 0; f < out.NumFaces(); ++f)
+            for (int c = out.FaceBegin(f); !listed[size_t(f)] && c < out.FaceBegin(f + 1); ++c)
+                if (uvs.m_CornerUVs[size_t(c)] >= 0 && flip[size_t(uvs.m_CornerUVs[size_t(c)])])
+                    return context.Fail("would cut UVs its faces share with others, which is not evaluated");
+    // The mirror line: the pivot, else the middle of the flipped UVs' box (local), else of 0..1.
+    const size_t k = size_t(axis);
+    double line = 0.5;
+    if (usePivot)
+        line = k == 0 ? pivotU : pivotV;
+    else if (local)
+    {
+        double low = 1e300, high = -1e300;
+        for (size_t i = 0; i < flip.size(); ++i)
+            if (flip[i])
+                low = std::min(low, uvs.m_UVs[i][k]), high = std::max(high, uvs.m_UVs[i][k]);
+        line = low <= high ? (low + high) / 2 : 0.5;
+    }
+    for (size_t i = 0; i < flip.size(); ++i)
+        if (flip[i])
+            uvs.m_UVs[i][k] = 2 * line - uvs.m_UVs[i][k];
+    return true;
+}

@@ -1,0 +1,354 @@
+// polyExtrudeFace and polyExtrudeEdge: results written out by hand on small meshes (new
+// vertices, edges and faces by number), a tweak after an extrude, the stored-box check, and
+// the refusals.
+#include "maya/history/XExtrude.h"
+#include "tests/history/HistoryTestGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+// A grid of quads in the XZ plane facing +Y: vertex r * (columns + 1) + c at (c, 0, -r), faces
+// row by row, edges in the order the faces meet them.
+XPolyMesh Grid(int columns, int rows)
+{
+    XPolyMesh mesh;
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c)
+            mesh.m_Points.push_back({double(c), 0, double(-r)});
+    const int w = columns + 1;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            EXPECT_GE(mesh.AddFace({r * w + c, r * w + c + 1, (r + 1) * w + c + 1, (r + 1) * w + c}, true), 0);
+    return mesh;
+}
+
+std::vector<int> Face(const XPolyMesh& mesh, int f)
+{
+    return FaceOf(mesh, mesh.m_FaceVerts, f);
+}
+
+void ExpectPoint(const XPolyMesh& mesh, int v, const XVec3& p)
+{
+    SCOPED_TRACE("vertex " + std::to_string(v));
+    ASSERT_LT(v, mesh.NumPoints());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(mesh.m_Points[size_t(v)][size_t(k)], p[size_t(k)], 1e-9);
+}
+
+void ExpectEdge(const XPolyMesh& mesh, int e, int from, int to)
+{
+    ASSERT_LT(e, mesh.NumEdges());
+    EXPECT_EQ(mesh.m_Edges[size_t(e)].m_From, from) << "edge " << e;
+    EXPECT_EQ(mesh.m_Edges[size_t(e)].m_To, to) << "edge " << e;
+}
+
+XExtrudeSettings Up(double distance)
+{
+    XExtrudeSettings s;
+    s.m_LocalTranslate = {0, 0, distance};
+    return s;
+}
+
+// polyCube1 -> polyExtrudeFace1 (f[1], lt z) [-> polyTweak1] -> shape, as a file would hold it.
+struct CubeChain
+{
+    XTestGraph g;
+    XTestNode* cube;
+    XTestNode* extrude;
+    XTestNode* shape;
+
+    explicit CubeChain(const std::vector<std::string>& faces = {"f[1]"})
+    {
+        cube = &g.Add("polyCube", "polyCube1");
+        extrude = &g.Add("polyExtrudeFace", "polyExtrudeFace1");
+        extrude->m_Strings["ics"] = faces;
+        extrude->m_Numbers["lt"] = {0, 0, 1};
+        extrude->m_Numbers["ws"] = {1};
+        extrude->m_Numbers["ix"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        shape = &g.Add("mesh", "pCubeShape1");
+        g.Connect(*cube, *extrude, "ip");
+        g.Connect(*extrude, *shape, "i");
+    }
+    bool Run(XPolyMesh& out, std::string& reason) { return EvaluateShape(g, *shape, out, reason); }
+};
+
+TEST(Extrude, OneCubeFace)
+{
+    // Cube face 1 is the top, 2 3 5 4; its edges reach 2, 3, then 5, then 4.
+    XPolyMesh mesh = Build("polyCube");
+    std::string why;
+    ASSERT_TRUE(ExtrudeFaces(mesh, {1}, Up(1), why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 12);
+    EXPECT_EQ(mesh.NumFaces(), 10);
+    EXPECT_EQ(mesh.NumEdges(), 20);
+    ExpectPoint(mesh, 8, {-0.5, 1.5, 0.5});
+    ExpectPoint(mesh, 9, {0.5, 1.5, 0.5});
+    ExpectPoint(mesh, 10, {0.5, 1.5, -0.5});
+    ExpectPoint(mesh, 11, {-0.5, 1.5, -0.5});
+    ExpectPoint(mesh, 2, {-0.5, 0.5, 0.5}); // the base stays
+    EXPECT_EQ(Face(mesh, 1), (std::vector<int>{8, 9, 10, 11}));
+    // One side per outline edge, in the cap's order, rising from it.
+    EXPECT_EQ(Face(mesh, 6), (std::vector<int>{2, 3, 9, 8}));
+    EXPECT_EQ(Face(mesh, 7), (std::vector<int>{3, 5, 10, 9}));
+    EXPECT_EQ(Face(mesh, 8), (std::vector<int>{5, 4, 11, 10}));
+    EXPECT_EQ(Face(mesh, 9), (std::vector<int>{4, 2, 8, 11}));
+    // Cap copies keep their edges' directions (edge 2 runs 4 -> 5), then the rising edges.
+    ExpectEdge(mesh, 12, 8, 9);
+    ExpectEdge(mesh, 13, 9, 10);
+    ExpectEdge(mesh, 14, 11, 10);
+    ExpectEdge(mesh, 15, 8, 11);
+    ExpectEdge(mesh, 16, 3, 9);
+    ExpectEdge(mesh, 17, 8, 2);
+    ExpectEdge(mesh, 18, 5, 10);
+    ExpectEdge(mesh, 19, 4, 11);
+}
+
+TEST(Extrude, TweakAfterwardsMovesTheNewCorner)
+{
+    CubeChain chain;
+    XTestNode& tweak = chain.g.Add("polyTweak", "polyTweak1");
+    tweak.m_Arrays["tk"] = {{9, {0, 2, 0}}};
+    chain.g.Connect(*chain.extrude, tweak, "ip");
+    chain.g.Connect(tweak, *chain.shape, "i");
+    XPolyMesh mesh;
+    std::string why;
+    ASSERT_TRUE(chain.Run(mesh, why)) << why;
+    ExpectPoint(mesh, 9, {0.5, 3.5, 0.5});
+    ExpectPoint(mesh, 8, {-0.5, 1.5, 0.5});
+}
+
+TEST(Extrude, PiecesTogetherAndApart)
+{
+    // Two faces side by side: together they share the copies of 1 and 4 and their inner edge.
+    XPolyMesh together = Grid(2, 1);
+    std::string why;
+    ASSERT_TRUE(ExtrudeFaces(together, {0, 1}, Up(1), why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(together, why)) << why;
+    EXPECT_EQ(together.NumPoints(), 12);
+    EXPECT_EQ(together.NumFaces(), 8);
+    EXPECT_EQ(Face(together, 0), (std::vector<int>{6, 7, 8, 9}));
+    EXPECT_EQ(Face(together, 1), (std::vector<int>{7, 10, 11, 8}));
+    EXPECT_EQ(Face(together, 2), (std::vector<int>{0, 1, 7, 6}));
+    EXPECT_EQ(Face(together, 7), (std::vector<int>{5, 4, 8, 11}));
+    ExpectEdge(together, 1, 7, 8); // the inner edge moved up with its vertices
+    ExpectPoint(together, 8, {1, 1, -1});
+
+    // Apart, each face has its own copies and four sides.
+    XPolyMesh apart = Grid(2, 1);
+    XExtrudeSettings s = Up(1);
+    s.m_KeepFacesTogether = false;
+    ASSERT_TRUE(ExtrudeFaces(apart, {0, 1}, s, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(apart, why)) << why;
+    EXPECT_EQ(apart.NumPoints(), 14);
+    EXPECT_EQ(apart.NumFaces(), 10);
+    EXPECT_EQ(Face(apart, 0), (std::vector<int>{6, 7, 8, 9}));
+    EXPECT_EQ(Face(apart, 1), (std::vector<int>{10, 11, 12, 13}));
+    EXPECT_EQ(Face(apart, 3), (std::vector<int>{1, 4, 8, 7}));
+    EXPECT_EQ(Face(apart, 9), (std::vector<int>{4, 1, 10, 13}));
+}
+
+TEST(Extrude, InnerVertexLeavesAndLaterVerticesMoveDown)
+{
+    // A 2 x 2 grid: nine copies are made (0 1 4 3 2 5 7 6 8 in edge order), the centre 4 is
+    // then used by nothing and goes, so 5..8 become 4..7 and the copies start at 8.
+    XPolyMesh mesh = Grid(2, 2);
+    std::string why;
+    ASSERT_TRUE(ExtrudeFaces(mesh, {0, 1, 2, 3}, Up(2), why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 17);
+    EXPECT_EQ(mesh.NumFaces(), 12);
+    EXPECT_EQ(mesh.NumEdges(), 28);
+    ExpectPoint(mesh, 4, {2, 0, -1}); // old 5
+    ExpectPoint(mesh, 10, {1, 2, -1}); // the copy of the centre
+    ExpectPoint(mesh, 16, {2, 2, -2}); // the copy of old 8
+    EXPECT_EQ(Face(mesh, 0), (std::vector<int>{8, 9, 10, 11}));
+    EXPECT_EQ(Face(mesh, 3), (std::vector<int>{10, 13, 16, 14}));
+}
+
+TEST(Extrude, MirroredObjectMovesAlongItsWorldNormal)
+{
+    // A matrix of scale -2 keeps the winding's normal in world space, so the top face goes
+    // down in object space; lengths are world lengths.
+    XPolyMesh mesh = Build("polyCube");
+    XExtrudeSettings s = Up(1);
+    s.m_World = {-2, 0, 0, 0, 0, -2, 0, 0, 0, 0, -2, 0, 0, 0, 0, 1};
+    std::string why;
+    ASSERT_TRUE(ExtrudeFaces(mesh, {1}, s, why)) << why;
+    ExpectPoint(mesh, 8, {-0.5, 0, 0.5});
+}
+
+TEST(Extrude, ScaleAndSidewaysMoveInThePiecesFrame)
+{
+    // The top's frame: x along its first edge (2 -> 3, world +X), y = z x x (world -Z).
+    XPolyMesh mesh = Build("polyCube");
+    XExtrudeSettings s = Up(0);
+    s.m_LocalScale = {0.5, 0.5, 1};
+    std::string why;
+    ASSERT_TRUE(ExtrudeFaces(mesh, {1}, s, why)) << why;
+    ExpectPoint(mesh, 8, {-0.25, 0.5, 0.25});
+    ExpectPoint(mesh, 10, {0.25, 0.5, -0.25});
+
+    mesh = Build("polyCube");
+    s = Up(0);
+    s.m_LocalTranslate = {0.25, 0.5, 0};
+    ASSERT_TRUE(ExtrudeFaces(mesh, {1}, s, why)) << why;
+    ExpectPoint(mesh, 8, {-0.25, 0.5, 0});
+}
+
+TEST(Extrude, EdgeOnAPlaneBorder)
+{
+    // Edge 0 runs 0 -> 1 in face 0, so its quad runs 1 -> 0 and rises; the rising edges come
+    // first, then the new border.
+    XPolyMesh mesh = Grid(1, 1);
+    XExtrudeSettings s;
+    s.m_Translate = {0, 0, 1};
+    std::string why;
+    ASSERT_TRUE(ExtrudeEdges(mesh, {0}, s, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 6);
+    EXPECT_EQ(mesh.NumFaces(), 2);
+    ExpectPoint(mesh, 4, {0, 0, 1});
+    ExpectPoint(mesh, 5, {1, 0, 1});
+    EXPECT_EQ(Face(mesh, 1), (std::vector<int>{1, 0, 4, 5}));
+    ExpectEdge(mesh, 4, 0, 4);
+    ExpectEdge(mesh, 5, 1, 5);
+    ExpectEdge(mesh, 6, 4, 5);
+
+    // Two joined border edges share the copy of their common vertex.
+    XPolyMesh two = Grid(2, 1);
+    ASSERT_TRUE(ExtrudeEdges(two, {0, 4}, s, why)) << why; // 0 -> 1, 1 -> 2
+    ASSERT_TRUE(CheckPolyMesh(two, why)) << why;
+    EXPECT_EQ(two.NumPoints(), 9);
+    EXPECT_EQ(Face(two, 2), (std::vector<int>{1, 0, 6, 7}));
+    EXPECT_EQ(Face(two, 3), (std::vector<int>{2, 1, 7, 8}));
+}
+
+TEST(Extrude, SideFacesJoinTheirFacesGroups)
+{
+    XPolyMesh mesh = Build("polyCube");
+    mesh.m_Groups.push_back({"groupId1", {1}});
+    mesh.m_Groups.push_back({"groupId2", {0, 2, 3, 4, 5}});
+    std::string why;
+    ASSERT_TRUE(ExtrudeFaces(mesh, {1}, Up(1), why)) << why;
+    EXPECT_EQ(mesh.m_Groups[0].m_Faces, (std::vector<int>{1, 6, 7, 8, 9}));
+    EXPECT_EQ(mesh.m_Groups[1].m_Faces, (std::vector<int>{0, 2, 3, 4, 5}));
+    ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+}
+
+TEST(Extrude, StoredBoxChecksTheInput)
+{
+    // Side face 6 of the first extrude (2 3 9 8) spans y 0.5 .. 1.5 at z 0.5.
+    CubeChain chain;
+    XTestNode& second = chain.g.Add("polyExtrudeFace", "polyExtrudeFace2");
+    second.m_Strings["ics"] = {"f[6]"};
+    second.m_Numbers["cbn"] = {-0.5, 0.5, 0.5};
+    second.m_Numbers["cbx"] = {0.5, 1.5, 0.5};
+    chain.g.Connect(*chain.extrude, second, "ip");
+    chain.g.Connect(second, *chain.shape, "i");
+    XPolyMesh mesh;
+    std::string why;
+    ASSERT_TRUE(chain.Run(mesh, why)) << why;
+    EXPECT_EQ(mesh.NumFaces(), 14);
+
+    // A box that the input does not fill (as after wrong numbering upstream) stops the mesh.
+    second.m_Numbers["cbx"] = {0.5, 1.6, 0.5};
+    EXPECT_FALSE(chain.Run(mesh, why));
+    EXPECT_EQ(why, "polyExtrudeFace2: its input does not match the box it stored (input -0.5 0.5 0.5 .. 0.5 "
+                   "1.5 0.5, stored -0.5 0.5 0.5 .. 0.5 1.6 0.5)");
+
+    // The stored box is in the file's unit: metres here.
+    chain.g.m_LinearToCm = 100;
+    second.m_Numbers["cbn"] = {-0.005, 0.005, 0.005};
+    second.m_Numbers["cbx"] = {0.005, 0.015, 0.005};
+    chain.extrude->m_Numbers["lt"] = {0, 0, 0.01};
+    EXPECT_TRUE(chain.Run(mesh, why)) << why;
+}
+
+TEST(Extrude, BoxTolerance)
+{
+    const XVec3 lo{10, 20, 30}, hi{11, 21, 31};
+    EXPECT_TRUE(BoxesAgree({10 + 5e-6, 20, 30}, hi, lo, hi));
+    EXPECT_FALSE(BoxesAgree({10 + 5e-3, 20, 30}, hi, lo, hi));
+    // Far from the origin, single precision's steps are allowed for.
+    EXPECT_TRUE(BoxesAgree({1e5 + 0.05, 0, 0}, {1e5 + 1, 1, 1}, {1e5, 0, 0}, {1e5 + 1, 1, 1}));
+}
+
+struct BadExtrude
+{
+    const char* m_Name;
+    std::vector<std::string> m_Faces;
+    std::vector<std::pair<const char*, std::vector<double>>> m_Attrs;
+    const char* m_Reason;
+};
+
+void PrintTo(const BadExtrude& c, std::ostream* os)
+{
+    *os << c.m_Name;
+}
+
+const double kNaN = std::nan("");
+
+const BadExtrude kBadExtrudes[] = {
+    {"FaceOutOfRange", {"f[6]"}, {}, "inputComponents (ics): component \"f[6]\" is beyond the 6 faces"},
+    {"BillionDivisions", {"f[1]"}, {{"d", {1e9}}}, "divisions (d) must be a whole number from 1 to 2097152"},
+    {"TwoDivisions", {"f[1]"}, {{"d", {2}}}, "divisions (d) other than 1 are not evaluated"},
+    {"NaNMatrix", {"f[1]"}, {{"ix", {1, 0, 0, 0, 0, kNaN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}},
+     "inputMatrix (ix) must hold finite numbers"},
+    {"SingularMatrix", {"f[1]"}, {{"ix", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}},
+     "its world matrix cannot be inverted"},
+    {"FacesApart", {"f[1]"}, {{"kft", {0}}}, "keepFacesTogether (kft) off is not evaluated"},
+    {"Thickness", {"f[1]"}, {{"tk", {0.2}}}, "thickness (tk) is not evaluated"},
+    {"CurvedPieceAlongNormal", {"f[0:1]"}, {},
+     "localTranslate (lt) of faces that do not share one plane is not evaluated"},
+    {"InfiniteMove", {"f[1]"}, {{"ix", {10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1}}, {"ls", {1e308, 1e308, 1}}},
+     "the moves put a vertex at no finite place"},
+};
+
+class ExtrudeRefuses : public testing::TestWithParam<BadExtrude>
+{
+};
+
+TEST_P(ExtrudeRefuses, WithOneReason)
+{
+    const BadExtrude& c = GetParam();
+    CubeChain chain(c.m_Faces);
+    for (const auto& [name, values] : c.m_Attrs)
+        chain.extrude->m_Numbers[name] = values;
+    XPolyMesh mesh;
+    std::string why;
+    EXPECT_FALSE(chain.Run(mesh, why));
+    EXPECT_EQ(why, std::string("polyExtrudeFace1: ") + c.m_Reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extrude, ExtrudeRefuses, testing::ValuesIn(kBadExtrudes),
+                         [](const testing::TestParamInfo<BadExtrude>& p) { return p.param.m_Name; });
+
+TEST(Extrude, OperationsRefuse)
+{
+    XPolyMesh cube = Build("polyCube");
+    std::string why;
+    EXPECT_FALSE(ExtrudeEdges(cube, {0}, XExtrudeSettings(), why));
+    EXPECT_EQ(why, "edge 0 is not on a border");
+
+    // Faces 0 and 3 of a 3 x 2 grid are one piece, face 2 another between them.
+    XPolyMesh grid = Grid(3, 2);
+    EXPECT_FALSE(ExtrudeFaces(grid, {0, 2, 3}, Up(1), why));
+    EXPECT_EQ(why, "pieces whose face numbers interleave are not evaluated");
+
+    // Too many new elements are refused before anything is made.
+    XPolyMesh plane = Build("polyPlane", {{"sw", {400}}, {"sh", {400}}});
+    std::vector<int> all(size_t(plane.NumFaces()));
+    for (size_t f = 0; f < all.size(); ++f)
+        all[f] = int(f);
+    const long long corners = plane.NumCorners();
+    EXPECT_FALSE(ExtrudeFaces(plane, all, Up(1), why));
+    EXPECT_EQ(why, "the result would have " + std::to_string(5 * corners) + " elements, more than 2097152");
+    EXPECT_EQ(plane.NumCorners(), corners);
+}
+
+} // namespace

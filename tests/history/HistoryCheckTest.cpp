@@ -1,0 +1,145 @@
+// historycheck on small scenes (its lines and exit statuses), the warning a mesh gets when a
+// stored box disagrees, and real scenes whose every extrude box matches (when the samples are
+// present).
+#include "XMeshData.h"
+#include "XReader.h"
+#include "XScene.h"
+#include "maya/check/XHistoryCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace
+{
+
+const std::string kData = TEST_DATA_DIR "/history/";
+const std::string kSamples = SAMPLES_DIR "/history/";
+
+struct CheckRun
+{
+    const char* m_Name;
+    const char* m_File;
+    int m_Status;
+    const char* m_Out;
+};
+
+void PrintTo(const CheckRun& c, std::ostream* os)
+{
+    *os << c.m_Name;
+}
+
+// Boxes: the first cube sits 10 along z; its second extrude checks side face 6 of the first.
+const CheckRun kRuns[] = {
+    {"AllMatch", "extrude-match.ma", 0,
+     "polyExtrudeFace1: match\n"
+     "polyExtrudeFace2: match\n"
+     "historycheck: 2 nodes, 2 match, 0 mismatch, 0 not evaluated\n"},
+    {"MismatchAndBlocked", "extrude-check.ma", 1,
+     "polyExtrudeFace1: match\n"
+     "polyExtrudeFace2: match\n"
+     "polyExtrudeFace3: mismatch (its input does not match the box it stored (input -0.5 0.5 -0.5 .. 0.5 0.5 "
+     "0.5, stored -0.5 0.5 -0.5 .. 0.5 0.6 0.5))\n"
+     "polyExtrudeFace4: not evaluated (polyExtrudeFace3: its input does not match the box it stored (input "
+     "-0.5 0.5 -0.5 .. 0.5 0.5 0.5, stored -0.5 0.5 -0.5 .. 0.5 0.6 0.5))\n"
+     "polyExtrudeFace5: not evaluated (polyBevel1: is not evaluated)\n"
+     "historycheck: 5 nodes, 2 match, 1 mismatch, 2 not evaluated\n"},
+    {"NoStoredChecks", "chain.ma", 0, "historycheck: 0 nodes, 0 match, 0 mismatch, 0 not evaluated\n"},
+};
+
+class HistoryCheck : public testing::TestWithParam<CheckRun>
+{
+};
+
+TEST_P(HistoryCheck, LinesAndStatus)
+{
+    const CheckRun& c = GetParam();
+    std::ostringstream out, err;
+    testing::internal::CaptureStderr(); // the scene's own warnings about its meshes
+    const int status = RunHistoryCheck(kData + c.m_File, out, err);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.m_Status);
+    EXPECT_EQ(out.str(), c.m_Out);
+    EXPECT_EQ(err.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(History, HistoryCheck, testing::ValuesIn(kRuns),
+                         [](const testing::TestParamInfo<CheckRun>& p) { return p.param.m_Name; });
+
+TEST(HistoryCheckFile, UnreadIsOneLineAndStatusTwo)
+{
+    std::ostringstream out, err;
+    const std::string path = kData + "no-such-scene.ma";
+    EXPECT_EQ(RunHistoryCheck(path, out, err), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "historycheck: " + path + ": No such file or directory\n");
+}
+
+TEST(HistoryCheckFile, DisagreeingBoxLeavesTheMeshEmptyWithOneWarning)
+{
+    XScene scene;
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(XReadSceneFile(kData + "extrude-check.ma", scene, error)) << error;
+    testing::internal::GetCapturedStderr();
+    int about = 0;
+    for (const std::string& line : scene.m_Warnings)
+        if (line.find("pCubeShape2") != std::string::npos)
+        {
+            ++about;
+            EXPECT_NE(line.find("construction history (polyExtrudeFace3): its input does not match the box it "
+                                "stored"),
+                      std::string::npos)
+                << line;
+        }
+    EXPECT_EQ(about, 1);
+    const XNode* shape = scene.Find("pCubeShape2");
+    ASSERT_NE(shape, nullptr);
+    const XNode* good = scene.Find("pCubeShape1");
+    ASSERT_NE(good, nullptr);
+    ASSERT_TRUE(good->m_Mesh);
+    EXPECT_EQ(good->m_Mesh->numPolygons(), 14);
+    EXPECT_TRUE(!shape->m_Mesh || shape->m_Mesh->numPolygons() == 0);
+}
+
+// Scenes from the samples whose extrude boxes match wherever their history is evaluated: cube
+// chains with moved and scaled pieces whose centre vertex leaves, a sideways move, a cone, and edge
+// extrudes moved by tweaks and merged. At least these many match; more once other operations
+// are evaluated.
+TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
+{
+    const struct
+    {
+        const char* m_File;
+        int m_Match;
+    } scenes[] = {
+        {"Ltgashby+Modeling-repo/BetterLammp.ma", 11},
+        {"Ltgashby+Modeling-repo/Chair.ma", 22},
+        {"Ltgashby+Modeling-repo/Pencil.ma", 5},
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0001.ma", 14},
+    };
+    if (!std::filesystem::exists(kSamples))
+        GTEST_SKIP() << "no samples at " << kSamples;
+    for (const auto& s : scenes)
+    {
+        SCOPED_TRACE(s.m_File);
+        XScene scene;
+        std::string error;
+        testing::internal::CaptureStderr();
+        const bool read = XReadSceneFile(kSamples + s.m_File, scene, error);
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(read) << error;
+        std::vector<XCheckLine> lines;
+        CheckStoredHistory(scene, lines);
+        int match = 0;
+        for (const XCheckLine& line : lines)
+        {
+            EXPECT_NE(line.m_Verdict, XCheckVerdict::kMismatch) << line.m_Node << ": " << line.m_Detail;
+            match += line.m_Verdict == XCheckVerdict::kMatch;
+        }
+        EXPECT_GE(match, s.m_Match);
+    }
+}
+
+} // namespace

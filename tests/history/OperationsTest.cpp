@@ -1,0 +1,371 @@
+// Operations that change topology or UVs, on Maya's default cube (faces 0..5: 0 1 3 2 | 2 3 5 4
+// | 4 5 7 6 | 6 7 1 0 | 1 7 5 3 | 6 0 2 4; UVs per face 0 1 3 2 | 2 3 5 4 | 4 5 7 6 | 6 7 9 8 |
+// 1 10 11 3 | 12 0 2 13), with results written out by hand, and the inputs they refuse.
+#include "tests/history/HistoryTestGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+using Corners = std::vector<int>;
+
+struct Evaluated
+{
+    bool m_Ok = false;
+    XPolyMesh m_Mesh;
+    std::string m_Node, m_Reason;
+};
+
+// Evaluates shape and checks every result it gives.
+Evaluated EvaluateChecked(const XTestGraph& g, const XTestNode& shape)
+{
+    Evaluated r;
+    XHistoryEvaluator evaluator(g, &shape);
+    r.m_Ok = evaluator.Evaluate(r.m_Mesh);
+    r.m_Node = evaluator.FailedNode();
+    r.m_Reason = evaluator.Reason();
+    std::string why;
+    EXPECT_TRUE(CheckPolyMesh(r.m_Mesh, why)) << why;
+    if (!r.m_Ok)
+    {
+        EXPECT_EQ(r.m_Mesh.NumFaces(), 0);
+        EXPECT_EQ(r.m_Mesh.NumPoints(), 0);
+    }
+    return r;
+}
+
+// polyCube1 -> node (its mesh input on plug) -> shape1.
+struct Chain
+{
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& shape = g.Add("mesh", "shape1");
+    XTestNode& Step(const std::string& type, const std::string& plug)
+    {
+        XTestNode& node = g.Add(type, type + "1");
+        g.Connect(cube, node, plug);
+        g.Connect(node, shape, "i");
+        return node;
+    }
+};
+
+struct DeleteRow
+{
+    const char* name;
+    std::vector<std::string> dc;
+    int points, edges, faces;
+    int face;               // a face to look at afterwards
+    Corners corners;        // its corners
+    std::vector<int> group; // where groupId1 (faces 1 2 5 before) ends up
+};
+
+void PrintTo(const DeleteRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class DeleteComponent : public testing::TestWithParam<DeleteRow>
+{
+};
+
+const DeleteRow kDeletes[] = {
+    {"one_face", {"f[1]"}, 8, 12, 5, 1, {4, 5, 7, 6}, {1, 4}},
+    // Edge 7 (3 - 5) belonged to faces 1 and 4 alone.
+    {"two_faces", {"f[1]", "f[4]"}, 8, 11, 4, 3, {6, 0, 2, 4}, {1, 3}},
+    // Faces 0, 3 and 4 are all of vertex 1's: it goes with edges 0, 5 and 11, and 2..7 move down.
+    {"around_a_corner", {"f[3:4]", "f[0]"}, 7, 9, 3, 2, {5, 0, 1, 3}, {0, 1, 2}},
+    {"every_face", {"f[*]"}, 0, 0, 0, -1, {}, {}},
+};
+
+TEST_P(DeleteComponent, FacesGoWithWhatOnlyTheyUsed)
+{
+    const DeleteRow& row = GetParam();
+    // polyCube1 -> groupParts1 (groupId1: f[1:2] f[5]) -> deleteComponent1 -> shape1
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& parts = g.Add("groupParts", "groupParts1");
+    parts.m_Strings["ic"] = {"f[1:2]", "f[5]"};
+    XTestNode& id = g.Add("groupId", "groupId1");
+    XTestNode& del = g.Add("deleteComponent", "deleteComponent1");
+    del.m_Strings["dc"] = row.dc;
+    XTestNode& shape = g.Add("mesh", "shape1");
+    g.Connect(cube, parts, "ig");
+    g.Connect(id, parts, "gi");
+    g.Connect(parts, del, "ig");
+    g.Connect(del, shape, "i");
+    Evaluated r = EvaluateChecked(g, shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    EXPECT_EQ(r.m_Mesh.NumPoints(), row.points);
+    EXPECT_EQ(r.m_Mesh.NumEdges(), row.edges);
+    EXPECT_EQ(r.m_Mesh.NumFaces(), row.faces);
+    if (row.face >= 0)
+    {
+        EXPECT_EQ(FaceOf(r.m_Mesh, r.m_Mesh.m_FaceVerts, row.face), row.corners);
+    }
+    ASSERT_EQ(r.m_Mesh.m_Groups.size(), 1u);
+    EXPECT_EQ(r.m_Mesh.m_Groups[0].m_Faces, row.group);
+}
+
+INSTANTIATE_TEST_SUITE_P(History, DeleteComponent, testing::ValuesIn(kDeletes),
+                         [](const testing::TestParamInfo<DeleteRow>& i)
+                         { return std::string(i.param.name); });
+
+struct Refusal
+{
+    const char* name;
+    const char* type;
+    const char* plug; // the mesh input
+    std::vector<std::pair<const char*, std::vector<double>>> numbers;
+    std::vector<std::pair<const char*, std::vector<std::string>>> strings;
+    const char* reason;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class Refusals : public testing::TestWithParam<Refusal>
+{
+};
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+const Refusal kRefusals[] = {
+    {"delete_beyond_the_faces",
+     "deleteComponent",
+     "ig",
+     {},
+     {{"dc", {"f[6]"}}},
+     "deleteComponents (dc): component \"f[6]\" is beyond the 6 faces"},
+    {"delete_a_billion",
+     "deleteComponent",
+     "ig",
+     {},
+     {{"dc", {"f[0:1000000000]"}}},
+     "deleteComponents (dc): component \"f[0:1000000000]\" is beyond the 6 faces"},
+    {"delete_malformed",
+     "deleteComponent",
+     "ig",
+     {},
+     {{"dc", {"f[1:"}}},
+     "deleteComponents (dc): component \"f[1:\" is not of the form kind[range]"},
+    // Deleting an edge merges its two faces; which index the merged face takes is not established.
+    {"delete_an_edge",
+     "deleteComponent",
+     "ig",
+     {},
+     {{"dc", {"e[0]"}}},
+     "deletes edges or vertices, which is not evaluated"},
+    {"delete_a_vertex",
+     "deleteComponent",
+     "ig",
+     {},
+     {{"dc", {"vtx[1]"}}},
+     "deletes edges or vertices, which is not evaluated"},
+    {"unite_nan_matrix",
+     "polyUnite",
+     "ip[0]",
+     {{"im[0]", std::vector<double>(16, kNaN)}},
+     {},
+     "inputMat[0] (im[0]) must hold finite numbers"},
+    {"unite_short_matrix",
+     "polyUnite",
+     "ip[0]",
+     {{"im[0]", {1, 0, 0}}},
+     {},
+     "inputMat[0] (im[0]) must be a matrix of 16 numbers"},
+    {"separate_missing_piece", "polySeparate", "ip", {}, {}, "has 1 pieces, fewer than out[1] asks for"},
+    {"tweak_uv_missing_set",
+     "polyTweakUV",
+     "ip",
+     {},
+     {{"uvs", {"lightmap"}}},
+     "names UV set lightmap, which the mesh does not have"},
+    {"tweak_uv_nan", "polyTweakUV", "ip", {}, {}, "uvTweak (uvtk) must hold finite numbers"},
+    {"map_del_beyond",
+     "polyMapDel",
+     "ip",
+     {},
+     {{"ics", {"f[2:7]"}}},
+     "inputComponents (ics): component \"f[2:7]\" is beyond the 6 faces"},
+};
+
+TEST_P(Refusals, OneReasonAndNoGeometry)
+{
+    const Refusal& row = GetParam();
+    Chain c;
+    XTestNode& node = c.Step(row.type, row.plug);
+    for (const auto& [name, values] : row.numbers)
+        node.m_Numbers[name] = values;
+    for (const auto& [name, values] : row.strings)
+        node.m_Strings[name] = values;
+    if (std::string(row.name) == "tweak_uv_nan")
+        node.m_Arrays["uvtk"] = {{3, {kNaN, 0, 0}}};
+    if (std::string(row.type) == "polySeparate")
+        c.g.Connect(node, c.shape, "i", "out[1]");
+    Evaluated r = EvaluateChecked(c.g, c.shape);
+    EXPECT_FALSE(r.m_Ok);
+    EXPECT_EQ(r.m_Node, node.m_Name);
+    EXPECT_EQ(r.m_Reason, row.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(History, Refusals, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+
+// Two cubes united: the second 10 along X (im[1]) with a lightmap set of its own and a group.
+struct United
+{
+    XTestGraph g;
+    XTestNode& a = g.Add("polyCube", "polyCube1");
+    XTestNode& b = g.Add("polyCube", "polyCube2");
+    XTestNode& parts = g.Add("groupParts", "groupParts1");
+    XTestNode& id = g.Add("groupId", "groupId1");
+    XTestNode& unite = g.Add("polyUnite", "polyUnite1");
+    XTestNode& shape = g.Add("mesh", "shape1");
+    United()
+    {
+        parts.m_Strings["ic"] = {"f[4]"};
+        g.Connect(b, parts, "ig");
+        g.Connect(id, parts, "gi");
+        g.Connect(a, unite, "ip[0]");
+        g.Connect(parts, unite, "ip[1]");
+        unite.m_Numbers["im[0]"] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+        unite.m_Numbers["im[1]"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+        g.Connect(unite, shape, "i");
+    }
+};
+
+TEST(PolyUnite, JoinsInInputOrderInWorldSpace)
+{
+    United u;
+    Evaluated r = EvaluateChecked(u.g, u.shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    const XPolyMesh& m = r.m_Mesh;
+    EXPECT_EQ(m.NumPoints(), 16);
+    EXPECT_EQ(m.NumEdges(), 24);
+    EXPECT_EQ(m.NumFaces(), 12);
+    EXPECT_DOUBLE_EQ(m.m_Points[0][0], -1);  // scaled by 2
+    EXPECT_DOUBLE_EQ(m.m_Points[8][0], 9.5); // moved by 10
+    EXPECT_EQ(FaceOf(m, m.m_FaceVerts, 6), (Corners{8, 9, 11, 10}));
+    EXPECT_EQ(FaceOf(m, m.m_FaceEdges, 6), (Corners{12, 17, -14, -17})); // 0 5 -2 -5, 12 on
+    EXPECT_EQ(FaceOf(m, m.m_UVSets[0].m_CornerUVs, 11), (Corners{26, 14, 16, 27}));
+    ASSERT_EQ(m.m_Groups.size(), 1u);
+    EXPECT_EQ(m.m_Groups[0].m_Faces, (std::vector<int>{10}));
+}
+
+TEST(PolyUnite, SetsMeetByName)
+{
+    United u;
+    XTestNode& orig = u.g.Add("mesh", "pCubeShape2Orig");
+    orig.m_HasData = true;
+    orig.m_Data = Build("polyCube");
+    const int light = orig.m_Data.AddUVSet("lightmap");
+    orig.m_Data.m_UVSets[size_t(light)].m_UVs = {{0.5, 0.5}};
+    std::fill(orig.m_Data.m_UVSets[size_t(light)].m_CornerUVs.begin(),
+              orig.m_Data.m_UVSets[size_t(light)].m_CornerUVs.end(), 0);
+    u.g.Connect(orig, u.unite, "ip[0]", "w");
+    Evaluated r = EvaluateChecked(u.g, u.shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    ASSERT_EQ(r.m_Mesh.m_UVSets.size(), 2u);
+    EXPECT_EQ(r.m_Mesh.m_UVSets[1].m_Name, "lightmap");
+    EXPECT_EQ(FaceOf(r.m_Mesh, r.m_Mesh.m_UVSets[1].m_CornerUVs, 0), (Corners{0, 0, 0, 0}));
+    EXPECT_EQ(FaceOf(r.m_Mesh, r.m_Mesh.m_UVSets[1].m_CornerUVs, 6), (Corners{-1, -1, -1, -1}));
+    EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_UVs.size(), 28u);
+}
+
+TEST(PolySeparate, PiecesInOrderOfTheirFirstFace)
+{
+    United u;
+    XTestNode& separate = u.g.Add("polySeparate", "polySeparate1");
+    u.g.Connect(u.unite, separate, "ip");
+    XTestNode& first = u.g.Add("mesh", "first");
+    XTestNode& second = u.g.Add("mesh", "second");
+    u.g.Connect(separate, first, "i", "out[0]");
+    u.g.Connect(separate, second, "i", "out[1]");
+    Evaluated r0 = EvaluateChecked(u.g, first), r1 = EvaluateChecked(u.g, second);
+    ASSERT_TRUE(r0.m_Ok && r1.m_Ok) << r0.m_Reason << r1.m_Reason;
+    const XPolyMesh cube = Build("polyCube");
+    for (const Evaluated* r : {&r0, &r1})
+    {
+        EXPECT_EQ(r->m_Mesh.m_FaceVerts, cube.m_FaceVerts);
+        EXPECT_EQ(r->m_Mesh.m_FaceEdges, cube.m_FaceEdges);
+        EXPECT_EQ(r->m_Mesh.m_UVSets[0].m_CornerUVs, cube.m_UVSets[0].m_CornerUVs);
+    }
+    EXPECT_DOUBLE_EQ(r0.m_Mesh.m_Points[0][0], -1);
+    EXPECT_DOUBLE_EQ(r1.m_Mesh.m_Points[0][0], 9.5);
+    EXPECT_EQ(r1.m_Mesh.m_Groups[0].m_Faces, (std::vector<int>{4}));
+    EXPECT_TRUE(r0.m_Mesh.m_Groups[0].m_Faces.empty());
+}
+
+TEST(PolyTweakUV, MovesUVsById)
+{
+    Chain c;
+    XTestNode& tweak = c.Step("polyTweakUV", "ip");
+    tweak.m_Arrays["uvtk"] = {{0, {0.125, 0.25, 0}}, {13, {0, -0.25, 0}}, {99, {5, 5, 0}}};
+    Evaluated r = EvaluateChecked(c.g, c.shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    const std::vector<XVec2>& uvs = r.m_Mesh.m_UVSets[0].m_UVs;
+    ASSERT_EQ(uvs.size(), 14u); // id 99 is past the set and ignored
+    EXPECT_DOUBLE_EQ(uvs[0][0], 0.5);
+    EXPECT_DOUBLE_EQ(uvs[0][1], 0.25);
+    EXPECT_DOUBLE_EQ(uvs[13][1], 0);
+    EXPECT_DOUBLE_EQ(uvs[1][0], 0.625);
+}
+
+TEST(PolyMapDel, FacesLoseTheirUVsAndFreedIdsCloseUp)
+{
+    // Face 4 alone used UVs 10 and 11; 12 and 13 become 10 and 11.
+    Chain c;
+    c.Step("polyMapDel", "ip").m_Strings["ics"] = {"f[4]"};
+    Evaluated r = EvaluateChecked(c.g, c.shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+    EXPECT_EQ(set.m_UVs.size(), 12u);
+    EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 4), (Corners{-1, -1, -1, -1}));
+    EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 5), (Corners{10, 0, 2, 11}));
+    EXPECT_DOUBLE_EQ(set.m_UVs[10][0], 0.125);
+}
+
+TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)
+{
+    // The cube's map spans u 0.125..0.875 and v 0..1. Face 4 alone holds UVs 1 10 11 3 at
+    // (0.625 0) (0.875 0) (0.875 0.25) (0.625 0.25); two of them are face 0's too (cut off).
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> ics;
+        std::vector<std::pair<const char*, std::vector<double>>> numbers;
+        int id, axis;
+        double before, after; // UV id on that axis
+    } rows[] = {
+        {"local_u", {"f[*]"}, {}, 12, 0, 0.125, 0.875},    // about u = 0.5, the box's middle
+        {"local_v", {"f[*]"}, {{"ft", {1}}}, 12, 1, 0, 1}, // about v = 0.5
+        {"pivot_u", {"f[*]"}, {{"up", {1}}, {"pu", {0.25}}}, 12, 0, 0.125, 0.375},
+        {"local_one_face", {"f[4]"}, {{"cut", {0}}}, 10, 0, 0.875, 0.625}, // about u = 0.75
+        {"global_one_face", {"f[4]"}, {{"cut", {0}}, {"l", {0}}}, 10, 0, 0.875, 0.125},
+        {"not_listed_stays", {"f[4]"}, {{"cut", {0}}}, 12, 0, 0.125, 0.125},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Chain c;
+        XTestNode& flip = c.Step("polyFlipUV", "ip");
+        flip.m_Strings["ics"] = row.ics;
+        for (const auto& [name, values] : row.numbers)
+            flip.m_Numbers[name] = values;
+        Evaluated r = EvaluateChecked(c.g, c.shape);
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        const XVec2 uv = r.m_Mesh.m_UVSets[0].m_UVs[size_t(row.id)];
+        const XVec2 was = Build("polyCube").m_UVSets[0].m_UVs[size_t(row.id)];
+        EXPECT_DOUBLE_EQ(was[size_t(row.axis)], row.before);
+        EXPECT_DOUBLE_EQ(uv[size_t(row.axis)], row.after);
+        EXPECT_DOUBLE_EQ(uv[size_t(1 - row.axis)], was[size_t(1 - row.axis)]); // the other axis stays
+    }
+}
+
+} // namespace

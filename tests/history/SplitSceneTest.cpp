@@ -1,0 +1,255 @@
+// polySplitRing, polySplit and polyPipe on real scenes (the samples, when present), against what
+// the files themselves store: the box of each extrude's input components (.cbn/.cbx, or its
+// centre .pvt), which depends on every vertex and face index upstream, and a mesh Maya saved
+// again with its history deleted.
+// A probe shape is connected to the node under test in a copy of the scene in a temporary
+// folder; the samples stay untouched.
+#include <maya/MFileIO.h>
+#include <maya/MFnMesh.h>
+#include <maya/MItDependencyNodes.h>
+#include <maya/MLibrary.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+const std::string kHistory = SAMPLES_DIR "/history";
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The statements of one node: from its createNode to the next.
+std::string NodeBlock(const std::string& text, const std::string& type, const std::string& name)
+{
+    const std::string head = "createNode " + type + " -n \"" + name + "\"";
+    const size_t begin = text.find(head);
+    if (begin == std::string::npos)
+        return {};
+    const size_t end = text.find("\ncreateNode ", begin + head.size());
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// The numbers after `setAttr ".attr" -type "kind"` in a node's statements.
+std::vector<double> Numbers(const std::string& block, const std::string& attr)
+{
+    const size_t at = block.find("\"." + attr + "\"");
+    std::vector<double> out;
+    if (at == std::string::npos)
+        return out;
+    std::istringstream in(block.substr(at, block.find(';', at) - at));
+    std::string word;
+    in >> word >> word >> word; // ".attr" -type "kind"
+    for (double v; in >> v;)
+        out.push_back(v);
+    return out;
+}
+
+// The indices of a componentList of one kind ("f[3]" "f[7:9]").
+std::vector<int> Components(const std::string& block, const std::string& kind)
+{
+    const size_t at = block.find("\".ics\"");
+    std::vector<int> out;
+    if (at == std::string::npos)
+        return out;
+    const std::string list = block.substr(at, block.find(';', at) - at);
+    const std::string open = "\"" + kind + "[";
+    for (size_t p = list.find(open); p != std::string::npos; p = list.find(open, p + 1))
+    {
+        int a = 0, b = 0;
+        const char* s = list.c_str() + p + open.size();
+        if (std::sscanf(s, "%d:%d", &a, &b) == 2)
+            for (int i = a; i <= b; ++i)
+                out.push_back(i);
+        else if (std::sscanf(s, "%d", &a) == 1)
+            out.push_back(a);
+    }
+    return out;
+}
+
+class SplitScene : public testing::Test
+{
+  protected:
+    static void SetUpTestSuite() { MLibrary::initialize("history_split_scene_tests"); }
+    static void TearDownTestSuite() { MLibrary::cleanup(); }
+
+    void SetUp() override
+    {
+        m_Dir = fs::temp_directory_path() / ("split-scene-" + std::to_string(::getpid()));
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    // Opens a copy of scene text with a probe shape fed by node.plug; the probe, or null.
+    MObject OpenProbe(const std::string& text, const std::string& nodePlug)
+    {
+        const std::string path = (m_Dir / "probe.ma").string();
+        std::ofstream(path, std::ios::binary) << text << "\ncreateNode transform -n \"probeT\";\n"
+                                              << "createNode mesh -n \"probeShape\" -p \"probeT\";\n"
+                                              << "connectAttr \"" << nodePlug << "\" \"probeShape.i\";\n";
+        testing::internal::CaptureStderr();
+        const MStatus status = MFileIO::open(MString(path.c_str()));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(status) << path;
+        for (std::istringstream lines(printed); std::getline(lines, m_Last);)
+            if (m_Last.find("probeShape") != std::string::npos)
+                ADD_FAILURE() << m_Last;
+        return Mesh("probeShape");
+    }
+
+    static MObject Mesh(const std::string& name)
+    {
+        for (MItDependencyNodes it(MFn::kMesh); !it.isDone(); it.next())
+            if (std::string(MFnMesh(it.item()).name().asChar()) == name)
+                return it.item();
+        ADD_FAILURE() << "no mesh " << name;
+        return MObject();
+    }
+
+    fs::path m_Dir;
+    std::string m_Last;
+};
+
+TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
+{
+    if (!fs::exists(kHistory))
+        GTEST_SKIP() << "no samples in " << kHistory;
+    // Each: a scene, the end of a chain of nodes evaluated here (rings, or a pipe), and the
+    // extrude of faces fed by it. Older extrudes store only the box's centre (.pvt, in floats).
+    struct Row
+    {
+        const char* file;
+        const char* output; // node.plug the probe reads
+        const char* extrude;
+    } rows[] = {
+        {"Rambolink94+DGM-1660/Hammer.ma", "polySplitRing8.out", "polyExtrudeFace1"},
+        {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing7.out", "polyExtrudeFace41"},
+        {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing19.out", "polyExtrudeFace62"},
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing8.out", "polyExtrudeFace1"},
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing13.out", "polyExtrudeFace2"},
+        // A pipe with half of each ring deleted; this extrude keeps only its box's centre.
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/obstaclecourse1_uvu.ma", "deleteComponent6.og",
+         "polyExtrudeFace6"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(std::string(r.file) + " " + r.output);
+        const std::string text = ReadText(kHistory + "/" + r.file);
+        const std::string block = NodeBlock(text, "polyExtrudeFace", r.extrude);
+        const std::vector<double> m = Numbers(block, "ix"), lo = Numbers(block, "cbn"), hi = Numbers(block, "cbx"),
+                                  centre = Numbers(block, "pvt");
+        const std::vector<int> items = Components(block, "f");
+        ASSERT_EQ(m.size(), 16u);
+        ASSERT_TRUE((lo.size() == 3 && hi.size() == 3) || centre.size() == 3);
+        ASSERT_FALSE(items.empty());
+
+        MObject probe = OpenProbe(text, r.output);
+        MFnMesh mesh(probe);
+        MPointArray points;
+        mesh.getPoints(points);
+        std::vector<int> verts;
+        for (int i : items)
+        {
+            ASSERT_LT(i, mesh.numPolygons());
+            MIntArray loop;
+            mesh.getPolygonVertices(i, loop);
+            for (unsigned k = 0; k < loop.length(); ++k)
+                verts.push_back(loop[k]);
+        }
+        std::array<double, 3> bmin{1e300, 1e300, 1e300}, bmax{-1e300, -1e300, -1e300};
+        for (int v : verts)
+        {
+            const MPoint& p = points[unsigned(v)];
+            for (int c = 0; c < 3; ++c)
+            {
+                const double w = p.x * m[size_t(c)] + p.y * m[size_t(4 + c)] + p.z * m[size_t(8 + c)] + m[size_t(12 + c)];
+                bmin[size_t(c)] = std::min(bmin[size_t(c)], w);
+                bmax[size_t(c)] = std::max(bmax[size_t(c)], w);
+            }
+        }
+        // Maya stores the box in double precision from single-precision points.
+        double size = 0;
+        for (int c = 0; c < 3; ++c)
+            size = std::max(size, bmax[size_t(c)] - bmin[size_t(c)]);
+        for (int c = 0; c < 3; ++c)
+            if (lo.size() == 3)
+            {
+                EXPECT_NEAR(bmin[size_t(c)], lo[size_t(c)], 1e-5 * (1 + size)) << "axis " << c;
+                EXPECT_NEAR(bmax[size_t(c)], hi[size_t(c)], 1e-5 * (1 + size)) << "axis " << c;
+            }
+            else
+                EXPECT_NEAR((bmin[size_t(c)] + bmax[size_t(c)]) / 2, centre[size_t(c)], 1e-5 * (1 + size)) << "axis " << c;
+    }
+}
+
+// Robot UV Complete V2.ma builds PelvisShape from a cone (sh 5) through a tweak and ten
+// polySplit nodes (then UV edits only); V3 holds the same mesh with its history deleted.
+TEST_F(SplitScene, TenSplitsOfAConeMatchTheMeshSavedWithoutHistory)
+{
+    const std::string dir = kHistory + "/Rambolink94+DGM-1660/MayaProjects/Robot/";
+    if (!fs::exists(dir + "Robot UV Complete V3.ma"))
+        GTEST_SKIP() << "no samples in " << kHistory;
+    MObject built = OpenProbe(ReadText(dir + "Robot UV Complete V2.ma"), "polySplit10.out");
+    MFnMesh a(built);
+    MPointArray pa;
+    a.getPoints(pa);
+    std::vector<std::vector<int>> fa(size_t(a.numPolygons()));
+    for (int f = 0; f < a.numPolygons(); ++f)
+    {
+        MIntArray loop;
+        a.getPolygonVertices(f, loop);
+        for (unsigned k = 0; k < loop.length(); ++k)
+            fa[size_t(f)].push_back(loop[k]);
+    }
+    const int edges = a.numEdges();
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(MFileIO::open(MString((dir + "Robot UV Complete V3.ma").c_str())));
+    testing::internal::GetCapturedStderr();
+    MFnMesh b(Mesh("PelvisShape"));
+    ASSERT_EQ(int(pa.length()), b.numVertices());
+    ASSERT_EQ(int(fa.size()), b.numPolygons());
+    EXPECT_EQ(edges, b.numEdges());
+    MPointArray pb;
+    b.getPoints(pb);
+    for (unsigned i = 0; i < pa.length(); ++i)
+    {
+        ASSERT_NEAR(pa[i].x, pb[i].x, 1e-5) << "vertex " << i;
+        ASSERT_NEAR(pa[i].y, pb[i].y, 1e-5) << "vertex " << i;
+        ASSERT_NEAR(pa[i].z, pb[i].z, 1e-5) << "vertex " << i;
+    }
+    // Each face holds the same corners in the same turn and starts where Maya's does. Faces 113
+    // and 118, new parts holding their face's first corner, start right once the cone's base
+    // begins at ring vertex 0, as Pencil.ma's extrudes show.
+    int sameStart = 0;
+    for (int f = 0; f < b.numPolygons(); ++f)
+    {
+        MIntArray loop;
+        b.getPolygonVertices(f, loop);
+        const std::vector<int>& mine = fa[size_t(f)];
+        ASSERT_EQ(mine.size(), size_t(loop.length())) << "face " << f;
+        size_t shift = 0;
+        while (shift < mine.size() && mine[shift] != loop[0])
+            ++shift;
+        ASSERT_LT(shift, mine.size()) << "face " << f;
+        sameStart += shift == 0;
+        EXPECT_EQ(shift, 0u) << "face " << f;
+        for (size_t k = 0; k < mine.size(); ++k)
+            ASSERT_EQ(mine[(shift + k) % mine.size()], loop[unsigned(k)]) << "face " << f << " corner " << k;
+    }
+    EXPECT_EQ(sameStart, b.numPolygons());
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// polySplit and polySplitRing on small meshes whose results are written out by hand, and the
+// refusals of what they cannot stand behind.
+#include "tests/history/HistoryTestGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+namespace
+{
+
+// A creator, then the operation with these attributes and component list, into one shape.
+struct XChain
+{
+    XTestGraph g;
+    XTestNode* op = nullptr;
+    XTestNode* shape = nullptr;
+
+    XChain(const std::string& creator, XTestAttrs creatorAttrs, const std::string& type)
+    {
+        XTestNode& c = g.Add(creator, "creator1");
+        for (const auto& [name, values] : creatorAttrs)
+            c.m_Numbers[name] = values;
+        op = &g.Add(type, type + "1");
+        shape = &g.Add("mesh", "shape1");
+        g.Connect(c, *op, "ip");
+        g.Connect(*op, *shape, "i");
+    }
+    bool Run(XPolyMesh& out, std::string& why) { return EvaluateShape(g, *shape, out, why); }
+};
+
+std::vector<int> Corners(const XPolyMesh& m, int f)
+{
+    return FaceOf(m, m.m_FaceVerts, f);
+}
+
+TEST(SplitRing, CubeRingAroundX)
+{
+    XChain c("polyCube", {}, "polySplitRing");
+    c.op->m_Strings["ics"] = {"e[0:3]"};
+    c.op->m_Numbers["wt"] = {0.25};
+    c.op->m_Numbers["re"] = {0};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumPoints(), 12);
+    ASSERT_EQ(m.NumEdges(), 20);
+    ASSERT_EQ(m.NumFaces(), 10);
+    // One new vertex per ring edge, a quarter along it from its first vertex, in ring order.
+    const XVec3 expected[4] = {{-0.25, -0.5, 0.5}, {-0.25, 0.5, 0.5}, {-0.25, 0.5, -0.5}, {-0.25, -0.5, -0.5}};
+    for (int k = 0; k < 4; ++k)
+        for (int c3 = 0; c3 < 3; ++c3)
+            EXPECT_DOUBLE_EQ(m.m_Points[size_t(8 + k)][size_t(c3)], expected[k][size_t(c3)]) << "vertex " << 8 + k;
+    // The root's tail, then each edge's tail before the cut joining it to the one before; the
+    // closing cut last.
+    const std::pair<int, int> edges[8] = {{8, 1}, {9, 3}, {8, 9}, {10, 5}, {9, 10}, {11, 7}, {10, 11}, {11, 8}};
+    for (int k = 0; k < 8; ++k)
+    {
+        EXPECT_EQ(m.m_Edges[size_t(12 + k)].m_From, edges[k].first) << "edge " << 12 + k;
+        EXPECT_EQ(m.m_Edges[size_t(12 + k)].m_To, edges[k].second) << "edge " << 12 + k;
+    }
+    EXPECT_EQ(m.m_Edges[0].m_To, 8); // a split edge keeps its first part
+    // Each quad keeps the part from the later cut point round to the earlier one, the new part
+    // goes to the end; a part starts at the quad's first corner if it holds it, else at the
+    // later cut point.
+    const std::vector<int> faces[10] = {{0, 8, 9, 2},  {2, 9, 10, 4}, {4, 10, 11, 6}, {6, 11, 8, 0}, {1, 7, 5, 3},
+                                        {6, 0, 2, 4},  {9, 8, 1, 3},  {10, 9, 3, 5},  {11, 10, 5, 7}, {8, 11, 7, 1}};
+    for (int f = 0; f < 10; ++f)
+        EXPECT_EQ(Corners(m, f), faces[f]) << "face " << f;
+    // A new UV per distinct pair of UVs along each edge, in ring order: edge 0 lies on the map's
+    // seam (UVs 0 1 in face 0, 8 9 in face 3) and gets two.
+    const XPolyUVSet& map = m.m_UVSets[0];
+    ASSERT_EQ(map.m_UVs.size(), 19u);
+    EXPECT_EQ(FaceOf(m, map.m_CornerUVs, 6), (std::vector<int>{16, 14, 1, 3}));
+    EXPECT_EQ(FaceOf(m, map.m_CornerUVs, 9), (std::vector<int>{15, 18, 7, 9}));
+    EXPECT_DOUBLE_EQ(map.m_UVs[14][0], 0.4375); // a quarter from UV 0 (0.375) to UV 1 (0.625)
+}
+
+TEST(Split, OneQuadOfAPlaneAcrossItsMiddle)
+{
+    // The plane's edges: 0 (0 1), 1 (0 2), 2 (1 3), 3 (2 3); its face runs 0 1 3 2.
+    XChain c("polyPlane", {{"sw", {1}}, {"sh", {1}}}, "polySplit");
+    c.op->m_Arrays["e"] = {{0, {0.5, 0, 0}}, {1, {0.5, 0, 0}}};
+    c.op->m_Arrays["d"] = {{0, {double(INT_MIN) + 0, 0, 0}}, {1, {double(INT_MIN) + 3, 0, 0}}};
+    c.op->m_Numbers["m2015"] = {1};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumPoints(), 6);
+    ASSERT_EQ(m.NumEdges(), 7);
+    ASSERT_EQ(m.NumFaces(), 2);
+    EXPECT_DOUBLE_EQ(m.m_Points[4][0], 0);
+    EXPECT_DOUBLE_EQ(m.m_Points[4][2], 0.5);
+    EXPECT_DOUBLE_EQ(m.m_Points[5][0], 0);
+    EXPECT_DOUBLE_EQ(m.m_Points[5][2], -0.5);
+    const std::pair<int, int> edges[3] = {{4, 1}, {5, 3}, {4, 5}}; // two tails, then the cut
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(m.m_Edges[size_t(4 + k)].m_From, edges[k].first) << "edge " << 4 + k;
+        EXPECT_EQ(m.m_Edges[size_t(4 + k)].m_To, edges[k].second) << "edge " << 4 + k;
+    }
+    // The face keeps 4 .. 5 .. 0 from its first corner; the new part starts at its last, 5.
+    EXPECT_EQ(Corners(m, 0), (std::vector<int>{0, 4, 5, 2}));
+    EXPECT_EQ(Corners(m, 1), (std::vector<int>{5, 4, 1, 3}));
+    EXPECT_EQ(int(m.m_UVSets[0].m_UVs.size()), 6); // a UV for each new vertex
+}
+
+// What the operations refuse: one reason, no geometry.
+TEST(Split, BadInputIsRefused)
+{
+    const double edge0 = double(INT_MIN), nan = std::nan("");
+    struct Row
+    {
+        const char* name;
+        const char* creator;
+        const char* type;
+        std::vector<std::string> ics;
+        XTestAttrs attrs;
+        std::map<int, XVec3> weights, descriptors;
+        const char* reason;
+    } rows[] = {
+        {"ring edge past the mesh", "polyCube", "polySplitRing", {"e[0:12]"}, {{"re", {0}}}, {}, {},
+         "beyond the 12 edges"},
+        {"root not listed", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {5}}}, {}, {}, "rootEdge (re) is not"},
+        {"open ring", "polyPlane", "polySplitRing", {"e[1]", "e[3]", "e[4]"}, {{"re", {1}}, {"sw", {2}}, {"sh", {1}}},
+         {}, {}, "open ring is not evaluated"},
+        {"more than one ring", "polyCube", "polySplitRing", {"e[0:4]"}, {{"re", {0}}}, {}, {}, "not one ring"},
+        {"weight NaN", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"wt", {nan}}}, {}, {}, "weight (wt)"},
+        {"weight past 1", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"wt", {2}}}, {}, {},
+         "weight (wt) must lie from 0 to 1"},
+        {"several loops", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"stp", {2}}, {"div", {1e9}}}, {},
+         {}, "splitType (stp) is not evaluated"},
+        {"descriptor of no edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {0, 0, 0}}},
+         {{0, {edge0, 0, 0}}, {1, {5, 0, 0}}}, "names no edge"},
+        {"weight outside the edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {1.5, 0, 0}}},
+         {{0, {edge0, 0, 0}}, {1, {edge0 + 1, 0, 0}}}, "from 0 to 1"},
+        {"weight NaN", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {nan, 0, 0}}, {1, {0, 0, 0}}},
+         {{0, {edge0, 0, 0}}, {1, {edge0 + 1, 0, 0}}}, "edge (e)"},
+        {"weights without descriptors", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {0, 0, 0}}},
+         {{0, {edge0, 0, 0}}}, "same points"},
+        {"points sharing no face", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {1, 0, 0}}},
+         {{0, {edge0, 0, 0}}, {1, {edge0 + 2, 0, 0}}}, "share no face"},
+        {"points on one edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {1, 0, 0}}},
+         {{0, {edge0, 0, 0}}, {1, {edge0, 0, 0}}}, "lie on one edge"},
+        {"before Maya 2015", "polyCube", "polySplit", {}, {}, {{0, {0, 0, 0}}, {1, {0, 0, 0}}},
+         {{0, {edge0, 0, 0}}, {1, {edge0 + 3, 0, 0}}}, "before 2015"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        XTestGraph g;
+        XTestNode& creator = g.Add(r.creator, "creator1");
+        XTestNode& op = g.Add(r.type, "op1");
+        for (const auto& [name, values] : r.attrs)
+            (std::string(name) == "sw" || std::string(name) == "sh" ? creator : op).m_Numbers[name] = values;
+        if (!r.ics.empty())
+            op.m_Strings["ics"] = r.ics;
+        if (!r.weights.empty())
+            op.m_Arrays["e"] = r.weights;
+        if (!r.descriptors.empty())
+            op.m_Arrays["d"] = r.descriptors;
+        XTestNode& shape = g.Add("mesh", "shape1");
+        g.Connect(creator, op, "ip");
+        g.Connect(op, shape, "i");
+        XPolyMesh m;
+        std::string why;
+        EXPECT_FALSE(EvaluateShape(g, shape, m, why));
+        EXPECT_EQ(why.rfind("op1: ", 0), 0u) << why;
+        EXPECT_NE(why.find(r.reason), std::string::npos) << why;
+        EXPECT_EQ(m.NumPoints(), 0);
+    }
+}
+
+} // namespace
