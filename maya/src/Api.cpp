@@ -731,6 +731,8 @@ MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MSt
         return m_Object.isNull() || uvSet ? MS::kFailure : MS::kSuccess;
     const int polygons = mesh.numPolygons();
     uvCounts.setLength(unsigned(polygons));
+    uvIds.setLength(polygons > 0 ? unsigned(mesh.m_FaceStart[polygons]) : 0u); // every corner, at most
+    unsigned listed = 0;
     for (int f = 0; f < polygons; ++f)
     {
         const int first = mesh.m_FaceStart[f], end = mesh.m_FaceStart[f + 1];
@@ -739,8 +741,9 @@ MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MSt
             mapped = set->m_CornerUV[c] >= 0;
         uvCounts[unsigned(f)] = mapped ? end - first : 0;
         for (int c = first; mapped && c < end; ++c)
-            uvIds.append(set->m_CornerUV[c]);
+            uvIds[listed++] = set->m_CornerUV[c];
     }
+    uvIds.setLength(listed);
     return MS::kSuccess;
 }
 
