@@ -108,8 +108,7 @@ MStatus MImage::readFromTextureNode(const MObject& fileTexture, MPixelType type)
     const XNode* node = fileTexture.node();
     if (!node || !node->hasFn(MFn::kFileTexture) || type != kByte)
         return MS::kInvalidParameter;
-    const std::string where = scene.m_FileName + (node->m_Line ? ":" + std::to_string(node->m_Line) : "") +
-                              ": file texture " + node->m_Name + ": ";
+    const std::string where = scene.Where(*node) + ": file texture " + node->m_Name + ": ";
     const XAttrValue* name = node->value("ftn");
     if (!name || name->m_Strings.empty() || name->m_Strings[0].empty())
     {
@@ -117,10 +116,10 @@ MStatus MImage::readFromTextureNode(const MObject& fileTexture, MPixelType type)
         return MS::kFailure;
     }
     const std::string& written = name->m_Strings[0];
-    for (const std::string& path : TextureFileCandidates(written, scene.m_Folder))
+    // beside the file that holds the node
+    std::string path;
+    if (FindTextureFile(written, scene.FileOf(*node).m_Folder, path))
     {
-        if (!IsRegularFile(path))
-            continue;
         // the first file found is the texture, whether it decodes or not
         XImagePixels pixels;
         const std::string why = Decode(path, pixels);

@@ -12,11 +12,9 @@ MStatus MRenderUtil::exactFileTextureName(const MObject& fileNode, MString& text
     const XAttrValue* name = node->value("ftn");
     if (!name || name->m_Strings.empty() || name->m_Strings[0].empty())
         return MS::kNotFound;
-    for (const std::string& path : TextureFileCandidates(name->m_Strings[0], XScene::Current().m_Folder))
-        if (IsRegularFile(path))
-        {
-            texturePath = MString(path);
-            return MS::kSuccess;
-        }
-    return MS::kNotFound;
+    std::string path;
+    if (!FindTextureFile(name->m_Strings[0], XScene::Current().FileOf(*node).m_Folder, path))
+        return MS::kNotFound;
+    texturePath = MString(path);
+    return MS::kSuccess;
 }

@@ -376,11 +376,19 @@ void XBuildMeshes(XScene& scene)
         bool ok = false;
         int line = 0; // of the history attribute at fault
         if (scene.SourceOf(&node, "i"))
+        {
+            // A referenced file's history is in that file's units.
+            const double linear = scene.m_LinearUnit, angle = scene.m_AngleUnit;
+            scene.m_LinearUnit = scene.FileOf(node).m_LinearUnit;
+            scene.m_AngleUnit = scene.FileOf(node).m_AngleUnit;
             ok = XEvaluateHistory(scene, node, *node.m_Mesh, reason, line);
+            scene.m_LinearUnit = linear;
+            scene.m_AngleUnit = angle;
+        }
         else
             ok = XReadMeshAttributes(node, *node.m_Mesh, reason, notes);
-        const std::string where = scene.m_FileName + ":" + std::to_string(line > 0 ? line : node.m_Line) + ": mesh " +
-                                  XQuoteName(node.m_Name) + ": ";
+        const std::string where = scene.FileOf(node).m_Name + ":" + std::to_string(line > 0 ? line : node.m_Line) +
+                                  ": mesh " + XQuoteName(node.m_Name) + ": ";
         if (!ok)
         {
             *node.m_Mesh = XMeshData();

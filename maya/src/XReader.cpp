@@ -1,14 +1,19 @@
 // The statements of a Maya ASCII file: createNode, setAttr in all its forms, connectAttr,
-// parent, select -ne and the rest; unknown commands are skipped to their ';'.
+// parent, select -ne and the rest; unknown commands are skipped to their ';'. Referenced files
+// are read by readers of their own into the same scene.
 #include "XReader.h"
 
+#include "XFileSearch.h"
 #include "XMeshData.h"
+#include "XReferences.h"
 #include "XScene.h"
 #include "XTokenizer.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -20,6 +25,17 @@
 namespace
 {
 const double kPi = 3.14159265358979323846;
+const int kMaxNesting = 32; // references inside references read, at most
+
+// Shared by the readers of one open: the files being read, outermost first (a reference to one
+// of them is a loop), and the load states saved for references.
+struct XReadContext
+{
+    std::vector<std::string> m_Open;        // real paths
+    int m_Depth = 0;                        // of the file being read; 0 the opened one
+    std::map<std::string, bool> m_Deferred; // reference node -> saved unloaded
+    std::set<std::string> m_Namespaces;     // of the references read ("a:b:")
+};
 
 struct XPlugRef
 {
@@ -33,7 +49,12 @@ struct XPlugRef
 class XReader
 {
 public:
-    XReader(XScene& scene, const std::string& name) : m_Scene(scene), m_Name(name) {}
+    // prefix: the namespace of the file's names ("rig:"), "" for the opened file.
+    XReader(XScene& scene, const std::string& name, XReadContext& context, int file, const std::string& prefix)
+        : m_Scene(scene), m_Name(name), m_Context(context), m_File(file), m_Prefix(prefix),
+          m_Folder(scene.m_Files[file].m_Folder)
+    {
+    }
     void Run(XTokenizer& tokenizer);
 
 private:
@@ -51,6 +72,19 @@ private:
     void CurrentUnit(const XStatement& s);
     void File(const XStatement& s);
 
+    // References: read at their file statement; their edits and the connections made through
+    // their placeholders once this file has been read, as Maya applies them when it loads them.
+    void LoadReference(const XFileReference& ref, int line);
+    void ReadReferenced(const std::string& found, const XFileReference& ref, const std::string& prefix,
+                        const std::string& who, int line);
+    void ReadEdits(const std::vector<const XToken*>& values, int line);
+    void ApplyEdits();
+    void ConnectPlaceholders();
+    bool Placeholder(const std::string& plug, std::string* mapped = nullptr, int* side = nullptr);
+    void RunEdit(const std::string& text, int line);
+
+    std::string Q(const std::string& name) const { return XQualifyName(name, m_Prefix); }
+    XNode* LookUp(const std::string& name, int* instance = nullptr); // no warning, nothing made
     XNode* FindNode(const std::string& name, int line, int* instance = nullptr);
     bool NameTaken(const std::string& name, bool dag, const XNode* parent) const;
     std::string NextFreeName(const std::string& name) const;
@@ -72,7 +106,53 @@ private:
     int m_Renamed = 0; // createNode names found taken
     int m_RenamedLine = 0; // the last one's
     std::set<std::string> m_MissingNodes;
+
+    XReadContext& m_Context;
+    int m_File;                     // in the scene's m_Files
+    std::string m_Prefix;           // namespace of the file's names
+    std::string m_Folder;           // of the file
+    std::set<std::string> m_Shared; // root names of shared nodes (createNode -s) in a referenced file
+    std::set<std::string> m_Loaded; // reference nodes whose files were read
+    struct XEdits
+    {
+        std::string m_Owner; // reference node, as written
+        std::vector<XReferenceEdit> m_Edits;
+        int m_Line;
+    };
+    std::vector<XEdits> m_Edits;
+    struct XPlaceholder
+    {
+        std::string m_Plug; // as written in this file
+        int m_Side;
+    };
+    std::map<std::pair<std::string, long>, XPlaceholder> m_Placeholders; // (reference node, element)
+    struct XPendingConnection
+    {
+        std::string m_Src, m_Dst;
+        bool m_NextAvailable, m_Force;
+        int m_Line;
+    };
+    std::vector<XPendingConnection> m_PlaceholderConnections;
+    bool m_Resolving = false; // placeholder connections being made
 };
+
+// A name as a statement of the reader's own takes it.
+std::string Quote(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text)
+    {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string NodeOf(const std::string& plug)
+{
+    return plug.substr(0, plug.find('.'));
+}
 
 bool IsValueToken(const XToken& t)
 {
@@ -146,20 +226,34 @@ static std::string MendName(const std::string& name)
     return mended;
 }
 
-XNode* XReader::FindNode(const std::string& name, int line, int* instance)
+XNode* XReader::LookUp(const std::string& name, int* instance)
 {
-    if (XNode* node = m_Scene.Find(name, instance))
+    const std::string qualified = Q(name);
+    if (XNode* node = m_Scene.Find(qualified, instance))
         return node;
     // a node whose name was mended when it was made is still found by the name the file uses
-    const std::string mended = MendName(name);
-    if (mended != name)
+    const std::string mended = MendName(qualified);
+    if (mended != qualified)
         if (XNode* node = m_Scene.Find(mended, instance))
             return node;
+    if (m_Shared.count(name))
+        return m_Scene.Find(name, instance);
+    return nullptr;
+}
+
+XNode* XReader::FindNode(const std::string& name, int line, int* instance)
+{
+    if (XNode* node = LookUp(name, instance))
+        return node;
     // Default nodes the library does not make are made on first use, untyped.
     if (!name.empty() && name[0] == ':' && name.find('|') == std::string::npos && name.size() > 1)
-        return m_Scene.Create("unknown", MendName(name.substr(1)), line, true);
+    {
+        XNode* node = m_Scene.Create("unknown", MendName(name.substr(1)), line, true);
+        node->m_File = m_File;
+        return node;
+    }
     if (m_MissingNodes.insert(name).second)
-        Warn(line, "no node named " + name);
+        Warn(line, "no node named " + Q(name));
     return nullptr;
 }
 
@@ -289,6 +383,13 @@ void XReader::CreateNode(const XStatement& s)
         name = MendName(name);
         Warn(s.m_Line, "createNode: a name with white space or control characters becomes " + name);
     }
+    // A referenced file shares the scene's nodes of -s (the default cameras, lightLinker1) by
+    // their root names; its other names live in its namespace.
+    const bool rooted = shared && !m_Prefix.empty() && !name.empty();
+    if (rooted)
+        m_Shared.insert(name);
+    else if (!name.empty())
+        name = Q(name);
     // -s reuses a node of that name; files also write some default nodes (layerManager,
     // defaultRenderLayer) without -s, and those keep their default place as well.
     if (!name.empty())
@@ -299,7 +400,7 @@ void XReader::CreateNode(const XStatement& s)
                 return;
             }
     if (name.empty())
-        name = m_Scene.UniqueName(MendName(type)); // a node's own name is made from its type
+        name = m_Scene.UniqueName(m_Prefix + MendName(type)); // a node's own name is made from its type
     const XNodeType& nodeType = XFindNodeType(type, !parentName.empty());
     XNode* parent = parentName.empty() ? nullptr : FindNode(parentName, s.m_Line);
     if (NameTaken(name, nodeType.m_Dag, parent))
@@ -311,6 +412,7 @@ void XReader::CreateNode(const XStatement& s)
             Warn(s.m_Line, "createNode: a node named " + taken + " exists already; the new one is named " + name);
     }
     XNode* node = m_Scene.Create(type, name, s.m_Line);
+    node->m_File = m_File;
     node->m_Type = &nodeType;
     m_Current = node;
     if (!parentName.empty())
@@ -583,6 +685,11 @@ void XReader::SetAttr(const XStatement& s)
             return;
         }
     }
+    else if (type == "dataReferenceEdits")
+    {
+        ReadEdits(values, s.m_Line);
+        return;
+    }
     else
         return; // structured data the library does not read (nurbsCurve, dataPolyComponent, ...)
 
@@ -640,6 +747,13 @@ void XReader::ConnectAttr(const XStatement& s, bool connect)
     if (plugs.size() != 2)
     {
         Warn(s.m_Line, std::string(command) + " needs two plugs");
+        return;
+    }
+    // A connection to a referenced node goes through a placeholder of its reference node, which
+    // the reference's edits map to the real plug.
+    if (connect && !m_Resolving && (Placeholder(plugs[0]) || Placeholder(plugs[1])))
+    {
+        m_PlaceholderConnections.push_back({plugs[0], plugs[1], nextAvailable, force, s.m_Line});
         return;
     }
     XPlugRef src, dst;
@@ -739,13 +853,13 @@ void XReader::Rename(const XStatement& s)
     XNode* node = names.size() == 2 ? FindNode(names[0], s.m_Line) : names.size() == 1 ? m_Current : nullptr;
     if (!node)
         return;
-    const std::string newName = MendName(names.back());
+    const std::string newName = MendName(Q(names.back()));
     if (newName.empty())
     {
         Warn(s.m_Line, "rename " + node->m_Name + " to an empty name skipped");
         return;
     }
-    if (newName != names.back())
+    if (newName != Q(names.back()))
         Warn(s.m_Line, "rename: a name with white space or control characters becomes " + newName);
     for (auto it = m_Scene.m_ByName.begin(); it != m_Scene.m_ByName.end(); ++it)
         if (it->second == node)
@@ -792,7 +906,7 @@ void XReader::CurrentUnit(const XStatement& s)
             for (const auto& entry : linear)
                 if (unit == entry.first)
                 {
-                    m_Linear = m_Scene.m_LinearUnit = entry.second;
+                    m_Linear = m_Scene.m_Files[m_File].m_LinearUnit = entry.second;
                     found = true;
                 }
             if (!found)
@@ -802,30 +916,300 @@ void XReader::CurrentUnit(const XStatement& s)
         else if (f == "-a" || f == "-angle")
         {
             if (unit == "deg" || unit == "degree")
-                m_Angle = m_Scene.m_AngleUnit = kPi / 180.0;
+                m_Angle = m_Scene.m_Files[m_File].m_AngleUnit = kPi / 180.0;
             else if (unit == "rad" || unit == "radian")
-                m_Angle = m_Scene.m_AngleUnit = 1.0;
+                m_Angle = m_Scene.m_Files[m_File].m_AngleUnit = 1.0;
             else
                 Warn(s.m_Line, "unknown angle unit " + unit + "; degrees assumed");
             ++i;
         }
     }
+    // the opened file's units are the scene's
+    if (m_File == 0)
+    {
+        m_Scene.m_LinearUnit = m_Scene.m_Files[0].m_LinearUnit;
+        m_Scene.m_AngleUnit = m_Scene.m_Files[0].m_AngleUnit;
+    }
 }
 
 void XReader::File(const XStatement& s)
 {
-    bool reference = false;
-    std::string path;
-    for (size_t i = 1; i < s.m_Tokens.size(); ++i)
+    XFileReference ref;
+    if (!XReadFileStatement(s, ref))
+        return;
+    if (ref.m_Depth > 0)
     {
-        const XToken& token = s.m_Tokens[i];
-        if (token.m_Kind == XToken::kFlag)
-            reference = reference || token.m_Text == "-r" || token.m_Text == "-reference";
-        else if (token.m_Kind == XToken::kString)
-            path = token.m_Text;
+        // The load state saved for a reference, this one's or one inside it; the outermost file
+        // has the last word, and its lines are read first.
+        m_Context.m_Deferred.emplace(Q(ref.m_Node), ref.m_Deferred);
+        return;
     }
-    if (reference)
-        Warn(s.m_Line, "file reference " + path + " is not loaded; its nodes are missing");
+    LoadReference(ref, s.m_Line);
+}
+
+// A namespace becomes part of every name in the file: what no name may hold becomes '_', as
+// '.' and '|', which would cut plugs and DAG paths.
+static std::string NamespaceName(const std::string& ns)
+{
+    std::string name = MendName(ns);
+    std::replace(name.begin(), name.end(), '.', '_');
+    std::replace(name.begin(), name.end(), '|', '_');
+    return name;
+}
+
+static std::string RealPath(const std::string& path)
+{
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
+void XReader::LoadReference(const XFileReference& ref, int line)
+{
+    const std::string node = Q(ref.m_Node);
+    const std::string& path = ref.m_Path;
+    const std::string who = ref.m_Node.empty() ? "reference to " + path + ": " : "reference " + node + ": ";
+    // Maya writes every reference with -dr 1 and loads it after reading the file, as the preload
+    // lines (-rdi) say; a file without them means its -dr.
+    auto saved = m_Context.m_Deferred.find(node);
+    if (saved != m_Context.m_Deferred.end() ? saved->second : ref.m_Deferred)
+    {
+        Warn(line, who + "saved unloaded; " + path + " is not read");
+        return;
+    }
+    if (ref.m_Node.empty())
+    {
+        Warn(line, who + "no reference node (-rfn); not read");
+        return;
+    }
+    if (ref.m_Namespace.empty())
+    {
+        Warn(line, who + "no namespace (-ns); " + path + " is not read");
+        return;
+    }
+    const size_t dot = path.find_last_of("./\\");
+    const std::string extension = dot == std::string::npos || path[dot] != '.' ? "" : path.substr(dot);
+    if (ref.m_Type.empty() ? extension != ".ma" && extension != ".MA" : ref.m_Type != "mayaAscii")
+    {
+        Warn(line, who + "only Maya ASCII files are read, not " +
+                       (ref.m_Type.empty() ? extension.empty() ? "this one" : extension : ref.m_Type) + ": " +
+                       path);
+        return;
+    }
+    if (m_Context.m_Depth >= kMaxNesting)
+    {
+        Warn(line, who + "references nest more than " + std::to_string(kMaxNesting) + " deep; " + path +
+                       " is not read");
+        return;
+    }
+    // Maya keeps namespaces unique; a second reference in one would mix its nodes with the first's.
+    const std::string prefix = m_Prefix + NamespaceName(ref.m_Namespace) + ":";
+    if (m_Context.m_Namespaces.count(prefix))
+    {
+        Warn(line, who + "namespace " + prefix.substr(0, prefix.size() - 1) + " is taken by another reference; " +
+                       path + " is not read");
+        return;
+    }
+    std::string found;
+    if (!XFindFile(path, m_Folder, found))
+    {
+        Warn(line, who + "cannot find " + path + "; its nodes are missing");
+        return;
+    }
+    ReadReferenced(found, ref, prefix, who, line);
+}
+
+void XReader::ReadReferenced(const std::string& found, const XFileReference& ref, const std::string& prefix,
+                             const std::string& who, int line)
+{
+    const std::string real = RealPath(found);
+    if (std::find(m_Context.m_Open.begin(), m_Context.m_Open.end(), real) != m_Context.m_Open.end())
+    {
+        Warn(line, who + found + " is already being read: the references form a loop; not read again");
+        return;
+    }
+    std::ifstream in(found, std::ios::binary);
+    struct stat info;
+    const bool regular = stat(found.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    XTokenizer tokenizer(in, regular ? static_cast<size_t>(info.st_size) : 0);
+    const std::string_view text = tokenizer.pending();
+    const char* refusal = !in && text.empty() ? "cannot be read"
+                          : text.compare(0, 4, "FOR4") == 0 || text.compare(0, 4, "FOR8") == 0
+                              ? "is a Maya binary file"
+                          : text.compare(0, 6, "//Maya") != 0 ? "is not a Maya ASCII file"
+                                                              : nullptr;
+    if (refusal)
+    {
+        Warn(line, who + found + " " + refusal + "; not read");
+        return;
+    }
+    XSourceFile file;
+    file.m_Name = found;
+    const size_t slash = found.find_last_of('/');
+    file.m_Folder = slash == std::string::npos ? "" : found.substr(0, slash + 1);
+    m_Scene.m_Files.push_back(file);
+    const int index = static_cast<int>(m_Scene.m_Files.size() - 1);
+    m_Context.m_Namespaces.insert(prefix);
+    m_Context.m_Open.push_back(real);
+    ++m_Context.m_Depth;
+    {
+        XReader reader(m_Scene, found, m_Context, index, prefix);
+        reader.Run(tokenizer);
+    }
+    --m_Context.m_Depth;
+    m_Context.m_Open.pop_back();
+    if (tokenizer.readFailed())
+        Warn(line, who + found + " could not be read to its end");
+    m_Loaded.insert(Q(ref.m_Node));
+}
+
+void XReader::ReadEdits(const std::vector<const XToken*>& values, int line)
+{
+    XEdits edits;
+    edits.m_Line = line;
+    std::string problem;
+    if (!XReadReferenceEdits(values, edits.m_Owner, edits.m_Edits, problem))
+        Warn(line, "reference edits of " +
+                       (edits.m_Owner.empty() ? std::string("a reference") : Q(edits.m_Owner)) + ": " +
+                       problem + "; the edits from there on are not applied");
+    m_Edits.push_back(std::move(edits));
+}
+
+// One edit as the statement it stands for; only its first statement, whatever its text holds.
+void XReader::RunEdit(const std::string& text, int line)
+{
+    XTokenizer tokenizer(text);
+    XStatement s;
+    if (!tokenizer.Next(s))
+    {
+        Warn(line, "a reference edit cannot be read (" +
+                       (tokenizer.error().empty() ? "empty" : tokenizer.error()) + "); ignored");
+        return;
+    }
+    s.m_Line = line;
+    for (XToken& token : s.m_Tokens)
+        token.m_Line = line;
+    const std::string_view command = s.m_Tokens[0].m_Text;
+    if (command == "setAttr")
+        SetAttr(s);
+    else if (command == "connectAttr")
+        ConnectAttr(s, true);
+    else if (command == "parent")
+        Parent(s);
+}
+
+void XReader::ApplyEdits()
+{
+    for (const XEdits& edits : m_Edits)
+    {
+        const std::string owner = Q(edits.m_Owner);
+        if (!m_Loaded.count(owner))
+            continue; // kept by Maya until the reference is loaded
+        size_t missing = 0;
+        std::string first;
+        for (const XReferenceEdit& edit : edits.m_Edits)
+        {
+            const std::vector<std::string>& a = edit.m_Strings;
+            std::vector<std::string> nodes;
+            std::string text;
+            if (edit.m_Kind == XReferenceEdit::kSetAttr)
+            {
+                nodes = {a[0]};
+                text = "setAttr " + Quote(a[0] + "." + a[1]) + " " + a[2] + ";";
+            }
+            else if (edit.m_Kind == XReferenceEdit::kConnect)
+            {
+                nodes = {NodeOf(a[0]), NodeOf(a[1])};
+                text = "connectAttr " + Quote(a[0]) + " " + Quote(a[1]) + " " + a[2] + ";";
+            }
+            else if (edit.m_Kind == XReferenceEdit::kParent)
+            {
+                nodes = {a[0]};
+                if (!a[1].empty())
+                    nodes.push_back(a[1]);
+                text = "parent " + a[2] +
+                       (a[1].empty() ? " -w " + Quote(a[0]) : " " + Quote(a[0]) + " " + Quote(a[1])) + ";";
+            }
+            else
+                nodes = {NodeOf(a[1])};
+            auto absent = [&](const std::string& name)
+            { return name.empty() || (name[0] != ':' && !LookUp(name)); };
+            auto gone = std::find_if(nodes.begin(), nodes.end(), absent);
+            if (gone != nodes.end())
+            {
+                if (!missing++)
+                    first = Q(*gone);
+                continue;
+            }
+            if (edit.m_Kind == XReferenceEdit::kPlaceholder)
+            {
+                // "xRN.placeHolderList[1]" stands for a[1] in this file's connections.
+                const std::string& holder = a[2];
+                const size_t open = holder.rfind('[');
+                double index = -1;
+                if (open != std::string::npos && holder.back() == ']' &&
+                    XParseNumber(std::string_view(holder).substr(open + 1, holder.size() - open - 2),
+                                 index) &&
+                    index >= 0 && index < 2147483648.0 && index == std::floor(index))
+                    m_Placeholders[{Q(NodeOf(holder)), static_cast<long>(index)}] = {a[1], edit.m_Side};
+                continue;
+            }
+            RunEdit(text, edits.m_Line);
+        }
+        if (missing == 1)
+            Warn(edits.m_Line, "reference " + owner + ": 1 edit ignored, its node does not exist: " + first);
+        else if (missing)
+            Warn(edits.m_Line, "reference " + owner + ": " + std::to_string(missing) +
+                                   " edits ignored, their nodes do not exist: " + first + " and others");
+    }
+}
+
+bool XReader::Placeholder(const std::string& plug, std::string* mapped, int* side)
+{
+    const size_t dot = plug.find('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::string attr = plug.substr(dot + 1);
+    const size_t open = attr.find('[');
+    if (open == std::string::npos || attr.back() != ']' ||
+        (attr.compare(0, open, "phl") != 0 && attr.compare(0, open, "placeHolderList") != 0))
+        return false;
+    XNode* node = LookUp(plug.substr(0, dot));
+    if (!node || node->m_TypeName != "reference")
+        return false;
+    if (!mapped)
+        return true;
+    double index = -1;
+    if (!XParseNumber(std::string_view(attr).substr(open + 1, attr.size() - open - 2), index))
+        return false;
+    auto it = m_Placeholders.find({node->m_Name, static_cast<long>(index)});
+    if (it == m_Placeholders.end())
+        return false;
+    *mapped = it->second.m_Plug;
+    *side = it->second.m_Side;
+    return true;
+}
+
+void XReader::ConnectPlaceholders()
+{
+    m_Resolving = true;
+    for (const XPendingConnection& c : m_PlaceholderConnections)
+    {
+        std::string src = c.m_Src, dst = c.m_Dst, mapped;
+        bool nextAvailable = c.m_NextAvailable;
+        int side = 0;
+        if (Placeholder(src, &mapped, &side))
+            src = mapped;
+        // Side 4 is a multi that takes the next free element (a shading group's dagSetMembers).
+        if (Placeholder(dst, &mapped, &side))
+        {
+            dst = mapped;
+            nextAvailable = nextAvailable || side == 4;
+        }
+        RunEdit("connectAttr " + Quote(src) + " " + Quote(dst) + (nextAvailable ? " -na" : "") +
+                    (c.m_Force ? " -f" : "") + ";",
+                c.m_Line);
+    }
+    m_Resolving = false;
 }
 
 // The flags of the commands read, short and long names; anything else is warned about once.
@@ -925,6 +1309,8 @@ void XReader::Run(XTokenizer& tokenizer)
         Warn(m_RenamedLine, std::to_string(m_Renamed - 5) + " more createNode names were taken; those nodes were renamed likewise");
     if (!tokenizer.error().empty())
         Warn(tokenizer.errorLine(), tokenizer.error() + "; the rest of the file is not read");
+    ApplyEdits();
+    ConnectPlaceholders();
 }
 namespace
 {
@@ -948,8 +1334,21 @@ bool ReadStatements(XTokenizer& tokenizer, const std::string& name, XScene& scen
         return false;
     }
     scene.m_FileName = name;
-    XReader reader(scene, name);
-    reader.Run(tokenizer);
+    XSourceFile file;
+    file.m_Name = name;
+    file.m_Folder = scene.m_Folder;
+    scene.m_Files.assign(1, file);
+    XReadContext context;
+    context.m_Open.push_back(RealPath(name));
+    {
+        XReader reader(scene, name, context, 0, "");
+        reader.Run(tokenizer);
+    }
+    // Maya reads a file whole before it loads its references: their nodes come after the file's
+    // own, each reference's before those of the next (one inside another right after it).
+    std::stable_sort(scene.m_Nodes.begin(), scene.m_Nodes.end(),
+                     [](const std::unique_ptr<XNode>& a, const std::unique_ptr<XNode>& b)
+                     { return a->m_File < b->m_File; });
     return true;
 }
 

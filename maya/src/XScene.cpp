@@ -440,6 +440,19 @@ void XScene::Warn(const std::string& text)
     m_Warnings.push_back(message);
 }
 
+const XSourceFile& XScene::FileOf(const XNode& node) const
+{
+    static const XSourceFile none;
+    const size_t file = static_cast<size_t>(node.m_File);
+    return file < m_Files.size() ? m_Files[file] : m_Files.empty() ? none : m_Files[0];
+}
+
+std::string XScene::Where(const XNode& node) const
+{
+    const std::string& name = m_Files.empty() ? m_FileName : FileOf(node).m_Name;
+    return node.m_Line ? name + ":" + std::to_string(node.m_Line) : name;
+}
+
 const XAttrValue* XNode::value(const std::string& path) const
 {
     auto it = m_Attrs.find(path);

@@ -148,6 +148,7 @@ public:
     std::string m_TypeName;   // as the file wrote it
     const XNodeType* m_Type = nullptr;
     int m_Line = 0;           // of its createNode, 0 for default nodes
+    int m_File = 0;           // the file that made it: its place in the scene's m_Files
     bool m_Default = false;
     std::vector<XNode*> m_Parents; // instance i's parent is m_Parents[i]
     std::vector<XNode*> m_Children;
@@ -184,6 +185,15 @@ struct XConnection
     std::string m_DstPath;
 };
 
+// A file read into the scene: the opened one, or a file it references.
+struct XSourceFile
+{
+    std::string m_Name;   // as found
+    std::string m_Folder; // ending in '/', "" for the current folder
+    double m_LinearUnit = 1.0;
+    double m_AngleUnit = 3.14159265358979323846 / 180.0;
+};
+
 class XScene
 {
 public:
@@ -215,16 +225,20 @@ public:
     void ConnectedElements(const XNode* dst, const std::string& multi, std::vector<int>& out) const;
 
     void Warn(const std::string& message); // one line on standard error, kept for tests
+    // "robot.ma:120", where the node was created; the file alone for default nodes.
+    std::string Where(const XNode& node) const;
+    const XSourceFile& FileOf(const XNode& node) const;
 
     std::vector<std::unique_ptr<XNode>> m_Nodes; // in iteration order
     std::multimap<std::string, XNode*> m_ByName;
     std::vector<XConnection> m_Connections;      // in the order they were made
     std::vector<std::string> m_Warnings;
+    std::vector<XSourceFile> m_Files; // the opened file first, then referenced ones as read
     std::string m_FileName;   // as given to open
     std::string m_Folder;     // of the file, "" for the current folder
     unsigned long m_Serial = 0;
-    double m_LinearUnit = 1.0;                     // the file's linear unit in centimetres
-    double m_AngleUnit = 3.14159265358979323846 / 180.0; // the file's angle unit in radians
+    double m_LinearUnit = 1.0;                     // the opened file's linear unit in centimetres
+    double m_AngleUnit = 3.14159265358979323846 / 180.0; // the opened file's angle unit in radians
 
 private:
     static std::unique_ptr<XScene> ms_Current;

@@ -1,6 +1,8 @@
 // The places where a file texture's image is looked for.
 #include "XTextureFile.h"
 
+#include "XFileSearch.h"
+
 #include <sys/stat.h>
 
 bool IsRegularFile(const std::string& path)
@@ -28,4 +30,15 @@ std::vector<std::string> TextureFileCandidates(const std::string& written, const
         for (const char* sub : {"", "sourceimages/", "images/", "textures/"})
             out.push_back(folder + up + sub + base);
     return out;
+}
+
+bool FindTextureFile(const std::string& written, const std::string& sceneFolder, std::string& found)
+{
+    for (const std::string& path : TextureFileCandidates(written, sceneFolder))
+        if (IsRegularFile(path))
+        {
+            found = path;
+            return true;
+        }
+    return XFindByTails(written, sceneFolder, found);
 }

@@ -1,5 +1,6 @@
-// Every sample Maya scene and the bundled example, exported by sceneexport and read back by
-// the viewer's own loader: the scene text and the pack must both load whole.
+// Every sample Maya scene (those of references/ with the files they reference) and the bundled
+// example, exported by sceneexport and read back by the viewer's own loader: the scene text and
+// the pack must both load whole.
 #include "Run.h"
 
 #include "scene/Model.h"
@@ -46,6 +47,35 @@ TEST(EndToEnd, EverySampleSceneExportsAndReadsBack)
         EXPECT_EQ(run.m_Status, 0) << run.m_Stderr;
         std::string echo;
         ExpectViewerReadsBack(folder / "out.scn", folder / "out.tex", echo);
+    }
+    EXPECT_GT(scenes, 0);
+}
+
+TEST(EndToEnd, EverySampleSceneWithReferencesExportsAndReadsBack)
+{
+    const std::string folder = std::string(SAMPLES_DIR) + "/references";
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no sample scenes at " << folder;
+    int scenes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".ma" ||
+            ReadFile(entry.path().string()).find("\nfile -r ") == std::string::npos)
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        ++scenes;
+        XTempFolder out;
+        XRun run = RunExporter({entry.path().string(), out / "out.scn"}, out.Path());
+        EXPECT_EQ(run.m_Status, 0) << run.m_Stderr;
+        // every file these scenes reference lies in their project
+        for (const std::string& line : Lines(run.m_Stderr))
+        {
+            const bool lost = line.find(": reference ") != std::string::npos &&
+                              line.find("cannot find") != std::string::npos;
+            EXPECT_FALSE(lost) << line;
+        }
+        std::string echo;
+        ExpectViewerReadsBack(out / "out.scn", out / "out.tex", echo);
     }
     EXPECT_GT(scenes, 0);
 }

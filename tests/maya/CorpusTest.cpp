@@ -1,11 +1,15 @@
 // Every real scene of ../shared/ma-samples opens, and what the API reports matches figures
-// counted from the files by another route (grep and awk over their statements, noted below).
+// counted from the files by another route (grep and awk over their statements, noted below);
+// the scenes of references/ read the files they reference.
 #include "MayaTestUtil.h"
 
 #include <maya/MFnLight.h>
 #include <maya/MImage.h>
 
 #include <sys/stat.h>
+
+#include <iostream>
+#include <iterator>
 
 namespace
 {
@@ -146,3 +150,91 @@ TEST(Corpus, LampLightsWithTheirValues)
         EXPECT_FLOAT_EQ(light.color().b, 0.3725f);
     }
 }
+
+namespace
+{
+struct XReferencingSample
+{
+    const char* m_File; // below references/
+    int m_References;   // its `file -r` statements
+    int m_Resolved;     // of them, read: some node carries the namespace
+    int m_MeshRecords;  // instances of visible meshes with geometry in those namespaces: gained,
+                        // since the file was read without its references before
+};
+
+void PrintTo(const XReferencingSample& s, std::ostream* out)
+{
+    *out << s.m_File;
+}
+
+// The namespaces of a file's `file -r` statements, from its text.
+std::vector<std::string> ReferenceNamespaces(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> out;
+    for (size_t at = text.find("\nfile -r "); at != std::string::npos; at = text.find("\nfile -r ", at + 1))
+    {
+        const size_t ns = text.find("-ns \"", at);
+        if (ns != std::string::npos)
+            out.push_back(text.substr(ns + 5, text.find('"', ns + 5) - ns - 5));
+    }
+    return out;
+}
+
+class ReferencingCorpusTest : public testing::TestWithParam<XReferencingSample>
+{
+};
+
+// Every referenced file of these scenes lies in the same project, at another place than the
+// path written (the author's machine's); the edits of ChairRN, ChairRN1, SofaRN and
+// RM_DoubleDeskRN name nodes their files no longer hold.
+TEST_P(ReferencingCorpusTest, ReferencesResolvedAndMeshRecordsGained)
+{
+    const XReferencingSample& s = GetParam();
+    const std::string path = std::string(SAMPLES_DIR) + "/references/" + s.m_File;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        GTEST_SKIP() << "no sample scenes at " << SAMPLES_DIR;
+    ASSERT_TRUE(OpenFile(path).m_Opened);
+    const std::vector<std::string> namespaces = ReferenceNamespaces(path);
+    int resolved = 0, records = 0;
+    for (const std::string& ns : namespaces)
+    {
+        bool any = false;
+        for (MItDependencyNodes it; !it.isDone(); it.next())
+        {
+            const std::string name = MFnDependencyNode(it.item()).name().asChar();
+            if (name.compare(0, ns.size() + 1, ns + ":") != 0)
+                continue;
+            any = true;
+            if (!it.item().hasFn(MFn::kMesh))
+                continue;
+            MFnMesh mesh(it.item());
+            Exercise(it.item());
+            if (!mesh.isIntermediateObject() && mesh.numPolygons() > 0)
+                records += static_cast<int>(mesh.parentCount());
+        }
+        resolved += any;
+    }
+    EXPECT_EQ(static_cast<int>(namespaces.size()), s.m_References);
+    EXPECT_EQ(resolved, s.m_Resolved);
+    EXPECT_EQ(records, s.m_MeshRecords);
+    std::cout << s.m_File << ": " << resolved << " of " << namespaces.size() << " references read, "
+              << records << " mesh records gained\n";
+}
+
+const XReferencingSample g_Referencing[] = {
+    // ball.ma's five spheres, once and twice
+    {"zclongpop123+asset_exporter/example/test_scene1.ma", 1, 1, 5},
+    {"zclongpop123+asset_exporter/example/test_scene2.ma", 2, 2, 10},
+    // Cup, Table, Chair twice, Sofa and 15 books; BookShelf.ma and Potted Plant.ma's meshes
+    // rest on history that is not evaluated
+    {"playerslayer234+Essentials/DAGV1100and1200/Maya/scenes/RoomScene.ma", 8, 8, 20},
+    // one mesh per asset; RM_FuseBox.ma's and RM_BackWallBookShelfHalf.ma's rest on history
+    {"playerslayer234+Essentials/DAGV1100and1200/Maya/scenes/Project/Scene2.ma", 13, 13, 11},
+    {"playerslayer234+Essentials/DAGV1100and1200/Maya/scenes/Project/Scene2ForSketchFab.ma", 13, 13, 11},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, ReferencingCorpusTest, testing::ValuesIn(g_Referencing));
+} // namespace

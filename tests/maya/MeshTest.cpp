@@ -293,9 +293,10 @@ const std::vector<XBadCase>& BadCases()
                                              "\"f[4:2000000000]\" \"f[\";\n"
                                              "connectAttr \"pCubeShape1.iog.og[0]\" \":initialShadingGroup.dsm\" -na;\n",
          true, "", 6},
-        {"file reference", "file -rdi 1 -ns \"rig\" -rfn \"rigRN\" \"D:/x/rig.ma\";\nfile -r -ns \"rig\" \"D:/x/rig.ma\";\n" +
-                               CubeScene(),
-         true, "file reference D:/x/rig.ma is not loaded", 6},
+        {"file reference not found",
+         "file -rdi 1 -ns \"rig\" -rfn \"rigRN\" \"D:/x/rig.ma\";\nfile -r -ns \"rig\" -dr 1 -rfn \"rigRN\" \"D:/x/rig.ma\";\n" +
+             CubeScene(),
+         true, "reference rigRN: cannot find D:/x/rig.ma; its nodes are missing", 6},
     };
     return cases;
 }
