@@ -4,6 +4,7 @@
 
 #include "exporter/Material.h"
 #include "exporter/Name.h"
+#include "exporter/Normal.h"
 
 #include <maya/MFloatArray.h>
 #include <maya/MFloatVectorArray.h>
@@ -60,26 +61,6 @@ struct XPolygon
     unsigned m_First; // into the corner list
     unsigned m_Count;
 };
-
-struct XVec3
-{
-    double x, y, z;
-};
-
-// Unit length, or false when v has none (zero, nan or inf). Divided by its largest component
-// first, so that the squares of a very short or very long vector neither vanish nor overflow.
-bool Normalise(XVec3& v)
-{
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-        return false;
-    double largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
-    if (!(largest > 0))
-        return false;
-    XVec3 s = {v.x / largest, v.y / largest, v.z / largest};
-    double length = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
-    v = {s.x / length, s.y / length, s.z / length};
-    return true;
-}
 
 // Newell's normal of a polygon: sound for concave and slightly non-planar outlines.
 XVec3 FaceNormal(const std::vector<XVec3>& points, const std::vector<XCorner>& corners,

@@ -292,15 +292,23 @@ void XPolyMesh::RemoveUnused(bool vertices, XIndexMap* edgeMap, XIndexMap* verte
         edgeMap->swap(edges);
     if (!vertices)
         return;
-    std::vector<char> usedPoints(m_Points.size(), 0);
-    for (const XPolyEdge& e : m_Edges)
-        usedPoints[size_t(e.m_From)] = usedPoints[size_t(e.m_To)] = 1;
+    XIndexMap points;
+    CompactPoints(points);
+    if (vertexMap)
+        vertexMap->swap(points);
+}
+
+void XPolyMesh::CompactPoints(XIndexMap& points)
+{
+    std::vector<char> used(m_Points.size(), 0);
     for (int v : m_FaceVerts)
-        usedPoints[size_t(v)] = 1;
-    XIndexMap points(m_Points.size(), -1);
-    w = 0;
+        used[size_t(v)] = 1;
+    for (const XPolyEdge& e : m_Edges)
+        used[size_t(e.m_From)] = used[size_t(e.m_To)] = 1;
+    points.assign(m_Points.size(), -1);
+    size_t w = 0;
     for (size_t v = 0; v < m_Points.size(); ++v)
-        if (usedPoints[v])
+        if (used[v])
         {
             points[v] = int(w);
             m_Points[w++] = m_Points[v];
@@ -310,8 +318,9 @@ void XPolyMesh::RemoveUnused(bool vertices, XIndexMap* edgeMap, XIndexMap* verte
         v = points[size_t(v)];
     for (XPolyEdge& e : m_Edges)
         e.m_From = points[size_t(e.m_From)], e.m_To = points[size_t(e.m_To)];
-    if (vertexMap)
-        vertexMap->swap(points);
+    // the index is keyed by vertex pairs, which have just been renumbered
+    m_EdgeIndex.clear();
+    m_Indexed = 0;
 }
 
 void XPolyMesh::RemoveUnusedUVs(int s, XIndexMap* uvMap)
@@ -412,26 +421,8 @@ void XPolyMesh::MergeVertices(const std::vector<int>& target, XIndexMap* vertexM
     RemoveUnused(false);
 
     // Vertices no corner and no edge uses are the merged ones (and any loose before).
-    std::vector<char> used(m_Points.size(), 0);
-    for (int v : m_FaceVerts)
-        used[size_t(v)] = 1;
-    for (const XPolyEdge& e : m_Edges)
-        used[size_t(e.m_From)] = used[size_t(e.m_To)] = 1;
-    XIndexMap points(m_Points.size(), -1);
-    size_t w = 0;
-    for (size_t v = 0; v < m_Points.size(); ++v)
-        if (used[v])
-        {
-            points[v] = int(w);
-            m_Points[w++] = m_Points[v];
-        }
-    m_Points.resize(w);
-    for (int& v : m_FaceVerts)
-        v = points[size_t(v)];
-    for (XPolyEdge& e : m_Edges)
-        e.m_From = points[size_t(e.m_From)], e.m_To = points[size_t(e.m_To)];
-    m_EdgeIndex.clear();
-    m_Indexed = 0;
+    XIndexMap points;
+    CompactPoints(points);
     if (vertexMap)
     {
         vertexMap->assign(target.size(), -1);

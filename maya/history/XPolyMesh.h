@@ -106,6 +106,9 @@ class XPolyMesh
 
   private:
     static uint64_t Key(int a, int b);
+    // Removes the points no corner and no edge uses, renumbering the rest in order; points is
+    // old -> new.
+    void CompactPoints(XIndexMap& points);
     mutable std::unordered_map<uint64_t, int> m_EdgeIndex;
     mutable size_t m_Indexed = 0; // edges in m_EdgeIndex
 };
