@@ -23,6 +23,10 @@ struct XPolyUVSet
     std::string m_Name;
     std::vector<XVec2> m_UVs;
     std::vector<int> m_CornerUVs; // per face corner, -1 for none; always one per corner
+    // The node that numbered these UV ids by a rule of ours rather than Maya's (a layout, a
+    // projection whose order no file shows); empty while the ids are Maya's. The UVs are right
+    // for every corner either way, but no later node may address them by id.
+    std::string m_IdsNumberedBy;
 };
 
 struct XFaceGroup

@@ -70,6 +70,8 @@ bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out)
                 continue;
             }
             const XPolyUVSet& from = piece.m_UVSets[size_t(s)];
+            if (set.m_IdsNumberedBy.empty())
+                set.m_IdsNumberedBy = from.m_IdsNumberedBy; // offset, still not Maya's
             const int base = int(set.m_UVs.size());
             set.m_UVs.insert(set.m_UVs.end(), from.m_UVs.begin(), from.m_UVs.end());
             for (int uv : from.m_CornerUVs)

@@ -32,6 +32,9 @@ bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out)
     const int set = UVSetOf(context, out);
     std::map<int, XVec3> offsets;
     context.Offsets({"uvtk", "uvTweak"}, offsets);
+    if (context.Ok() && !offsets.empty() && !out.m_UVSets[size_t(set)].m_IdsNumberedBy.empty())
+        context.Fail("moves UVs by id, and " + out.m_UVSets[size_t(set)].m_IdsNumberedBy +
+                     " numbered them by a rule not shown to be Maya's");
     if (!context.Ok())
         return false;
     // Ids past the set are ignored, as polyTweak's stale vertex ids are.
@@ -60,8 +63,11 @@ bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out)
             corners[size_t(c)] = -1;
     // UVs no face uses any more go, the rest close up in order. No scene here shows that order
     // (none addresses UV ids after a polyMapDel that frees some); every corner keeps its UV
-    // either way.
-    out.RemoveUnusedUVs(set);
+    // either way, but later nodes may not address the ids.
+    XIndexMap uvMap;
+    out.RemoveUnusedUVs(set, &uvMap);
+    if (std::find(uvMap.begin(), uvMap.end(), -1) != uvMap.end())
+        out.m_UVSets[size_t(set)].m_IdsNumberedBy = context.Name();
     return true;
 }
 

@@ -331,6 +331,35 @@ TEST(PolyMapDel, FacesLoseTheirUVsAndFreedIdsCloseUp)
     EXPECT_DOUBLE_EQ(set.m_UVs[10][0], 0.125);
 }
 
+TEST(PolyMapDel, FreedIdsMayNotBeMovedById)
+{
+    // Freeing ids closes the rest up in an order no file shows: the UVs stay right on every
+    // corner, but a polyTweakUV after it would move guessed ids. Freeing none changes no id.
+    for (const char* faces : {"f[4]", "f[0]"})
+    {
+        SCOPED_TRACE(faces);
+        XTestGraph g;
+        XTestNode& cube = g.Add("polyCube", "polyCube1");
+        XTestNode& del = g.Add("polyMapDel", "polyMapDel1");
+        XTestNode& tweak = g.Add("polyTweakUV", "polyTweakUV1");
+        XTestNode& shape = g.Add("mesh", "shape1");
+        g.Connect(cube, del, "ip");
+        g.Connect(del, tweak, "ip");
+        g.Connect(tweak, shape, "i");
+        del.m_Strings["ics"] = {faces};
+        tweak.m_Arrays["uvtk"] = {{0, {0.125, 0, 0}}};
+        Evaluated r = EvaluateChecked(g, shape);
+        if (std::string(faces) == "f[4]")
+        {
+            EXPECT_FALSE(r.m_Ok);
+            EXPECT_EQ(r.m_Node, "polyTweakUV1");
+            EXPECT_NE(r.m_Reason.find("polyMapDel1 numbered them"), std::string::npos) << r.m_Reason;
+        }
+        else
+            EXPECT_TRUE(r.m_Ok) << r.m_Reason; // face 0's UVs are all shared with its neighbours
+    }
+}
+
 TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)
 {
     // The cube's map spans u 0.125..0.875 and v 0..1. Face 4 alone holds UVs 1 10 11 3 at
