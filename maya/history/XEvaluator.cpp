@@ -160,6 +160,26 @@ XVec3 XEvalContext::Vector(const XAttr& attr, const XVec3& fallback)
     return out;
 }
 
+XVec2 XEvalContext::Pair(const XAttr& attr, const XVec2& fallback)
+{
+    const std::vector<double>* v = Find(attr);
+    if (!v)
+        return fallback;
+    const double f = Factor(Graph(), attr.m_Unit);
+    if (v->size() != 2)
+    {
+        FailAttr(attr, "must be two numbers");
+        return fallback;
+    }
+    const XVec2 out{(*v)[0] * f, (*v)[1] * f};
+    if (!std::isfinite(out[0]) || !std::isfinite(out[1]))
+    {
+        FailAttr(attr, "must hold finite numbers");
+        return fallback;
+    }
+    return out;
+}
+
 XMatrix4 XEvalContext::Matrix(const XAttr& attr)
 {
     XMatrix4 m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

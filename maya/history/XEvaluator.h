@@ -120,6 +120,7 @@ class XEvalContext
                     long long maximum = kMaxHistoryElements);
     bool Flag(const XAttr& attr, bool fallback);
     XVec3 Vector(const XAttr& attr, const XVec3& fallback); // three finite numbers
+    XVec2 Pair(const XAttr& attr, const XVec2& fallback);   // two finite numbers
     // A matrix set on the node, or the world matrix of what is connected to it ("mp" from a
     // shape's "wm"); identity when neither. Finite numbers only.
     XMatrix4 Matrix(const XAttr& attr);

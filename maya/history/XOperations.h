@@ -53,3 +53,5 @@ bool EvaluatePolySeparate(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out);
+// XProjection.cpp
+bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);

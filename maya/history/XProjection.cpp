@@ -1,0 +1,126 @@
+// UV projections: new UVs for listed faces from their world-space points, seen through the
+// projection manipulator's frame. The geometry passes through untouched.
+#include "maya/history/XOperations.h"
+
+#include <cmath>
+
+namespace
+{
+
+// The set named by uvSetName (uvs), made when the mesh has none of that name, else the current
+// one (map1, made, when the mesh has no set at all).
+int ProjectedSet(XEvalContext& context, XPolyMesh& mesh)
+{
+    const std::string name = context.String({"uvs", "uvSetName"}, "");
+    if (name.empty())
+        return mesh.m_CurrentUVSet >= 0 ? mesh.m_CurrentUVSet : mesh.AddUVSet("map1");
+    const int set = mesh.FindUVSet(name);
+    return set >= 0 ? set : mesh.AddUVSet(name);
+}
+
+// Rows are the manipulator's axes in world space: Maya's XYZ order, row vectors (p * Rx * Ry * Rz).
+std::array<XVec3, 3> RotationXYZ(const XVec3& r)
+{
+    const double cx = std::cos(r[0]), sx = std::sin(r[0]);
+    const double cy = std::cos(r[1]), sy = std::sin(r[1]);
+    const double cz = std::cos(r[2]), sz = std::sin(r[2]);
+    // Rx * Ry, then times Rz.
+    const double a[3][3] = {{cy, 0, -sy}, {sx * sy, cx, sx * cy}, {cx * sy, -sx, cx * cy}};
+    std::array<XVec3, 3> m;
+    for (int i = 0; i < 3; ++i)
+        m[size_t(i)] = {a[i][0] * cz - a[i][1] * sz, a[i][0] * sz + a[i][1] * cz, a[i][2]};
+    return m;
+}
+
+// The attributes every projection shares: world matrix, manipulator frame and image window.
+struct XProjectionFrame
+{
+    XMatrix4 m_World;
+    XVec3 m_Center;
+    std::array<XVec3, 3> m_Axes;
+    XVec2 m_ImageCenter, m_ImageScale;
+
+    // p (object space) in the manipulator's frame.
+    XVec3 Local(const XVec3& p) const
+    {
+        const XVec3 w = TransformPoint(p, m_World);
+        const XVec3 d{w[0] - m_Center[0], w[1] - m_Center[1], w[2] - m_Center[2]};
+        XVec3 q;
+        for (size_t i = 0; i < 3; ++i)
+            q[i] = d[0] * m_Axes[i][0] + d[1] * m_Axes[i][1] + d[2] * m_Axes[i][2];
+        return q;
+    }
+};
+
+// Reads what XProjectionFrame holds and refuses what is not evaluated; false with a fault.
+bool ReadFrame(XEvalContext& context, XProjectionFrame& frame)
+{
+    frame.m_World = context.Matrix({"ix", "inputMatrix"});
+    frame.m_Center = context.Vector({"pc", "projectionCenter", XUnit::kLinear}, {0, 0, 0});
+    frame.m_Axes = RotationXYZ(context.Vector({"ro", "rotate", XUnit::kAngle}, {0, 0, 0}));
+    frame.m_ImageCenter = context.Pair({"ic", "imageCenter"}, {0.5, 0.5});
+    frame.m_ImageScale = context.Pair({"is", "imageScale"}, {1, 1});
+    const double angle = context.Real({"ra", "rotationAngle", XUnit::kAngle}, 0);
+    const bool world = context.Flag({"ws", "worldSpace"}, false);
+    if (!context.Ok())
+        return false;
+    if (frame.m_ImageScale[0] == 0 || frame.m_ImageScale[1] == 0)
+        return context.Fail("imageScale (is) must not be zero", "is");
+    // Every file here projects in world space with no map rotation; the other forms are not shown.
+    if (!world)
+        return context.Fail("projects in object space, which is not evaluated");
+    if (angle != 0)
+        return context.Fail("rotates the map (rotationAngle), which is not evaluated", "ra");
+    return true;
+}
+
+// Gives the listed faces new UVs, uv(point index) each: one per distinct vertex in first-use
+// order, after the set's own; then UVs no corner uses go. No file shows Maya's numbering, so
+// the set is marked.
+template <class F>
+void Project(XEvalContext& context, XPolyMesh& mesh, int set, const std::vector<int>& faces, F uv)
+{
+    XPolyUVSet& uvs = mesh.m_UVSets[size_t(set)];
+    std::vector<int> made(size_t(mesh.NumPoints()), -1);
+    for (int f : faces)
+        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
+        {
+            const int v = mesh.m_FaceVerts[size_t(c)];
+            if (made[size_t(v)] < 0)
+            {
+                made[size_t(v)] = int(uvs.m_UVs.size());
+                uvs.m_UVs.push_back(uv(v));
+            }
+            uvs.m_CornerUVs[size_t(c)] = made[size_t(v)];
+        }
+    mesh.RemoveUnusedUVs(set);
+    mesh.m_UVSets[size_t(set)].m_IdsNumberedBy = context.Name();
+}
+
+} // namespace
+
+bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    XProjectionFrame frame;
+    std::vector<int> faces;
+    bool listed = false;
+    context.Components({"ics", "inputComponents"}, XComponentKind::kFace, out.NumFaces(), faces, &listed);
+    const XVec2 scale = context.Pair({"ps", "projectionScale", XUnit::kLinear}, {1, 1}); // width, height
+    if (!ReadFrame(context, frame))
+        return false;
+    if (!listed)
+        return context.Fail("lists no faces (inputComponents)");
+    if (!(scale[0] > 0) || !(scale[1] > 0))
+        return context.Fail("projectionScale (ps) must be positive", "ps");
+    // Projected from a camera (per, cam), the faces of the files here still fill the window
+    // under this orthographic mapping: the camera only placed and turned the manipulator.
+    // The window ps wide and high around pc maps onto the image window is around ic.
+    Project(context, out, ProjectedSet(context, out), faces, [&](int v) {
+        const XVec3 q = frame.Local(out.m_Points[size_t(v)]);
+        return XVec2{frame.m_ImageCenter[0] + frame.m_ImageScale[0] * q[0] / scale[0],
+                     frame.m_ImageCenter[1] + frame.m_ImageScale[1] * q[1] / scale[1]};
+    });
+    return true;
+}

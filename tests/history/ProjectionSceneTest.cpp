@@ -1,0 +1,211 @@
+// polyPlanarProj on real scenes (the samples, when present): Maya fits the projection's window
+// (.pc, .ps) to the box of the faces it maps, so the faces' new UVs span 0..1 in u and in v
+// exactly when the frame, its axes and the points upstream are right. A user may widen one
+// side afterwards (a square window), and several nodes may share one window fitted to all
+// their faces at once: their UVs still stay inside the square. Projected from a camera, the
+// same orthographic mapping holds.
+// A probe shape is connected to each projection in a copy of the scene in a temporary folder;
+// the samples stay untouched.
+#include <maya/MFileIO.h>
+#include <maya/MFnMesh.h>
+#include <maya/MItDependencyNodes.h>
+#include <maya/MLibrary.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace
+{
+
+const std::string kHistory = SAMPLES_DIR "/history";
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The names of the nodes of one type, in file order.
+std::vector<std::string> NodesOf(const std::string& text, const std::string& type)
+{
+    std::vector<std::string> out;
+    const std::string head = "createNode " + type + " -n \"";
+    for (size_t p = text.find(head); p != std::string::npos; p = text.find(head, p + 1))
+    {
+        const size_t begin = p + head.size();
+        out.push_back(text.substr(begin, text.find('"', begin) - begin));
+    }
+    return out;
+}
+
+std::string NodeBlock(const std::string& text, const std::string& type, const std::string& name)
+{
+    const std::string head = "createNode " + type + " -n \"" + name + "\"";
+    const size_t begin = text.find(head);
+    const size_t end = text.find("\ncreateNode ", begin + head.size());
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// The indices of the f items of the node's .ics ("f[3]" "f[7:9]"); -1 for "f[*]".
+std::vector<int> Faces(const std::string& block)
+{
+    const size_t at = block.find("\".ics\"");
+    std::vector<int> out;
+    if (at == std::string::npos)
+        return out;
+    const std::string list = block.substr(at, block.find(';', at) - at);
+    for (size_t p = list.find("\"f["); p != std::string::npos; p = list.find("\"f[", p + 1))
+    {
+        int a = 0, b = 0;
+        const char* s = list.c_str() + p + 3;
+        if (*s == '*')
+            out.push_back(-1);
+        else if (std::sscanf(s, "%d:%d", &a, &b) == 2)
+            for (int i = a; i <= b; ++i)
+                out.push_back(i);
+        else if (std::sscanf(s, "%d", &a) == 1)
+            out.push_back(a);
+    }
+    return out;
+}
+
+class ProjectionScene : public testing::Test
+{
+  protected:
+    static void SetUpTestSuite() { MLibrary::initialize("history_projection_scene_tests"); }
+    static void TearDownTestSuite() { MLibrary::cleanup(); }
+
+    void SetUp() override
+    {
+        m_Dir = fs::temp_directory_path() / ("projection-scene-" + std::to_string(::getpid()));
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    // Opens a copy of scene text with a probe shape fed by node.plug; false when the probe
+    // got no geometry (a node upstream is not evaluated).
+    bool OpenProbe(const std::string& text, const std::string& nodePlug, MObject& probe)
+    {
+        const std::string path = (m_Dir / "probe.ma").string();
+        std::ofstream(path, std::ios::binary) << text << "\ncreateNode transform -n \"probeT\";\n"
+                                              << "createNode mesh -n \"probeShape\" -p \"probeT\";\n"
+                                              << "connectAttr \"" << nodePlug << "\" \"probeShape.i\";\n";
+        testing::internal::CaptureStderr();
+        const MStatus status = MFileIO::open(MString(path.c_str()));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(status) << path;
+        if (printed.find("probeShape") != std::string::npos)
+            return false;
+        for (MItDependencyNodes it(MFn::kMesh); !it.isDone(); it.next())
+            if (std::string(MFnMesh(it.item()).name().asChar()) == "probeShape")
+            {
+                probe = it.item();
+                return true;
+            }
+        ADD_FAILURE() << "no probe in " << path;
+        return false;
+    }
+
+    fs::path m_Dir;
+};
+
+TEST_F(ProjectionScene, FittedWindowsMapTheirFacesOntoTheUnitSquare)
+{
+    if (!fs::exists(kHistory))
+        GTEST_SKIP() << "no samples in " << kHistory;
+    int checked = 0, blocked = 0, fitted = 0;
+    std::map<std::string, float> spans; // u span by "file node"
+    for (const auto& entry : fs::recursive_directory_iterator(kHistory))
+    {
+        if (entry.path().extension() != ".ma")
+            continue;
+        const std::string text = ReadText(entry.path());
+        for (const std::string& name : NodesOf(text, "polyPlanarProj"))
+        {
+            const std::string block = NodeBlock(text, "polyPlanarProj", name);
+            // With an image window of its own, the window is not fitted.
+            if (block.find("\".ic\"") != std::string::npos || block.find("\".is\"") != std::string::npos)
+                continue;
+            SCOPED_TRACE(entry.path().string() + " " + name);
+            MObject probe;
+            if (!OpenProbe(text, name + ".out", probe))
+            {
+                ++blocked;
+                continue;
+            }
+            MFnMesh mesh(probe);
+            std::vector<int> faces = Faces(block);
+            if (faces == std::vector<int>{-1})
+            {
+                faces.clear();
+                for (int f = 0; f < mesh.numPolygons(); ++f)
+                    faces.push_back(f);
+            }
+            ASSERT_FALSE(faces.empty());
+            const MString set = mesh.currentUVSetName();
+            MFloatArray u, v;
+            mesh.getUVs(u, v, &set);
+            float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+            for (int f : faces)
+            {
+                ASSERT_LT(f, mesh.numPolygons());
+                MIntArray loop;
+                mesh.getPolygonVertices(f, loop);
+                for (int c = 0; c < int(loop.length()); ++c)
+                {
+                    int id = -1;
+                    ASSERT_TRUE(mesh.getPolygonUVid(f, c, id, &set));
+                    const float uv[2] = {u[unsigned(id)], v[unsigned(id)]};
+                    for (int k = 0; k < 2; ++k)
+                        lo[k] = std::min(lo[k], uv[k]), hi[k] = std::max(hi[k], uv[k]);
+                }
+            }
+            // Maya stores the window in doubles fitted to single-precision points; from a
+            // camera, a few windows leave up to 0.6 % of the faces outside.
+            const bool camera = block.find("\".per\" yes") != std::string::npos;
+            const double inside = camera ? 6e-3 : 1e-4;
+            for (int k = 0; k < 2; ++k)
+            {
+                EXPECT_GT(lo[k], -inside) << (k ? "v" : "u");
+                EXPECT_LT(hi[k], 1 + inside) << (k ? "v" : "u");
+            }
+            const float span[2] = {hi[0] - lo[0], hi[1] - lo[1]};
+            const bool full = std::fabs(lo[0]) < 1e-4 && std::fabs(lo[1]) < 1e-4 && std::fabs(hi[0] - 1) < 1e-4 &&
+                              std::fabs(hi[1] - 1) < 1e-4;
+            fitted += full;
+            if (!camera)
+            {
+                // Widened or not, a window made here stays centred on its faces, one axis full.
+                EXPECT_NEAR(lo[0] + hi[0], 1, 1e-4) << "u";
+                EXPECT_NEAR(lo[1] + hi[1], 1, 1e-4) << "v";
+                EXPECT_NEAR(std::max(span[0], span[1]), 1, 1e-4);
+            }
+            spans[entry.path().filename().string() + " " + name] = span[0];
+            ++checked;
+        }
+    }
+    std::printf("%d projections checked (%d fill the square), %d blocked upstream\n", checked, fitted, blocked);
+    // Most windows are left as fitted: at least three in four of those checked fill the square.
+    EXPECT_GE(4 * fitted, 3 * checked);
+    EXPECT_GT(fitted, 0);
+    // HammerRemodel.ma fits a window 12.397939682006836 wide; HammerRemodelUVMAP.ma widens the
+    // same projection to 20.613844973635906, so the same faces span the ratio of the two in u.
+    const auto widened = spans.find("HammerRemodelUVMAP.ma polyPlanarProj1");
+    if (widened != spans.end() && spans.count("HammerRemodel.ma polyPlanarProj1"))
+    {
+        EXPECT_NEAR(spans["HammerRemodel.ma polyPlanarProj1"], 1, 1e-4);
+        EXPECT_NEAR(widened->second, 12.397939682006836 / 20.613844973635906, 1e-4);
+    }
+}
+
+} // namespace
