@@ -36,6 +36,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV},
     {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
     {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV},
+    {"polyLayoutUV", {{"ip", K::kMesh}}, EvaluatePolyLayoutUV},
     // modelling operations
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
