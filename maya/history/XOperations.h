@@ -50,8 +50,11 @@ bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out);
 // XPolySeparate.cpp
 bool EvaluatePolySeparate(XEvalContext& context, XPolyMesh& out);
 // XUVEdits.cpp
+int UVSetOf(XEvalContext& context, const XPolyMesh& mesh); // uvSetName, else the current set
 bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out);
 // XProjection.cpp
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
+// XUVLayout.cpp
+bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);

@@ -37,6 +37,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
     {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV},
     {"polyPlanarProj", {{"ip", K::kMesh}, {"ix", K::kMatrix}}, EvaluatePolyPlanarProj},
+    {"polyLayoutUV", {{"ip", K::kMesh}}, EvaluatePolyLayoutUV},
     // modelling operations
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
 // The set named by uvSetName (uvs), else the current one; -1 with a fault when it is missing.
 int UVSetOf(XEvalContext& context, const XPolyMesh& mesh)
 {
@@ -22,8 +19,6 @@ int UVSetOf(XEvalContext& context, const XPolyMesh& mesh)
         context.Fail("names UV set " + name + ", which the mesh does not have", "uvs");
     return set;
 }
-
-} // namespace
 
 bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out)
 {
