@@ -54,6 +54,10 @@ int UVSetOf(XEvalContext& context, const XPolyMesh& mesh); // uvSetName, else th
 bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out);
+// XMapCut.cpp
+bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out);
+// The UVs of set shared across the edges come apart at both ends of each; new ids are appended.
+void CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
 // XProjection.cpp
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
 // XUVLayout.cpp

@@ -36,6 +36,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV},
     {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
     {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV},
+    {"polyMapCut", {{"ip", K::kMesh}}, EvaluatePolyMapCut},
     {"polyPlanarProj", {{"ip", K::kMesh}, {"ix", K::kMatrix}}, EvaluatePolyPlanarProj},
     {"polyLayoutUV", {{"ip", K::kMesh}}, EvaluatePolyLayoutUV},
     // modelling operations

@@ -360,6 +360,49 @@ TEST(PolyMapDel, FreedIdsMayNotBeMovedById)
     }
 }
 
+TEST(PolyMapCut, CutsApartOnlyWhatTheEdgesSeparate)
+{
+    // Cutting face 0's four edges makes it a shell of its own: at each of its corners the UV is
+    // also another face's, so one side gets a copy. One edge alone leaves every UV joined round
+    // its ends, and nothing changes.
+    const XPolyMesh cube = [] {
+        Chain c;
+        c.Step("polyTweakUV", "ip"); // no offsets: the cube as it comes
+        return EvaluateChecked(c.g, c.shape).m_Mesh;
+    }();
+    const int around[4] = {cube.FindEdge(0, 1), cube.FindEdge(1, 3), cube.FindEdge(3, 2), cube.FindEdge(2, 0)};
+    for (int n : {1, 4})
+    {
+        SCOPED_TRACE(n);
+        Chain c;
+        XTestNode& cut = c.Step("polyMapCut", "ip");
+        cut.m_Strings["ics"] = {};
+        for (int k = 0; k < n; ++k)
+            cut.m_Strings["ics"].push_back("e[" + std::to_string(around[k]) + "]");
+        Evaluated r = EvaluateChecked(c.g, c.shape);
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        const XPolyUVSet& before = cube.m_UVSets[0];
+        const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+        for (size_t k = 0; k < set.m_CornerUVs.size(); ++k) // every corner keeps its UV's value
+            EXPECT_EQ(set.m_UVs[size_t(set.m_CornerUVs[k])], before.m_UVs[size_t(before.m_CornerUVs[k])]) << k;
+        if (n == 1)
+        {
+            EXPECT_EQ(set.m_CornerUVs, before.m_CornerUVs);
+            EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+            continue;
+        }
+        // Face 0 keeps 0 1 3 2; the faces beside it take copies: UVs 0..3 are face 0's alone.
+        EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 0), (Corners{0, 1, 3, 2}));
+        for (int f = 1; f < 6; ++f)
+            for (int uv : FaceOf(r.m_Mesh, set.m_CornerUVs, f))
+                EXPECT_GT(uv, 3) << "face " << f;
+        // One copy per corner of face 0: at vertex 3 faces 1 and 4 stay joined across edge 3-5,
+        // at vertex 2 faces 1 and 5 across edge 2-4, so each pair shares its copy.
+        EXPECT_EQ(set.m_UVs.size(), 14u + 4u);
+        EXPECT_EQ(set.m_IdsNumberedBy, "polyMapCut1");
+    }
+}
+
 TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)
 {
     // The cube's map spans u 0.125..0.875 and v 0..1. Face 4 alone holds UVs 1 10 11 3 at
