@@ -6,12 +6,7 @@
 // same orthographic mapping holds.
 // A probe shape is connected to each projection in a copy of the scene in a temporary folder;
 // the samples stay untouched.
-#include <maya/MFileIO.h>
-#include <maya/MFnMesh.h>
-#include <maya/MItDependencyNodes.h>
-#include <maya/MLibrary.h>
-
-#include <gtest/gtest.h>
+#include "tests/history/SampleScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +22,6 @@ namespace
 const std::string kHistory = SAMPLES_DIR "/history";
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The names of the nodes of one type, in file order.
 std::vector<std::string> NodesOf(const std::string& text, const std::string& type)
 {
@@ -48,75 +35,8 @@ std::vector<std::string> NodesOf(const std::string& text, const std::string& typ
     return out;
 }
 
-std::string NodeBlock(const std::string& text, const std::string& type, const std::string& name)
+class ProjectionScene : public XSampleSceneTest
 {
-    const std::string head = "createNode " + type + " -n \"" + name + "\"";
-    const size_t begin = text.find(head);
-    const size_t end = text.find("\ncreateNode ", begin + head.size());
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-}
-
-// The indices of the f items of the node's .ics ("f[3]" "f[7:9]"); -1 for "f[*]".
-std::vector<int> Faces(const std::string& block)
-{
-    const size_t at = block.find("\".ics\"");
-    std::vector<int> out;
-    if (at == std::string::npos)
-        return out;
-    const std::string list = block.substr(at, block.find(';', at) - at);
-    for (size_t p = list.find("\"f["); p != std::string::npos; p = list.find("\"f[", p + 1))
-    {
-        int a = 0, b = 0;
-        const char* s = list.c_str() + p + 3;
-        if (*s == '*')
-            out.push_back(-1);
-        else if (std::sscanf(s, "%d:%d", &a, &b) == 2)
-            for (int i = a; i <= b; ++i)
-                out.push_back(i);
-        else if (std::sscanf(s, "%d", &a) == 1)
-            out.push_back(a);
-    }
-    return out;
-}
-
-class ProjectionScene : public testing::Test
-{
-  protected:
-    static void SetUpTestSuite() { MLibrary::initialize("history_projection_scene_tests"); }
-    static void TearDownTestSuite() { MLibrary::cleanup(); }
-
-    void SetUp() override
-    {
-        m_Dir = fs::temp_directory_path() / ("projection-scene-" + std::to_string(::getpid()));
-        fs::create_directories(m_Dir);
-    }
-    void TearDown() override { fs::remove_all(m_Dir); }
-
-    // Opens a copy of scene text with a probe shape fed by node.plug; false when the probe
-    // got no geometry (a node upstream is not evaluated).
-    bool OpenProbe(const std::string& text, const std::string& nodePlug, MObject& probe)
-    {
-        const std::string path = (m_Dir / "probe.ma").string();
-        std::ofstream(path, std::ios::binary) << text << "\ncreateNode transform -n \"probeT\";\n"
-                                              << "createNode mesh -n \"probeShape\" -p \"probeT\";\n"
-                                              << "connectAttr \"" << nodePlug << "\" \"probeShape.i\";\n";
-        testing::internal::CaptureStderr();
-        const MStatus status = MFileIO::open(MString(path.c_str()));
-        const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(status) << path;
-        if (printed.find("probeShape") != std::string::npos)
-            return false;
-        for (MItDependencyNodes it(MFn::kMesh); !it.isDone(); it.next())
-            if (std::string(MFnMesh(it.item()).name().asChar()) == "probeShape")
-            {
-                probe = it.item();
-                return true;
-            }
-        ADD_FAILURE() << "no probe in " << path;
-        return false;
-    }
-
-    fs::path m_Dir;
 };
 
 TEST_F(ProjectionScene, FittedWindowsMapTheirFacesOntoTheUnitSquare)
@@ -144,7 +64,7 @@ TEST_F(ProjectionScene, FittedWindowsMapTheirFacesOntoTheUnitSquare)
                 continue;
             }
             MFnMesh mesh(probe);
-            std::vector<int> faces = Faces(block);
+            std::vector<int> faces = Components(block, "f");
             if (faces == std::vector<int>{-1})
             {
                 faces.clear();

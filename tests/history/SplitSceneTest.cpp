@@ -4,12 +4,7 @@
 // again with its history deleted.
 // A probe shape is connected to the node under test in a copy of the scene in a temporary
 // folder; the samples stay untouched.
-#include <maya/MFileIO.h>
-#include <maya/MFnMesh.h>
-#include <maya/MItDependencyNodes.h>
-#include <maya/MLibrary.h>
-
-#include <gtest/gtest.h>
+#include "tests/history/SampleScene.h"
 
 #include <array>
 #include <cmath>
@@ -22,25 +17,6 @@ namespace
 
 const std::string kHistory = SAMPLES_DIR "/history";
 namespace fs = std::filesystem;
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The statements of one node: from its createNode to the next.
-std::string NodeBlock(const std::string& text, const std::string& type, const std::string& name)
-{
-    const std::string head = "createNode " + type + " -n \"" + name + "\"";
-    const size_t begin = text.find(head);
-    if (begin == std::string::npos)
-        return {};
-    const size_t end = text.find("\ncreateNode ", begin + head.size());
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-}
 
 // The numbers after `setAttr ".attr" -type "kind"` in a node's statements.
 std::vector<double> Numbers(const std::string& block, const std::string& attr)
@@ -57,69 +33,18 @@ std::vector<double> Numbers(const std::string& block, const std::string& attr)
     return out;
 }
 
-// The indices of a componentList of one kind ("f[3]" "f[7:9]").
-std::vector<int> Components(const std::string& block, const std::string& kind)
-{
-    const size_t at = block.find("\".ics\"");
-    std::vector<int> out;
-    if (at == std::string::npos)
-        return out;
-    const std::string list = block.substr(at, block.find(';', at) - at);
-    const std::string open = "\"" + kind + "[";
-    for (size_t p = list.find(open); p != std::string::npos; p = list.find(open, p + 1))
-    {
-        int a = 0, b = 0;
-        const char* s = list.c_str() + p + open.size();
-        if (std::sscanf(s, "%d:%d", &a, &b) == 2)
-            for (int i = a; i <= b; ++i)
-                out.push_back(i);
-        else if (std::sscanf(s, "%d", &a) == 1)
-            out.push_back(a);
-    }
-    return out;
-}
-
-class SplitScene : public testing::Test
+class SplitScene : public XSampleSceneTest
 {
   protected:
-    static void SetUpTestSuite() { MLibrary::initialize("history_split_scene_tests"); }
-    static void TearDownTestSuite() { MLibrary::cleanup(); }
-
-    void SetUp() override
+    // The probe of OpenProbe, a failure when it got no geometry.
+    MObject Probe(const std::string& text, const std::string& nodePlug)
     {
-        m_Dir = fs::temp_directory_path() / ("split-scene-" + std::to_string(::getpid()));
-        fs::create_directories(m_Dir);
+        MObject probe;
+        std::string warning;
+        if (!OpenProbe(text, nodePlug, probe, &warning))
+            ADD_FAILURE() << nodePlug << ": " << warning;
+        return probe;
     }
-    void TearDown() override { fs::remove_all(m_Dir); }
-
-    // Opens a copy of scene text with a probe shape fed by node.plug; the probe, or null.
-    MObject OpenProbe(const std::string& text, const std::string& nodePlug)
-    {
-        const std::string path = (m_Dir / "probe.ma").string();
-        std::ofstream(path, std::ios::binary) << text << "\ncreateNode transform -n \"probeT\";\n"
-                                              << "createNode mesh -n \"probeShape\" -p \"probeT\";\n"
-                                              << "connectAttr \"" << nodePlug << "\" \"probeShape.i\";\n";
-        testing::internal::CaptureStderr();
-        const MStatus status = MFileIO::open(MString(path.c_str()));
-        const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(status) << path;
-        for (std::istringstream lines(printed); std::getline(lines, m_Last);)
-            if (m_Last.find("probeShape") != std::string::npos)
-                ADD_FAILURE() << m_Last;
-        return Mesh("probeShape");
-    }
-
-    static MObject Mesh(const std::string& name)
-    {
-        for (MItDependencyNodes it(MFn::kMesh); !it.isDone(); it.next())
-            if (std::string(MFnMesh(it.item()).name().asChar()) == name)
-                return it.item();
-        ADD_FAILURE() << "no mesh " << name;
-        return MObject();
-    }
-
-    fs::path m_Dir;
-    std::string m_Last;
 };
 
 TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
@@ -155,7 +80,7 @@ TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
         ASSERT_TRUE((lo.size() == 3 && hi.size() == 3) || centre.size() == 3);
         ASSERT_FALSE(items.empty());
 
-        MObject probe = OpenProbe(text, r.output);
+        MObject probe = Probe(text, r.output);
         MFnMesh mesh(probe);
         MPointArray points;
         mesh.getPoints(points);
@@ -201,7 +126,7 @@ TEST_F(SplitScene, TenSplitsOfAConeMatchTheMeshSavedWithoutHistory)
     const std::string dir = kHistory + "/Rambolink94+DGM-1660/MayaProjects/Robot/";
     if (!fs::exists(dir + "Robot UV Complete V3.ma"))
         GTEST_SKIP() << "no samples in " << kHistory;
-    MObject built = OpenProbe(ReadText(dir + "Robot UV Complete V2.ma"), "polySplit10.out");
+    MObject built = Probe(ReadText(dir + "Robot UV Complete V2.ma"), "polySplit10.out");
     MFnMesh a(built);
     MPointArray pa;
     a.getPoints(pa);
