@@ -218,14 +218,7 @@ void XPolyMesh::RemoveFaces(const std::vector<char>& remove, XIndexMap* faceMap)
         set.m_CornerUVs.resize(w);
     if (!m_LockedNormals.empty())
         m_LockedNormals.resize(w);
-    for (XFaceGroup& g : m_Groups)
-    {
-        std::vector<int> kept;
-        for (int f : g.m_Faces)
-            if (f >= 0 && f < int(map.size()) && map[size_t(f)] >= 0)
-                kept.push_back(map[size_t(f)]);
-        g.m_Faces.swap(kept);
-    }
+    RenumberGroups(map);
     if (faceMap)
         faceMap->swap(map);
 }
@@ -296,6 +289,18 @@ void XPolyMesh::RemoveUnused(bool vertices, XIndexMap* edgeMap, XIndexMap* verte
     CompactPoints(points);
     if (vertexMap)
         vertexMap->swap(points);
+}
+
+void XPolyMesh::RenumberGroups(const XIndexMap& faceMap)
+{
+    for (XFaceGroup& g : m_Groups)
+    {
+        std::vector<int> kept;
+        for (int f : g.m_Faces)
+            if (f >= 0 && f < int(faceMap.size()) && faceMap[size_t(f)] >= 0)
+                kept.push_back(faceMap[size_t(f)]);
+        g.m_Faces.swap(kept);
+    }
 }
 
 void XPolyMesh::CompactPoints(XIndexMap& points)
@@ -390,14 +395,7 @@ void XPolyMesh::MergeVertices(const std::vector<int>& target, XIndexMap* vertexM
         m_UVSets[s].m_CornerUVs.swap(uvs[s]);
     if (!m_LockedNormals.empty())
         m_LockedNormals.swap(normals);
-    for (XFaceGroup& g : m_Groups)
-    {
-        std::vector<int> kept;
-        for (int f : g.m_Faces)
-            if (f >= 0 && f < int(faceMap.size()) && faceMap[size_t(f)] >= 0)
-                kept.push_back(faceMap[size_t(f)]);
-        g.m_Faces.swap(kept);
-    }
+    RenumberGroups(faceMap);
 
     // Edges renamed; the first of each pair of ends stays, in order; an edge hard on either side
     // of a merge stays hard.

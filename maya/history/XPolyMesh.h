@@ -113,6 +113,8 @@ class XPolyMesh
     // Removes the points no corner and no edge uses, renumbering the rest in order; points is
     // old -> new.
     void CompactPoints(XIndexMap& points);
+    // Each group's faces through faceMap (old -> new, -1 removed); removed faces leave it.
+    void RenumberGroups(const XIndexMap& faceMap);
     mutable std::unordered_map<uint64_t, int> m_EdgeIndex;
     mutable size_t m_Indexed = 0; // edges in m_EdgeIndex
 };
