@@ -39,6 +39,19 @@ uint64_t XPolyMesh::Key(int a, int b)
     return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
 }
 
+int SplitUV(XPolyUVSet& set, XSplitUVs& made, int u0, int u1, double t)
+{
+    if (u0 < 0 || u1 < 0)
+        return -1;
+    auto found = made.emplace(std::make_pair(u0, u1), int(set.m_UVs.size()));
+    if (found.second)
+    {
+        const XVec2 p = set.m_UVs[size_t(u0)], q = set.m_UVs[size_t(u1)];
+        set.m_UVs.push_back({p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t});
+    }
+    return found.first->second;
+}
+
 int XPolyMesh::FindEdge(int a, int b) const
 {
     // Appended edges are indexed as they come; a shrunk list means another edit ran.
@@ -129,7 +142,7 @@ int XPolyMesh::SplitEdge(int e, double t)
     std::vector<int> start{0}, verts, edges;
     std::vector<std::vector<int>> uvs(m_UVSets.size());
     std::vector<std::array<float, 3>> normals;
-    std::vector<std::map<std::pair<int, int>, int>> made(m_UVSets.size()); // (uv at from, uv at to) -> new uv
+    std::vector<XSplitUVs> made(m_UVSets.size()); // (uv at from, uv at to) -> new uv
     for (int f = 0; f < NumFaces(); ++f)
     {
         const int begin = FaceBegin(f), n = FaceSize(f);
@@ -158,20 +171,7 @@ int XPolyMesh::SplitEdge(int e, double t)
                 int u0 = set.m_CornerUVs[size_t(c)], u1 = set.m_CornerUVs[size_t(next)];
                 if (!forward)
                     std::swap(u0, u1);
-                int id = -1;
-                if (u0 >= 0 && u1 >= 0)
-                {
-                    auto found = made[s].find({u0, u1});
-                    if (found != made[s].end())
-                        id = found->second;
-                    else
-                    {
-                        const XVec2 p = set.m_UVs[size_t(u0)], q = set.m_UVs[size_t(u1)];
-                        id = int(set.m_UVs.size());
-                        set.m_UVs.push_back({p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t});
-                        made[s][{u0, u1}] = id;
-                    }
-                }
+                const int id = SplitUV(set, made[s], u0, u1, t);
                 uvs[s].push_back(id);
             }
             if (!m_LockedNormals.empty())

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -118,6 +119,12 @@ class XPolyMesh
     mutable std::unordered_map<uint64_t, int> m_EdgeIndex;
     mutable size_t m_Indexed = 0; // edges in m_EdgeIndex
 };
+
+// UVs made along split edges, by the pair of UV ids at the edge's ends, so that faces sharing
+// both ids share the new one too.
+using XSplitUVs = std::map<std::pair<int, int>, int>;
+// The UV at t from u0 to u1 in set, made once per pair; -1 when either end has none.
+int SplitUV(XPolyUVSet& set, XSplitUVs& made, int u0, int u1, double t);
 
 // Faces around edges and vertices, built when an operation asks for them.
 class XMeshAdjacency

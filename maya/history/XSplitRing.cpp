@@ -177,7 +177,7 @@ void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, const 
     {
         const int e = steps[size_t(k)].m_Edge;
         const double t = along[size_t(k)];
-        std::vector<std::map<std::pair<int, int>, int>> made(sets);
+        std::vector<XSplitUVs> made(sets);
         int count = 0;
         const int* faces = adjacency.EdgeFaces(e, count);
         for (int i = 0; i < count; ++i)
@@ -197,20 +197,7 @@ void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, const 
                     int u0 = set.m_CornerUVs[size_t(c)], u1 = set.m_CornerUVs[size_t(next)];
                     if (fe != e)
                         std::swap(u0, u1);
-                    int id = -1;
-                    if (u0 >= 0 && u1 >= 0)
-                    {
-                        auto found = made[s].find({u0, u1});
-                        if (found != made[s].end())
-                            id = found->second;
-                        else
-                        {
-                            const XVec2 p = set.m_UVs[size_t(u0)], q = set.m_UVs[size_t(u1)];
-                            id = int(set.m_UVs.size());
-                            set.m_UVs.push_back({p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t});
-                            made[s][{u0, u1}] = id;
-                        }
-                    }
+                    const int id = SplitUV(set, made[s], u0, u1, t);
                     cornerUV[s][c] = id;
                 }
             }
