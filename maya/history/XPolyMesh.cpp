@@ -7,6 +7,24 @@
 #include <cmath>
 #include <map>
 
+namespace
+{
+// Keeps the items marked, in order; returns old -> new, -1 for an item dropped.
+template <typename T> XIndexMap KeepMarked(std::vector<T>& items, const std::vector<char>& keep)
+{
+    XIndexMap map(items.size(), -1);
+    size_t w = 0;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (keep[i])
+        {
+            map[i] = int(w);
+            items[w++] = items[i];
+        }
+    items.resize(w);
+    return map;
+}
+} // namespace
+
 long long XPolyMesh::Elements() const
 {
     return std::max({(long long)m_Points.size(), (long long)m_Edges.size(), (long long)NumFaces(),
@@ -234,31 +252,15 @@ void XPolyMesh::RemoveVertices(const std::vector<char>& remove, XIndexMap* verte
     RemoveFaces(faces, faceMap);
 
     // Edges of a removed vertex go whether or not a face used them.
-    XIndexMap edges(m_Edges.size(), -1);
-    size_t w = 0;
+    std::vector<char> keepEdges(m_Edges.size()), keepPoints(m_Points.size());
     for (size_t e = 0; e < m_Edges.size(); ++e)
-        if (!remove[size_t(m_Edges[e].m_From)] && !remove[size_t(m_Edges[e].m_To)])
-        {
-            edges[e] = int(w);
-            m_Edges[w++] = m_Edges[e];
-        }
-    m_Edges.resize(w);
-    for (int& fe : m_FaceEdges)
-        fe = fe >= 0 ? edges[size_t(fe)] : -edges[size_t(-fe - 1)] - 1;
-
-    XIndexMap points(m_Points.size(), -1);
-    w = 0;
+        keepEdges[e] = !remove[size_t(m_Edges[e].m_From)] && !remove[size_t(m_Edges[e].m_To)];
+    XIndexMap edges = KeepMarked(m_Edges, keepEdges);
+    RenumberFaceEdges(edges);
     for (size_t v = 0; v < m_Points.size(); ++v)
-        if (!remove[v])
-        {
-            points[v] = int(w);
-            m_Points[w++] = m_Points[v];
-        }
-    m_Points.resize(w);
-    for (int& v : m_FaceVerts)
-        v = points[size_t(v)];
-    for (XPolyEdge& e : m_Edges)
-        e.m_From = points[size_t(e.m_From)], e.m_To = points[size_t(e.m_To)];
+        keepPoints[v] = !remove[v];
+    XIndexMap points = KeepMarked(m_Points, keepPoints);
+    RenumberPoints(points);
     if (vertexMap)
         vertexMap->swap(points);
     if (edgeMap)
@@ -270,17 +272,8 @@ void XPolyMesh::RemoveUnused(bool vertices, XIndexMap* edgeMap, XIndexMap* verte
     std::vector<char> used(m_Edges.size(), 0);
     for (int fe : m_FaceEdges)
         used[size_t(fe >= 0 ? fe : -fe - 1)] = 1;
-    XIndexMap edges(m_Edges.size(), -1);
-    size_t w = 0;
-    for (size_t e = 0; e < m_Edges.size(); ++e)
-        if (used[e])
-        {
-            edges[e] = int(w);
-            m_Edges[w++] = m_Edges[e];
-        }
-    m_Edges.resize(w);
-    for (int& fe : m_FaceEdges)
-        fe = fe >= 0 ? edges[size_t(fe)] : -edges[size_t(-fe - 1)] - 1;
+    XIndexMap edges = KeepMarked(m_Edges, used);
+    RenumberFaceEdges(edges);
     if (edgeMap)
         edgeMap->swap(edges);
     if (!vertices)
@@ -310,15 +303,18 @@ void XPolyMesh::CompactPoints(XIndexMap& points)
         used[size_t(v)] = 1;
     for (const XPolyEdge& e : m_Edges)
         used[size_t(e.m_From)] = used[size_t(e.m_To)] = 1;
-    points.assign(m_Points.size(), -1);
-    size_t w = 0;
-    for (size_t v = 0; v < m_Points.size(); ++v)
-        if (used[v])
-        {
-            points[v] = int(w);
-            m_Points[w++] = m_Points[v];
-        }
-    m_Points.resize(w);
+    points = KeepMarked(m_Points, used);
+    RenumberPoints(points);
+}
+
+void XPolyMesh::RenumberFaceEdges(const XIndexMap& edges)
+{
+    for (int& fe : m_FaceEdges)
+        fe = fe >= 0 ? edges[size_t(fe)] : -edges[size_t(-fe - 1)] - 1;
+}
+
+void XPolyMesh::RenumberPoints(const XIndexMap& points)
+{
     for (int& v : m_FaceVerts)
         v = points[size_t(v)];
     for (XPolyEdge& e : m_Edges)
@@ -335,15 +331,7 @@ void XPolyMesh::RemoveUnusedUVs(int s, XIndexMap* uvMap)
     for (int uv : set.m_CornerUVs)
         if (uv >= 0)
             used[size_t(uv)] = 1;
-    XIndexMap map(set.m_UVs.size(), -1);
-    size_t w = 0;
-    for (size_t i = 0; i < set.m_UVs.size(); ++i)
-        if (used[i])
-        {
-            map[i] = int(w);
-            set.m_UVs[w++] = set.m_UVs[i];
-        }
-    set.m_UVs.resize(w);
+    XIndexMap map = KeepMarked(set.m_UVs, used);
     for (int& uv : set.m_CornerUVs)
         if (uv >= 0)
             uv = map[size_t(uv)];

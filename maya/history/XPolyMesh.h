@@ -114,6 +114,10 @@ class XPolyMesh
     // Removes the points no corner and no edge uses, renumbering the rest in order; points is
     // old -> new.
     void CompactPoints(XIndexMap& points);
+    // Corners' signed edges / faces' and edges' vertices through old -> new maps that keep every
+    // index in use.
+    void RenumberFaceEdges(const XIndexMap& edges);
+    void RenumberPoints(const XIndexMap& points);
     // Each group's faces through faceMap (old -> new, -1 removed); removed faces leave it.
     void RenumberGroups(const XIndexMap& faceMap);
     mutable std::unordered_map<uint64_t, int> m_EdgeIndex;
