@@ -163,6 +163,27 @@ inline XPolyMesh Build(const std::string& type, XTestAttrs attrs = {}, double li
     return mesh;
 }
 
+// What evaluating one shape gave.
+struct Evaluated
+{
+    bool m_Ok = false;
+    XPolyMesh m_Mesh;
+    std::string m_Node, m_Reason; // when not ok
+};
+
+// Evaluates shape through the graph and checks that the mesh it gives is sound.
+inline Evaluated EvaluateShape(const XTestGraph& g, const XTestNode& shape)
+{
+    Evaluated r;
+    XHistoryEvaluator evaluator(g, &shape);
+    r.m_Ok = evaluator.Evaluate(r.m_Mesh);
+    r.m_Node = evaluator.FailedNode();
+    r.m_Reason = evaluator.Reason();
+    std::string why;
+    EXPECT_TRUE(CheckPolyMesh(r.m_Mesh, why)) << why;
+    return r;
+}
+
 // The entries of a per-corner list that belong to face f.
 inline std::vector<int> FaceOf(const XPolyMesh& mesh, const std::vector<int>& perCorner, int f)
 {

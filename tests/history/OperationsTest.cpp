@@ -13,23 +13,10 @@ namespace
 
 using Corners = std::vector<int>;
 
-struct Evaluated
-{
-    bool m_Ok = false;
-    XPolyMesh m_Mesh;
-    std::string m_Node, m_Reason;
-};
-
-// Evaluates shape and checks every result it gives.
+// Evaluates shape and checks every result it gives: a refusal leaves no mesh behind.
 Evaluated EvaluateChecked(const XTestGraph& g, const XTestNode& shape)
 {
-    Evaluated r;
-    XHistoryEvaluator evaluator(g, &shape);
-    r.m_Ok = evaluator.Evaluate(r.m_Mesh);
-    r.m_Node = evaluator.FailedNode();
-    r.m_Reason = evaluator.Reason();
-    std::string why;
-    EXPECT_TRUE(CheckPolyMesh(r.m_Mesh, why)) << why;
+    Evaluated r = EvaluateShape(g, shape);
     if (!r.m_Ok)
     {
         EXPECT_EQ(r.m_Mesh.NumFaces(), 0);

@@ -15,13 +15,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using XNumbers = std::vector<std::pair<std::string, std::vector<double>>>;
 
-struct Evaluated
-{
-    bool m_Ok = false;
-    XPolyMesh m_Mesh;
-    std::string m_Node, m_Reason;
-};
-
 // polyCube1 -> polyPlanarProj1 (in world space) [-> polyTweakUV1] -> shape1.
 struct Projected
 {
@@ -46,17 +39,7 @@ struct Projected
         else
             g.Connect(proj, shape, "i");
     }
-    Evaluated Run() const
-    {
-        Evaluated r;
-        XHistoryEvaluator evaluator(g, &shape);
-        r.m_Ok = evaluator.Evaluate(r.m_Mesh);
-        r.m_Node = evaluator.FailedNode();
-        r.m_Reason = evaluator.Reason();
-        std::string why;
-        EXPECT_TRUE(CheckPolyMesh(r.m_Mesh, why)) << why;
-        return r;
-    }
+    Evaluated Run() const { return EvaluateShape(g, shape); }
 };
 
 // The UVs of face f's corners in set s.
