@@ -62,5 +62,8 @@ void CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
 // XUVLayout.cpp
 bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
+// The UV shells of the faces in set packed into the square by the node's layout attributes
+// (l, sc, ps, se, fr, rbf); the set is marked when they moved.
+bool LayOutShells(XEvalContext& context, XPolyMesh& out, int set, const std::vector<int>& faces);
 // XSmooth.cpp
 bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out);
