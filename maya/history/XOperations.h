@@ -60,6 +60,7 @@ bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out);
 void CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
 // XProjection.cpp
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyAutoProj(XEvalContext& context, XPolyMesh& out);
 // XUVLayout.cpp
 bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
 // The UV shells of the faces in set packed into the square by the node's layout attributes

@@ -44,6 +44,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
     {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
     {"polySmoothFace", {{"ip", K::kMesh}}, EvaluatePolySmoothFace},
+    {"polyAutoProj", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyAutoProj},
 };
 } // namespace
 
