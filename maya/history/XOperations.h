@@ -59,6 +59,9 @@ bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out);
 // The UVs of set shared across the edges come apart at both ends of each; new ids are appended.
 void CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
 // XProjection.cpp
+// Rows are the axes of a frame turned by r (radians) in Maya's XYZ order, row vectors:
+// p * Rx * Ry * Rz.
+std::array<XVec3, 3> RotationXYZ(const XVec3& r);
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyAutoProj(XEvalContext& context, XPolyMesh& out);
 // XUVLayout.cpp
@@ -68,3 +71,7 @@ bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
 bool LayOutShells(XEvalContext& context, XPolyMesh& out, int set, const std::vector<int>& faces);
 // XSmooth.cpp
 bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out);
+// XMove.cpp
+bool EvaluatePolyMoveVertex(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMoveEdge(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMoveFace(XEvalContext& context, XPolyMesh& out);

@@ -18,20 +18,6 @@ int ProjectedSet(XEvalContext& context, XPolyMesh& mesh)
     return set >= 0 ? set : mesh.AddUVSet(name);
 }
 
-// Rows are the manipulator's axes in world space: Maya's XYZ order, row vectors (p * Rx * Ry * Rz).
-std::array<XVec3, 3> RotationXYZ(const XVec3& r)
-{
-    const double cx = std::cos(r[0]), sx = std::sin(r[0]);
-    const double cy = std::cos(r[1]), sy = std::sin(r[1]);
-    const double cz = std::cos(r[2]), sz = std::sin(r[2]);
-    // Rx * Ry, then times Rz.
-    const double a[3][3] = {{cy, 0, -sy}, {sx * sy, cx, sx * cy}, {cx * sy, -sx, cx * cy}};
-    std::array<XVec3, 3> m;
-    for (int i = 0; i < 3; ++i)
-        m[size_t(i)] = {a[i][0] * cz - a[i][1] * sz, a[i][0] * sz + a[i][1] * cz, a[i][2]};
-    return m;
-}
-
 // The attributes every projection shares: world matrix, manipulator frame and image window.
 struct XProjectionFrame
 {
@@ -98,6 +84,19 @@ void Project(XEvalContext& context, XPolyMesh& mesh, int set, const std::vector<
 }
 
 } // namespace
+
+std::array<XVec3, 3> RotationXYZ(const XVec3& r)
+{
+    const double cx = std::cos(r[0]), sx = std::sin(r[0]);
+    const double cy = std::cos(r[1]), sy = std::sin(r[1]);
+    const double cz = std::cos(r[2]), sz = std::sin(r[2]);
+    // Rx * Ry, then times Rz.
+    const double a[3][3] = {{cy, 0, -sy}, {sx * sy, cx, sx * cy}, {cx * sy, -sx, cx * cy}};
+    std::array<XVec3, 3> m;
+    for (int i = 0; i < 3; ++i)
+        m[size_t(i)] = {a[i][0] * cz - a[i][1] * sz, a[i][0] * sz + a[i][1] * cz, a[i][2]};
+    return m;
+}
 
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out)
 {

@@ -45,6 +45,10 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
     {"polySmoothFace", {{"ip", K::kMesh}}, EvaluatePolySmoothFace},
     {"polyAutoProj", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyAutoProj},
+    {"polySmooth", {{"ip", K::kMesh}}, EvaluatePolySmoothFace},
+    {"polyMoveVertex", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveVertex},
+    {"polyMoveEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveEdge},
+    {"polyMoveFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveFace},
 };
 } // namespace
 

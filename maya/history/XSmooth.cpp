@@ -418,8 +418,9 @@ bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out)
     for (XPolyUVSet& set : out.m_UVSets)
         if (set.m_IdsNumberedBy.empty())
             set.m_IdsNumberedBy = context.Name();
-    // Smoothing every face: only the faces' numbering is shown by a file, not the points'.
-    if (rules.m_Whole)
+    // Smoothing every face: only the faces' numbering is shown by a file, not the points'. No
+    // file shows how the older polySmooth numbers anything.
+    if (rules.m_Whole || context.Type() == "polySmooth")
         MarkNumberedBy(out, context.Name());
     return true;
 }

@@ -230,3 +230,24 @@ TEST(SmoothFace, DivisionsFromAConnectionAreRefused)
 }
 
 } // namespace
+
+namespace
+{
+
+// The older polySmooth smooths the same way, but no file shows its numbering: always marked.
+TEST(SmoothFace, OlderNodeIsMarked)
+{
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& smooth = g.Add("polySmooth", "polySmooth1");
+    XTestNode& shape = g.Add("mesh", "shape1");
+    smooth.m_Strings["ics"] = {"f[1]"};
+    g.Connect(cube, smooth, "ip");
+    g.Connect(smooth, shape, "i");
+    const Evaluated r = EvaluateShape(g, shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    EXPECT_EQ(r.m_Mesh.NumFaces(), 9);
+    EXPECT_EQ(r.m_Mesh.m_NumberedBy, "polySmooth1");
+}
+
+} // namespace
