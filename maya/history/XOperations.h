@@ -75,3 +75,8 @@ bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyMoveVertex(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyMoveEdge(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyMoveFace(XEvalContext& context, XPolyMesh& out);
+// XCollapse.cpp
+bool EvaluatePolyCollapseEdge(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyCollapseFacet(XEvalContext& context, XPolyMesh& out);
+// XPoke.cpp
+bool EvaluatePolyPoke(XEvalContext& context, XPolyMesh& out);

@@ -49,6 +49,9 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyMoveVertex", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveVertex},
     {"polyMoveEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveEdge},
     {"polyMoveFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveFace},
+    {"polyCollapseEdge", {{"ip", K::kMesh}}, EvaluatePolyCollapseEdge},
+    {"polyCollapseF", {{"ip", K::kMesh}}, EvaluatePolyCollapseFacet},
+    {"polyPoke", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyPoke},
 };
 } // namespace
 

@@ -334,6 +334,23 @@ bool SmoothOnce(const XPolyMesh& in, std::vector<char>& selected, const XSmoothR
                 }
             }
 
+    // locked normals stay on the old corners of faces left alone
+    if (!in.m_LockedNormals.empty())
+    {
+        out.m_LockedNormals.assign(size_t(out.NumCorners()), {kNormalUnset, 0, 0});
+        for (int f = 0; f < nf; ++f)
+            if (!selected[size_t(f)])
+            {
+                int c = out.FaceBegin(children[size_t(f)][0]);
+                for (int k = in.FaceBegin(f); k < in.FaceBegin(f + 1); ++k, ++c)
+                {
+                    out.m_LockedNormals[size_t(c)] = in.m_LockedNormals[size_t(k)];
+                    const int fe = in.m_FaceEdges[size_t(k)];
+                    if (edgePointId[size_t(fe >= 0 ? fe : -fe - 1)] >= 0)
+                        ++c; // the corner of the edge's new point
+                }
+            }
+    }
     std::vector<char> next(size_t(out.NumFaces()), 0);
     for (int f = 0; f < nf; ++f)
         if (selected[size_t(f)])
