@@ -159,8 +159,8 @@ bool SmoothOnce(const XPolyMesh& in, std::vector<char>& selected, const XSmoothR
         out.m_Points[size_t(v)] = Lerp(p, moved, rules.m_Continuity);
     }
 
-    // new points: whole, those of the faces then of the edges; else per selected face, its point
-    // and then those of its edges not made yet
+    // new points: whole, those of the edges in edge order, then those of the faces; else per
+    // selected face its point, then those of its edges not made yet
     std::vector<int> facePointId(size_t(nf), -1), edgePointId(size_t(ne), -1);
     auto makeEdge = [&](int e) {
         if (edgePointId[size_t(e)] < 0)
@@ -169,6 +169,8 @@ bool SmoothOnce(const XPolyMesh& in, std::vector<char>& selected, const XSmoothR
             out.m_Points.push_back(edgePoint[size_t(e)]);
         }
     };
+    for (int e = 0; e < ne && rules.m_Whole; ++e)
+        makeEdge(e);
     for (int f = 0; f < nf; ++f)
         if (selected[size_t(f)])
         {
@@ -185,10 +187,12 @@ bool SmoothOnce(const XPolyMesh& in, std::vector<char>& selected, const XSmoothR
         if (refined[size_t(e)])
             makeEdge(e);
 
-    // edges: the old ones keep their ids, a refined one now ending at its point and its second
-    // half appended in edge order; those inside the faces follow as the faces are built
-    out.m_Edges = in.m_Edges;
-    for (int e = 0; e < ne; ++e)
+    // edges, some faces: the old ones keep their ids, a refined one now ending at its point and
+    // its second half appended in edge order; those inside the faces follow as the faces are
+    // built. Whole: all as the faces first reach them, then turned (below).
+    if (!rules.m_Whole)
+        out.m_Edges = in.m_Edges;
+    for (int e = 0; e < ne && !rules.m_Whole; ++e)
         if (refined[size_t(e)])
         {
             const XPolyEdge half{edgePointId[size_t(e)], in.m_Edges[size_t(e)].m_To, in.m_Edges[size_t(e)].m_Smooth};
@@ -334,6 +338,26 @@ bool SmoothOnce(const XPolyMesh& in, std::vector<char>& selected, const XSmoothR
                 }
             }
 
+    // Whole: the edges as the faces first reach them, the last as many as there are faces
+    // moved to the front, as the points made on them in a real scene's next levels show; the
+    // halves of an old edge keep its hardness.
+    if (rules.m_Whole && ok)
+    {
+        const int edges = out.NumEdges(), turn = std::min(out.NumFaces(), edges);
+        std::rotate(out.m_Edges.begin(), out.m_Edges.end() - turn, out.m_Edges.end());
+        for (int& fe : out.m_FaceEdges)
+            fe = fe >= 0 ? (fe + turn) % edges : -((-fe - 1 + turn) % edges) - 1;
+        out.EdgesRewritten();
+        for (int e = 0; e < ne; ++e)
+            if (!in.m_Edges[size_t(e)].m_Smooth)
+                for (int end : {in.m_Edges[size_t(e)].m_From, in.m_Edges[size_t(e)].m_To})
+                {
+                    const int half = out.FindEdge(end, edgePointId[size_t(e)]);
+                    if (half >= 0)
+                        out.m_Edges[size_t(half)].m_Smooth = false;
+                }
+    }
+
     // locked normals stay on the old corners of faces left alone
     if (!in.m_LockedNormals.empty())
     {
@@ -401,6 +425,9 @@ bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out)
     for (int f : listed)
         selected[size_t(f)] = 1;
     rules.m_Whole = std::find(selected.begin(), selected.end(), 0) == selected.end();
+    bool allQuads = true;
+    for (int f = 0; f < out.NumFaces(); ++f)
+        allQuads = allQuads && (!selected[size_t(f)] || out.FaceSize(f) == 4);
     if (!rules.m_Whole && !keepSelectionBorder)
         return context.Fail("moves the border of its faces (keepSelectionBorder off), which is not evaluated", "ksb");
     if (rules.m_Whole && type == 2)
@@ -435,9 +462,10 @@ bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out)
     for (XPolyUVSet& set : out.m_UVSets)
         if (set.m_IdsNumberedBy.empty())
             set.m_IdsNumberedBy = context.Name();
-    // Smoothing every face: only the faces' numbering is shown by a file, not the points'. No
-    // file shows how the older polySmooth numbers anything.
-    if (rules.m_Whole || context.Type() == "polySmooth")
+    // Shown by a real scene: OpenSubdiv smoothing of every face of quads, and smoothing some
+    // faces. Maya's own smoothing of every face, faces of other sizes and the older polySmooth
+    // are numbered by the same rules, unconfirmed.
+    if ((rules.m_Whole && (type != 2 || !allQuads)) || context.Type() == "polySmooth")
         MarkNumberedBy(out, context.Name());
     return true;
 }

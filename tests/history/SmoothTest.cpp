@@ -71,7 +71,7 @@ TEST(SmoothFace, CubeOnceByTheRules)
     ExpectNear(FacePoints(m, 4), {{-k, k, k}, {0, 0.375, 0.375}, {0, 0.5, 0}, {-0.375, 0.375, 0}});
     // Child 1 (at old point 3) starts on the edge before it.
     ExpectNear(FacePoints(m, 5), {{0, 0.375, 0.375}, {k, k, k}, {0.375, 0.375, 0}, {0, 0.5, 0}});
-    // Every face smoothed: the points' order is not shown by a file.
+    // Maya's own type (0) smoothing every face: no file shows its numbering.
     EXPECT_EQ(m.m_NumberedBy, "polySmoothFace1");
 }
 
@@ -109,6 +109,7 @@ TEST(SmoothFace, WholeQuadFourTimesGivesTheLegsOfTheScene)
     ASSERT_TRUE(r.m_Ok) << r.m_Reason;
     const XPolyMesh& m = r.m_Mesh;
     ASSERT_EQ(m.NumFaces(), 256);
+    EXPECT_TRUE(m.m_NumberedBy.empty()); // OpenSubdiv type on quads: the numbering a scene shows
     double lo[3] = {1, 1, 1}, hi[3] = {-1, -1, -1};
     for (int f : {8, 93, 162, 247})
         for (const XVec3& p : FacePoints(m, f))
@@ -131,7 +132,7 @@ TEST(SmoothFace, BorderAndContinuity)
         const char* name;
         XNumbers numbers;
         double corner; // |x| of old point 0
-        double centre; // y of the new centre (always 0: the plane is flat)
+        double centre; // y of the new centre, point 8 after the four of the edges (the plane is flat)
     } rows[] = {
         {"border kept", {}, 0.5, 0},
         {"border smoothed", {{"kb", {0}}}, 0.375, 0},
@@ -149,7 +150,9 @@ TEST(SmoothFace, BorderAndContinuity)
         EXPECT_EQ(r.m_Mesh.NumPoints(), 9);
         EXPECT_NEAR(std::abs(r.m_Mesh.m_Points[0][0]), row.corner, 1e-12);
         EXPECT_NEAR(std::abs(r.m_Mesh.m_Points[0][2]), row.corner, 1e-12);
-        EXPECT_NEAR(r.m_Mesh.m_Points[4][1], row.centre, 1e-12);
+        EXPECT_NEAR(r.m_Mesh.m_Points[8][0], 0, 1e-12);
+        EXPECT_NEAR(r.m_Mesh.m_Points[8][1], row.centre, 1e-12);
+        EXPECT_NEAR(r.m_Mesh.m_Points[8][2], 0, 1e-12);
     }
 }
 
