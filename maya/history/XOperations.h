@@ -80,3 +80,5 @@ bool EvaluatePolyCollapseEdge(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyCollapseFacet(XEvalContext& context, XPolyMesh& out);
 // XPoke.cpp
 bool EvaluatePolyPoke(XEvalContext& context, XPolyMesh& out);
+// XCut.cpp
+bool EvaluatePolyCut(XEvalContext& context, XPolyMesh& out);

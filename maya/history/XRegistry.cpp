@@ -52,6 +52,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyCollapseEdge", {{"ip", K::kMesh}}, EvaluatePolyCollapseEdge},
     {"polyCollapseF", {{"ip", K::kMesh}}, EvaluatePolyCollapseFacet},
     {"polyPoke", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyPoke},
+    {"polyCut", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCut},
 };
 } // namespace
 

@@ -1,12 +1,14 @@
-// polySmoothFace in a real scene (when the samples are present): a table top and a chair seat
-// smoothed four times, every face of a one-face piece and one face of a cube, then moved by
-// tweaks on every point and extruded. The extrude boxes Maya stored and the tweaks, which
-// move the whole piece rigidly and so tell each point where it was, check our numbering.
+// Real scenes (when the samples are present) whose tweaks show where Maya numbered new points:
+// a table top and a chair seat smoothed four times (every face of a one-face piece, one face of
+// a cube) then tweaked on every point, which moves each piece rigidly and so tells each point
+// where it was, and extruded, whose stored boxes check the faces; and a cone cut by polyCut
+// whose new ring is pushed out radially point by point.
 #include "maya/check/XHistoryCheck.h"
 #include "tests/history/HistoryTestGraph.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,7 @@ namespace
 const std::string kScene =
     SAMPLES_DIR "/references/playerslayer234+Essentials/DAGV1100and1200/Maya/scenes/Book_Shelf_Scene_LoganJacobson.ma";
 
-TEST(SmoothScene, ExtrudeBoxesAfterPartialSmoothingMatch)
+TEST(TweakScene, ExtrudeBoxesAfterPartialSmoothingMatch)
 {
     if (!std::filesystem::exists(kScene))
         GTEST_SKIP() << "no samples";
@@ -60,7 +62,7 @@ std::map<int, XVec3> Float3s(const std::string& text, const std::string& node, c
 // starting with 3-0, as the points made on them show), smoothed four times whole, OpenSubdiv
 // type. Its shape's pt then mirrors and moves the piece: affine in the points, so fitted on the
 // four corners it must send each of the 289 points of the grid to its own tweak.
-TEST(SmoothScene, WholeSmoothingNumbersThePointsAsTheTweaksShow)
+TEST(TweakScene, WholeSmoothingNumbersThePointsAsTheTweaksShow)
 {
     if (!std::filesystem::exists(kScene))
         GTEST_SKIP() << "no samples";
@@ -110,7 +112,7 @@ TEST(SmoothScene, WholeSmoothingNumbersThePointsAsTheTweaksShow)
 // The chair seat: cube face 1 smoothed four times on its own, its 309 points then tweaked by a
 // mirror in x and a move; on the top (y = 0.5) a tweak's x is a x + c, so each of the 285 new
 // points must sit in the column its tweak names.
-TEST(SmoothScene, PartialSmoothingNumbersThePointsAsTheTweaksShow)
+TEST(TweakScene, PartialSmoothingNumbersThePointsAsTheTweaksShow)
 {
     if (!std::filesystem::exists(kScene))
         GTEST_SKIP() << "no samples";
@@ -140,6 +142,43 @@ TEST(SmoothScene, PartialSmoothingNumbersThePointsAsTheTweaksShow)
     const double a = tweaks.at(3)[0] - tweaks.at(2)[0], c = (tweaks.at(3)[0] + tweaks.at(2)[0]) / 2;
     for (int v = 8; v < 293; ++v)
         EXPECT_NEAR(tweaks.at(v)[0], a * seat->m_Points[size_t(v)][0] + c, 1e-4) << "point " << v;
+}
+
+// IndustrialFan: a cone (r 2.5, h 5) cut across by a level plane, its 20 new points 21..40 then
+// pushed outwards by the shape's pt, each along its own direction from the axis.
+TEST(TweakScene, CutRingPointsAreNumberedAsTheirTweaksShow)
+{
+    const std::string scene = SAMPLES_DIR "/IndustrialFan.ma";
+    if (!std::filesystem::exists(scene))
+        GTEST_SKIP() << "no samples";
+    std::ifstream in(scene, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::map<int, XVec3> tweaks = Float3s(text.str(), "createNode mesh -n \"pConeShape1\"", "pt");
+    ASSERT_EQ(tweaks.size(), 20u);
+
+    XTestGraph g;
+    XTestNode& cone = g.Add("polyCone", "polyCone1");
+    cone.m_Numbers = {{"r", {2.5}}, {"h", {5}}};
+    XTestNode& cut = g.Add("polyCut", "polyCut1");
+    cut.m_Strings["ics"] = {"f[0:20]"};
+    cut.m_Numbers["ix"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 3.7321169314909564, 0, 1};
+    cut.m_Numbers["pc"] = {-2.6687116564417179, 3.8343558282208599, -4.76837158203125e-07};
+    cut.m_Numbers["ro"] = {-90, 0, 0};
+    g.Connect(cone, cut, "ip");
+    XHistoryEvaluator evaluator(g, nullptr);
+    const XPolyMesh* m = evaluator.Output(&cut, "output");
+    ASSERT_TRUE(m) << evaluator.Reason();
+    ASSERT_EQ(m->NumPoints(), 41);
+    for (int v = 21; v <= 40; ++v)
+    {
+        const XVec3& p = m->m_Points[size_t(v)];
+        const XVec3& t = tweaks.at(v);
+        EXPECT_NEAR(p[1], 3.8343558282208599 - 3.7321169314909564, 1e-9);
+        // the tweak parallel to the point's way out from the axis (points are 18 degrees apart)
+        EXPECT_NEAR(p[0] * t[2] - p[2] * t[0], 0, 1e-5) << "point " << v;
+        EXPECT_GT(p[0] * t[0] + p[2] * t[2], 0) << "point " << v;
+    }
 }
 
 } // namespace
