@@ -64,3 +64,5 @@ bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
 // XMirror.cpp
 bool EvaluatePolyMirror(XEvalContext& context, XPolyMesh& out);
+// XAppend.cpp
+bool EvaluatePolyAppend(XEvalContext& context, XPolyMesh& out);

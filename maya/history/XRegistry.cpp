@@ -44,6 +44,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
     {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
     {"polyMirror", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMirror},
+    {"polyAppend", {{"ip", K::kMesh}}, EvaluatePolyAppend},
 };
 } // namespace
 
