@@ -36,9 +36,10 @@ bool EvaluatePolyAppend(XEvalContext& in, XPolyMesh& out)
             return in.Fail("the descriptors are not numbered 0, 1, 2 ...", "d");
         const double code = value[0] - double(INT_MIN);
         if (!(code >= 0 && code < out.NumEdges()) || code != std::floor(code))
-            return in.Fail("desc (d) holds something other than an edge of the mesh (new points and holes are not "
-                           "evaluated)",
-                           "d");
+            return in.Fail(
+                "desc (d) holds something other than an edge of the mesh (new points and holes are not "
+                "evaluated)",
+                "d");
         const int e = int(code);
         named.push_back(e);
         int count = 0;
@@ -52,7 +53,8 @@ bool EvaluatePolyAppend(XEvalContext& in, XPolyMesh& out)
             if (fe != e && fe != -e - 1)
                 continue;
             // the face runs a -> b; the new one b -> a
-            const int a = out.m_FaceVerts[size_t(begin + k)], b = out.m_FaceVerts[size_t(begin + (k + 1) % n)];
+            const int a = out.m_FaceVerts[size_t(begin + k)],
+                      b = out.m_FaceVerts[size_t(begin + (k + 1) % n)];
             if (corners.empty() || corners.back() != b)
                 corners.push_back(b);
             corners.push_back(a);

@@ -60,7 +60,8 @@ bool ReadMirror(XEvalContext& in, XMirrorPlane& plane)
     for (const XAttr& other : {XAttr{"p", "pivot"}, XAttr{"d", "direction"}, XAttr{"ma", "mirrorAxis"},
                                XAttr{"pc", "mirrorPlaneCenter"}, XAttr{"mps", "mirrorPosition"}})
         if (in.Has(other))
-            return in.Fail(std::string(other.m_Long) + " (" + other.m_Short + ") is not evaluated", other.m_Short);
+            return in.Fail(std::string(other.m_Long) + " (" + other.m_Short + ") is not evaluated",
+                           other.m_Short);
     if (!cut)
         return in.Fail("a mirror without cutMesh is not evaluated", "cm");
     if (!worldSpace)
@@ -101,7 +102,8 @@ bool CutAway(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::
         bool near = false, far = false;
         for (int k = 0; k < mesh.FaceSize(f); ++k)
         {
-            const double d = Along(plane, mesh.m_Points[size_t(mesh.m_FaceVerts[size_t(mesh.FaceBegin(f) + k)])]);
+            const double d =
+                Along(plane, mesh.m_Points[size_t(mesh.m_FaceVerts[size_t(mesh.FaceBegin(f) + k)])]);
             near |= d > slack;
             far |= d < -slack;
         }
@@ -133,9 +135,9 @@ bool RecordAgrees(XEvalContext& in, int kept, int copies)
     if (!in.Ok())
         return false;
     if (first != kept || last != (long long)kept + copies - 1)
-        return in.Fail("the faces it records making (" + std::to_string(first) + " to " + std::to_string(last) +
-                           ") are not those made here (" + std::to_string(kept) + " to " +
-                           std::to_string((long long)kept + copies - 1) + ")",
+        return in.Fail("the faces it records making (" + std::to_string(first) + " to " +
+                           std::to_string(last) + ") are not those made here (" + std::to_string(kept) +
+                           " to " + std::to_string((long long)kept + copies - 1) + ")",
                        "fnf");
     return true;
 }
@@ -195,7 +197,9 @@ bool EvaluatePolyMirror(XEvalContext& in, XPolyMesh& out)
             if (!used[size_t(v)] || d > threshold)
                 continue;
             if (d > threshold / 2 && d > onPlane)
-                return in.Fail("a border vertex lies where the merge threshold's meaning decides whether it merges", "mt");
+                return in.Fail(
+                    "a border vertex lies where the merge threshold's meaning decides whether it merges",
+                    "mt");
             seam[size_t(v)] = 1;
         }
     }
@@ -266,7 +270,8 @@ bool EvaluatePolyMirror(XEvalContext& in, XPolyMesh& out)
             if (index < edges)
                 continue;
             const int source = out.m_FaceEdges[size_t(begin + (n - k - 1 + n) % n)];
-            out.m_Edges[size_t(index)].m_Smooth = out.m_Edges[size_t(source >= 0 ? source : -source - 1)].m_Smooth;
+            out.m_Edges[size_t(index)].m_Smooth =
+                out.m_Edges[size_t(source >= 0 ? source : -source - 1)].m_Smooth;
         }
         for (int g : groupsOf[size_t(f)])
             out.m_Groups[size_t(g)].m_Faces.push_back(made);

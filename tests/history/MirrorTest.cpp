@@ -13,7 +13,8 @@ namespace
 // across the plane; then polyMirror with attrs over ics.
 using XAttrList = std::vector<std::pair<const char*, std::vector<double>>>;
 
-Evaluated Mirror(const std::string& source, const XAttrList& attrs, const std::vector<std::string>& ics = {"f[*]"})
+Evaluated Mirror(const std::string& source, const XAttrList& attrs,
+                 const std::vector<std::string>& ics = {"f[*]"})
 {
     XTestGraph g;
     XTestNode& shape0 = g.Add("mesh", "sourceShape");
@@ -75,7 +76,8 @@ TEST(Mirror, CopiesAcrossThePlaneAndMergesTheSeam)
             EXPECT_EQ(q[1], p[1]);
             EXPECT_EQ(q[2], p[2]);
             const XPolyUVSet& set = m.m_UVSets[0];
-            EXPECT_EQ(set.m_UVs[size_t(set.m_CornerUVs[size_t(copy)])], set.m_UVs[size_t(set.m_CornerUVs[size_t(source)])]);
+            EXPECT_EQ(set.m_UVs[size_t(set.m_CornerUVs[size_t(copy)])],
+                      set.m_UVs[size_t(set.m_CornerUVs[size_t(source)])]);
         }
     EXPECT_EQ(m.m_NumberedBy, "polyMirror1");
 }
@@ -110,18 +112,25 @@ TEST(Mirror, RefusesWhatItCannotStandBehind)
         const char* m_Reason;
     } rows[] = {
         {"record of other faces", "open box", {{"fnf", {6}}}, "the faces it records making (6 to 9)"},
-        {"face across the plane", "plane", {{"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25, 0, 0, 1}}},
+        {"face across the plane",
+         "plane",
+         {{"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25, 0, 0, 1}}},
          "across the mirror plane"},
         {"older form by pivot", "open box", {{"p", {0, 0, 0}}}, "pivot (p) is not evaluated"},
         {"without cutMesh", "open box", {{"cm", {0}}}, "without cutMesh"},
         {"bridged border", "open box", {{"mm", {2}}}, "mergeMode (mm)"},
         {"automatic threshold", "open box", {{"mtt", {0}}}, "automatic merge threshold"},
         {"negative threshold", "open box", {{"mt", {-1}}}, "must not be negative"},
-        {"singular matrix", "open box", {{"ix", {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}}, "singular"},
+        {"singular matrix",
+         "open box",
+         {{"ix", {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}},
+         "singular"},
         // The border at x = 0.3 merges with mt 0.4 if the threshold bounds the vertex's distance to
         // the plane, not if it bounds the distance to its copy (0.6).
-        {"threshold's meaning decides", "open box",
-         {{"mt", {0.4}}, {"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.3, 0, 0, 1}}}, "merge threshold's meaning"},
+        {"threshold's meaning decides",
+         "open box",
+         {{"mt", {0.4}}, {"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.3, 0, 0, 1}}},
+         "merge threshold's meaning"},
         {"axis out of range", "open box", {{"a", {3}}}, "axis"},
     };
     for (const auto& row : rows)
