@@ -69,6 +69,10 @@ bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
 // The UV shells of the faces in set packed into the square by the node's layout attributes
 // (l, sc, ps, se, fr, rbf); the set is marked when they moved.
 bool LayOutShells(XEvalContext& context, XPolyMesh& out, int set, const std::vector<int>& faces);
+// XMirror.cpp
+bool EvaluatePolyMirror(XEvalContext& context, XPolyMesh& out);
+// XAppend.cpp
+bool EvaluatePolyAppend(XEvalContext& context, XPolyMesh& out);
 // XSmooth.cpp
 bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out);
 // XMove.cpp
