@@ -1,7 +1,10 @@
-// polySmoothFace: Catmull-Clark subdivision of the listed faces, divisions times. Maya numbers
-// the result two ways, both read off the extrude boxes of real scenes: smoothing every face
-// gives each face's children together in face order; smoothing some keeps the old faces and
-// points, the first child in its parent's place and the rest appended.
+// polySmoothFace: Catmull-Clark subdivision of the listed faces, divisions times, numbered as a
+// real scene's extrude boxes and its tweaks of whole smoothed pieces show. Every face: the old
+// points, a point per edge in edge order, one per face; each face's children together in face
+// order; the edges as the faces first reach them, turned (below). Some faces: old points, edges
+// and faces keep their ids; each selected face adds its point and its edges' new points, its
+// first child takes its place and the others are appended. Edges of the second form follow the
+// edge split's rule; no file shows them.
 #include "maya/history/XOperations.h"
 
 #include <algorithm>
