@@ -19,6 +19,7 @@ struct XSmoothRules
     bool m_KeepHard = false;     // hard edges are creases
     bool m_SharpCorners = false; // a point on two border edges only stays
     double m_Continuity = 1;     // 0 = subdivide only, 1 = smooth fully
+    bool m_PropagateHard = false; // the halves of a hard edge stay hard (else every new edge is soft)
 };
 
 XVec3 Lerp(const XVec3& a, const XVec3& b, double t)
@@ -198,8 +199,10 @@ bool SmoothOnce(const XPolyMesh& in, std::vector<char>& selected, const XSmoothR
     for (int e = 0; e < ne && !rules.m_Whole; ++e)
         if (refined[size_t(e)])
         {
-            const XPolyEdge half{edgePointId[size_t(e)], in.m_Edges[size_t(e)].m_To, in.m_Edges[size_t(e)].m_Smooth};
+            const bool smooth = in.m_Edges[size_t(e)].m_Smooth || !rules.m_PropagateHard;
+            const XPolyEdge half{edgePointId[size_t(e)], in.m_Edges[size_t(e)].m_To, smooth};
             out.m_Edges[size_t(e)].m_To = edgePointId[size_t(e)];
+            out.m_Edges[size_t(e)].m_Smooth = smooth;
             out.m_Edges.push_back(half);
         }
     out.EdgesRewritten();
@@ -343,7 +346,7 @@ bool SmoothOnce(const XPolyMesh& in, std::vector<char>& selected, const XSmoothR
 
     // Whole: the edges as the faces first reach them, the last as many as there are faces
     // moved to the front, as the points made on them in a real scene's next levels show; the
-    // halves of an old edge keep its hardness.
+    // halves of a hard edge stay hard when edge hardness propagates.
     if (rules.m_Whole && ok)
     {
         const int edges = out.NumEdges(), turn = std::min(out.NumFaces(), edges);
@@ -351,7 +354,7 @@ bool SmoothOnce(const XPolyMesh& in, std::vector<char>& selected, const XSmoothR
         for (int& fe : out.m_FaceEdges)
             fe = fe >= 0 ? (fe + turn) % edges : -((-fe - 1 + turn) % edges) - 1;
         out.EdgesRewritten();
-        for (int e = 0; e < ne; ++e)
+        for (int e = 0; e < ne && rules.m_PropagateHard; ++e)
             if (!in.m_Edges[size_t(e)].m_Smooth)
                 for (int end : {in.m_Edges[size_t(e)].m_From, in.m_Edges[size_t(e)].m_To})
                 {
@@ -412,6 +415,8 @@ bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out)
     rules.m_KeepBorder = context.Flag({"kb", "keepBorder"}, true);
     rules.m_KeepHard = context.Flag({"khe", "keepHardEdge"}, false);
     const bool keepSelectionBorder = context.Flag({"ksb", "keepSelectionBorder"}, true);
+    rules.m_PropagateHard = context.Flag({"peh", "propagateEdgeHardness"}, false);
+    const bool facesFirst = context.Flag({"ovf", "orderVerticesFromFacesFirst"}, false);
     rules.m_Continuity = context.Real({"c", "continuity"}, 1);
     if (!context.Input("ip", out))
         return false;
@@ -466,9 +471,9 @@ bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out)
         if (set.m_IdsNumberedBy.empty())
             set.m_IdsNumberedBy = context.Name();
     // Shown by a real scene: OpenSubdiv smoothing of every face of quads, and smoothing some
-    // faces. Maya's own smoothing of every face, faces of other sizes and the older polySmooth
-    // are numbered by the same rules, unconfirmed.
-    if ((rules.m_Whole && (type != 2 || !allQuads)) || context.Type() == "polySmooth")
+    // faces. Maya's own smoothing of every face, faces of other sizes, the face points ordered
+    // first (ovf) and the older polySmooth are numbered by the same rules, unconfirmed.
+    if ((rules.m_Whole && (type != 2 || !allQuads || facesFirst)) || context.Type() == "polySmooth")
         MarkNumberedBy(out, context.Name());
     return true;
 }

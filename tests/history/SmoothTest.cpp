@@ -254,3 +254,38 @@ TEST(SmoothFace, OlderNodeIsMarked)
 }
 
 } // namespace
+
+namespace
+{
+
+// Edge hardness: the halves of a hard edge stay hard only when it propagates (peh); the cube's
+// edges are all hard, so without it every edge of the result is soft.
+TEST(SmoothFace, HardnessPropagatesOnlyWhenAsked)
+{
+    for (const bool propagate : {false, true})
+    {
+        SCOPED_TRACE(propagate ? "propagated" : "not propagated");
+        XTestGraph g;
+        XTestNode& smooth = g.Add("polySmoothFace", "polySmoothFace1");
+        XTestNode& shape = g.Add("mesh", "shape1");
+        smooth.m_Strings["ics"] = {"f[*]"};
+        smooth.m_Numbers["sdt"] = {2};
+        smooth.m_Numbers["peh"] = {propagate ? 1.0 : 0.0};
+        g.Connect(smooth, shape, "i");
+        XPolyMesh hard = Build("polyCube");
+        for (XPolyEdge& e : hard.m_Edges)
+            e.m_Smooth = false;
+        XTestNode& source = g.Add("mesh", "hardShape");
+        source.m_HasData = true;
+        source.m_Data = hard;
+        g.Connect(source, smooth, "ip", "o");
+        const Evaluated r = EvaluateShape(g, shape);
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        int hardEdges = 0;
+        for (const XPolyEdge& e : r.m_Mesh.m_Edges)
+            hardEdges += e.m_Smooth ? 0 : 1;
+        EXPECT_EQ(hardEdges, propagate ? 24 : 0); // 12 edges, two halves each
+    }
+}
+
+} // namespace
