@@ -289,3 +289,54 @@ TEST(SmoothFace, HardnessPropagatesOnlyWhenAsked)
 }
 
 } // namespace
+
+namespace
+{
+
+// Whatever the shape holds: three quads on one edge (Maya keeps such edges) and a face of zero
+// area through every operation of this round, each giving a sound mesh or one reason.
+TEST(SmoothFace, OddMeshesGiveSoundResultsOrAReason)
+{
+    XPolyMesh odd;
+    odd.m_Points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, -1, 0}, {1, -1, 0}, {0, 0, 1}, {1, 0, 1},
+                    {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    odd.AddUVSet("map1");
+    odd.AddFace({0, 1, 2, 3}, true);
+    odd.AddFace({1, 0, 4, 5}, true);
+    odd.AddFace({0, 1, 7, 6}, true);
+    odd.AddFace({8, 9, 10}, true); // flat: no normal, no area
+    const struct
+    {
+        const char* type;
+        const char* items;
+        std::vector<double> rotate;
+    } rows[] = {{"polySmoothFace", "f[*]", {}}, {"polySmoothFace", "f[0]", {}}, {"polyAutoProj", "f[*]", {}},
+                {"polyPoke", "f[*]", {}},      {"polyCut", "f[*]", {-90, 0, 0}}, {"polyCollapseEdge", "e[0]", {}},
+                {"polyCollapseF", "f[3]", {}}, {"polyMoveFace", "f[*]", {}},     {"polySmooth", "f[1:3]", {}}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.type) + " " + row.items);
+        XTestGraph g;
+        XTestNode& source = g.Add("mesh", "oddShape");
+        source.m_HasData = true;
+        source.m_Data = odd;
+        XTestNode& op = g.Add(row.type, "op1");
+        op.m_Strings["ics"] = {row.items};
+        if (!row.rotate.empty())
+            op.m_Numbers["ro"] = row.rotate;
+        g.Connect(source, op, "ip", "o");
+        XHistoryEvaluator evaluator(g, nullptr);
+        const XPolyMesh* out = evaluator.Output(&op, "output");
+        std::string why;
+        if (out)
+        {
+            EXPECT_TRUE(CheckPolyMesh(*out, why, false)) << why;
+        }
+        else
+        {
+            EXPECT_FALSE(evaluator.Reason().empty());
+        }
+    }
+}
+
+} // namespace
