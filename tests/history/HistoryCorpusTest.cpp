@@ -191,32 +191,43 @@ TEST(HistoryCorpus, ExtrudeInputsMatchTheirStoredBoxes)
 }
 
 // A groupParts right after a polySeparate piece lists every face of it, f[0:n-1]: the pieces'
-// sizes in out[k] order, different from one another here, must be ours.
+// sizes in out[k] order, different from one another here, must be ours. In the second file
+// each piece is an extract's (polyChipOff, then polySeparate's remShells).
 TEST(HistoryCorpus, SeparatedPiecesAreTheSizesTheirGroupsList)
 {
-    const std::string file = kHistory + "/Ltgashby+Modeling-repo/Starship/EnterpriseUVmappingwip2.ma";
-    if (!std::filesystem::exists(file))
-        GTEST_SKIP() << "no samples in " << kHistory;
-    MLibrary::initialize("history_corpus_tests");
-    ASSERT_TRUE(OpenQuietly(file));
-    const XScene& scene = XScene::Current();
-    int pieces = 0;
-    for (const auto& owned : scene.m_Nodes)
-        for (const XConnection* c : owned->m_TypeName == "polySeparate" ? scene.ConnectionsFrom(owned.get())
-                                                                        : std::vector<const XConnection*>())
-        {
-            const XAttrValue* ic = c->m_Dst->m_TypeName == "groupParts" ? c->m_Dst->value("ic") : nullptr;
-            if (!ic || ic->m_Strings.size() != 1 || ic->m_Strings[0].compare(0, 4, "f[0:") != 0)
-                continue;
-            SCOPED_TRACE(owned->m_Name + "." + c->m_SrcPath);
-            XPolyMesh piece;
-            std::string why;
-            ASSERT_TRUE(XEvaluateOutput(scene, *owned, c->m_SrcPath, nullptr, piece, why)) << why;
-            EXPECT_EQ(piece.NumFaces(), std::stoi(ic->m_Strings[0].substr(4)) + 1);
-            ++pieces;
-        }
-    EXPECT_EQ(pieces, 11); // 6 114 13 | 400 520 514 | 514 520 400 | 400 514
-    MLibrary::cleanup();
+    const struct
+    {
+        const char* m_File;
+        int m_Pieces;
+    } files[] = {{"/Ltgashby+Modeling-repo/Starship/EnterpriseUVmappingwip2.ma", 11}, // 6 114 13 | 400 520 514 | ...
+                 {"/mckaymanning+3DEssentianlsResources/Maya/scenes/Models/GenericMesh_10.4_noUV.ma", 9}};
+    for (const auto& entry : files)
+    {
+        const std::string file = kHistory + entry.m_File;
+        SCOPED_TRACE(file);
+        if (!std::filesystem::exists(file))
+            GTEST_SKIP() << "no samples in " << kHistory;
+        MLibrary::initialize("history_corpus_tests");
+        ASSERT_TRUE(OpenQuietly(file));
+        const XScene& scene = XScene::Current();
+        int pieces = 0;
+        for (const auto& owned : scene.m_Nodes)
+            for (const XConnection* c : owned->m_TypeName == "polySeparate" ? scene.ConnectionsFrom(owned.get())
+                                                                            : std::vector<const XConnection*>())
+            {
+                const XAttrValue* ic = c->m_Dst->m_TypeName == "groupParts" ? c->m_Dst->value("ic") : nullptr;
+                if (!ic || ic->m_Strings.size() != 1 || ic->m_Strings[0].compare(0, 4, "f[0:") != 0)
+                    continue;
+                SCOPED_TRACE(owned->m_Name + "." + c->m_SrcPath);
+                XPolyMesh piece;
+                std::string why;
+                ASSERT_TRUE(XEvaluateOutput(scene, *owned, c->m_SrcPath, nullptr, piece, why)) << why;
+                EXPECT_EQ(piece.NumFaces(), std::stoi(ic->m_Strings[0].substr(4)) + 1);
+                ++pieces;
+            }
+        EXPECT_EQ(pieces, entry.m_Pieces);
+        MLibrary::cleanup();
+    }
 }
 
 } // namespace
