@@ -64,3 +64,5 @@ bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
 // XExtrude.cpp: chip-offs
 bool EvaluatePolyChipOff(XEvalContext& context, XPolyMesh& out);
+// XBevel.cpp
+bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out);

@@ -45,6 +45,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
     // chip-offs, bevels and bridges
     {"polyChipOff", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyChipOff},
+    {"polyBevel3", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyBevel3},
 };
 } // namespace
 
