@@ -66,3 +66,5 @@ bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyChipOff(XEvalContext& context, XPolyMesh& out);
 // XBevel.cpp
 bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out);
+// XBridge.cpp
+bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out);

@@ -46,6 +46,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     // chip-offs, bevels and bridges
     {"polyChipOff", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyChipOff},
     {"polyBevel3", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyBevel3},
+    {"polyBridgeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyBridgeEdge},
 };
 } // namespace
 
