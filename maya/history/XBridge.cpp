@@ -1,6 +1,6 @@
 // polyBridgeEdge: two chains of border edges joined by rows of quads, straight between them.
-// With no divisions the bridge adds only faces and the edges across; with divisions its new
-// vertices are numbered by a rule of ours and the result is marked.
+// The one scene whose later extrude boxes could show Maya's order of the new faces and edges
+// fails before its bridges, so the order is ours and the result is marked.
 #include "maya/history/XOperations.h"
 #include "maya/history/XPassThrough.h"
 
@@ -194,8 +194,6 @@ bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out)
     std::string why;
     if (!CheckPolyMesh(out, why))
         return context.Fail("the bridge would leave the mesh unsound (" + why + ")");
-    // No scene here shows where Maya numbers the vertices of the rows between.
-    if (divisions > 0)
-        MarkNumberedBy(out, context.Name());
+    MarkNumberedBy(out, context.Name());
     return true;
 }

@@ -53,12 +53,13 @@ TEST(Bridge, TwoQuadsStraightAndDivided)
     const XPolyMesh apart = Apart();
     const std::vector<std::string> edges = {EdgeName(apart, 1, 2), EdgeName(apart, 7, 4)};
     {
-        // No division: one quad, against both sides' faces, and the two edges across.
+        // No division: one quad, against both sides' faces, and the two edges across, in an
+        // order of ours.
         BridgeChain chain(apart, edges, 1, 4, 0);
         Evaluated r = EvaluateShape(chain.g, *chain.shape);
         ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
         const XPolyMesh& m = r.m_Mesh;
-        EXPECT_TRUE(m.m_NumberedBy.empty());
+        EXPECT_EQ(m.m_NumberedBy, "polyBridgeEdge1");
         EXPECT_EQ(m.NumPoints(), 8);
         ASSERT_EQ(m.NumFaces(), 3);
         EXPECT_EQ(FaceOf(m, m.m_FaceVerts, 2), (std::vector<int>{1, 4, 7, 2}));
@@ -71,7 +72,7 @@ TEST(Bridge, TwoQuadsStraightAndDivided)
         EXPECT_NEAR(n[1], 1, 1e-12);
     }
     {
-        // One division: a row of new vertices half way, two quads, marked.
+        // One division: a row of new vertices half way, two quads.
         BridgeChain chain(apart, edges, 1, 4, 1);
         Evaluated r = EvaluateShape(chain.g, *chain.shape);
         ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
