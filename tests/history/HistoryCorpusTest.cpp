@@ -51,7 +51,7 @@ TEST(HistoryCorpus, CountsAndInvariants)
         const XScene& scene = XScene::Current();
 
         std::map<std::string, int> blockers;
-        // "construction history (polyBevel3) is not evaluated", the name quoted when it has a colon
+        // "construction history (polyReduce) is not evaluated", the name quoted when it has a colon
         const std::string head = "construction history (", tail = ") is not evaluated";
         for (std::string line; std::getline(printed, line);)
         {
