@@ -259,8 +259,9 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
         if (image[size_t(c)].empty())
             image[size_t(c)] = {vertexOf(c)};
 
-    // Results before anything is allocated: a chamfer of at most six corners per edge, a patch
-    // corner per bevelled edge end.
+    // The result's counts before it is built: a corner's image holds at most two vertices, a
+    // chamfer six corners and the patches two per bevelled edge; chamfers and patches are
+    // fewer than two faces per edge.
     const long long most = std::max({(long long)V + (long long)slides.size(), (long long)in.NumFaces() + 2LL * E,
                                      (long long)C + 2LL * (long long)slides.size() + 8LL * (long long)edges.size()});
     if (most > kMaxHistoryElements)

@@ -340,9 +340,15 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
         for (int p = 0; p < pieces; ++p)
             if (!moves[size_t(p)].Fit(points[size_t(p)], normals[size_t(p)], firstEdge[size_t(p)], s, reason))
                 return false;
+        // Without a move the copies are exactly their originals, not a round trip through the frame.
+        const XVec3& lt = s.m_LocalTranslate;
+        const XVec3& ls = s.m_LocalScale;
+        const XVec3& t = s.m_Translate;
+        const bool still = lt == XVec3{0, 0, 0} && ls == XVec3{1, 1, 1} && t == XVec3{0, 0, 0};
         for (size_t k = 0; k < copySource.size(); ++k)
         {
-            placed[k] = TransformPoint(moves[size_t(copyPiece[k])].Place(world[size_t(copySource[k])]), inverse);
+            placed[k] = still ? mesh.m_Points[size_t(copySource[k])]
+                              : TransformPoint(moves[size_t(copyPiece[k])].Place(world[size_t(copySource[k])]), inverse);
             for (double x : placed[k])
                 if (!std::isfinite(x))
                 {

@@ -231,3 +231,72 @@ TEST(HistoryCorpus, SeparatedPiecesAreTheSizesTheirGroupsList)
 }
 
 } // namespace
+
+namespace
+{
+
+// Every bevel of the samples that evaluates stays inside its input's box and adds faces; every
+// extract (polyChipOff, dup off, nothing moved) keeps each face's corners where they were.
+TEST(HistoryCorpus, BevelsStayInsideAndExtractsKeepTheirFaces)
+{
+    if (!std::filesystem::is_directory(kHistory))
+        GTEST_SKIP() << "no samples in " << kHistory;
+    MLibrary::initialize("history_corpus_tests");
+    int bevels = 0, extracts = 0;
+    for (const std::string& file : Scenes())
+    {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(OpenQuietly(file));
+        const XScene& scene = XScene::Current();
+        for (const auto& owned : scene.m_Nodes)
+        {
+            const bool bevel = owned->m_TypeName == "polyBevel3", chip = owned->m_TypeName == "polyChipOff";
+            const XConnection* in = bevel || chip ? scene.SourceOf(owned.get(), "ip") : nullptr;
+            XPolyMesh before, after;
+            std::string why;
+            if (!in || !XEvaluateOutput(scene, *in->m_Src, in->m_SrcPath, nullptr, before, why) ||
+                !XEvaluateOutput(scene, *owned, "out", nullptr, after, why))
+                continue;
+            SCOPED_TRACE(owned->m_Name);
+            ASSERT_TRUE(CheckPolyMesh(after, why)) << why;
+            if (bevel)
+            {
+                XVec3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+                for (const XVec3& p : before.m_Points)
+                    for (int k = 0; k < 3; ++k)
+                        lo[size_t(k)] = std::min(lo[size_t(k)], p[size_t(k)]), hi[size_t(k)] = std::max(hi[size_t(k)], p[size_t(k)]);
+                for (const XVec3& p : after.m_Points)
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        const double slack = 1e-9 * (1 + hi[size_t(k)] - lo[size_t(k)]);
+                        EXPECT_GE(p[size_t(k)], lo[size_t(k)] - slack);
+                        EXPECT_LE(p[size_t(k)], hi[size_t(k)] + slack);
+                    }
+                EXPECT_GT(after.NumFaces(), before.NumFaces());
+                ++bevels;
+            }
+            else
+            {
+                const XAttrValue* dup = owned->value("dup");
+                if (!dup || dup->m_Numbers.empty() || dup->m_Numbers[0] != 0 || owned->value("t") || owned->value("lt"))
+                    continue;
+                ASSERT_EQ(after.NumFaces(), before.NumFaces());
+                for (int f = 0; f < before.NumFaces(); ++f)
+                {
+                    ASSERT_EQ(after.FaceSize(f), before.FaceSize(f)) << "face " << f;
+                    for (int c = 0; c < before.FaceSize(f); ++c)
+                        EXPECT_EQ(after.m_Points[size_t(after.m_FaceVerts[size_t(after.FaceBegin(f) + c)])],
+                                  before.m_Points[size_t(before.m_FaceVerts[size_t(before.FaceBegin(f) + c)])])
+                            << "face " << f << " corner " << c;
+                }
+                ++extracts;
+            }
+        }
+    }
+    std::printf("%d bevels and %d extracts checked\n", bevels, extracts);
+    EXPECT_GT(bevels, 0);
+    EXPECT_GT(extracts, 0);
+    MLibrary::cleanup();
+}
+
+} // namespace
