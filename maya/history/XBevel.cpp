@@ -42,7 +42,8 @@ int Root(std::vector<int>& parent, int i)
 
 } // namespace
 
-bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSettings& settings, std::string& reason)
+bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSettings& settings,
+                std::string& reason)
 {
     if (edges.empty())
         return true;
@@ -85,8 +86,10 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
             nextCorner[size_t(c)] = c + 1 == end ? in.FaceBegin(f) : c + 1;
             prevCorner[size_t(c)] = c == in.FaceBegin(f) ? end - 1 : c - 1;
         }
-    std::vector<int> cornerVertex(in.m_FaceVerts), cornerIn(static_cast<size_t>(C)), cornerOut(static_cast<size_t>(C));
-    std::vector<int> leaving(static_cast<size_t>(2 * E), -1), arriving(static_cast<size_t>(2 * E), -1); // [2e] at m_From
+    std::vector<int> cornerVertex(in.m_FaceVerts), cornerIn(static_cast<size_t>(C)),
+        cornerOut(static_cast<size_t>(C));
+    std::vector<int> leaving(static_cast<size_t>(2 * E), -1),
+        arriving(static_cast<size_t>(2 * E), -1); // [2e] at m_From
     auto slot = [&](int e, int v) { return size_t(2 * e + (in.m_Edges[size_t(e)].m_From == v ? 0 : 1)); };
     for (int c = 0; c < C; ++c)
     {
@@ -152,7 +155,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     double shortest = 1e300;
     for (const XPolyEdge& edge : in.m_Edges)
         if (touched[size_t(edge.m_From)] || touched[size_t(edge.m_To)])
-            shortest = std::min(shortest, Length(Sub(points[size_t(edge.m_To)], points[size_t(edge.m_From)])));
+            shortest =
+                std::min(shortest, Length(Sub(points[size_t(edge.m_To)], points[size_t(edge.m_From)])));
     const double width = settings.m_AsFraction ? settings.m_Amount * shortest / 2 : settings.m_Amount;
     if (!(shortest > 0 && std::isfinite(shortest)))
     {
@@ -161,8 +165,9 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     }
     if (!(width > 0 && width < shortest / 2))
     {
-        reason = settings.m_AsFraction ? "fraction (f) must lie above 0 and below 1"
-                                       : "offset (o) must lie above 0 and below half the shortest edge at a bevelled vertex";
+        reason = settings.m_AsFraction
+                     ? "fraction (f) must lie above 0 and below 1"
+                     : "offset (o) must lie above 0 and below half the shortest edge at a bevelled vertex";
         return false;
     }
 
@@ -177,11 +182,13 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     std::vector<XSlide> slides;
     std::vector<std::vector<int>> image(static_cast<size_t>(C2));
     std::vector<int> sectorVertex(static_cast<size_t>(C2), -1);
-    auto other = [&](int e, int v) {
+    auto other = [&](int e, int v)
+    {
         const XPolyEdge& edge = in.m_Edges[size_t(e)];
         return edge.m_From == v ? edge.m_To : edge.m_From;
     };
-    auto add = [&](int v, int x1, int x2) {
+    auto add = [&](int v, int x1, int x2)
+    {
         slides.push_back({v, x1, x2});
         return V + int(slides.size()) - 1;
     };
@@ -262,8 +269,9 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     // The result's counts before it is built: a corner's image holds at most two vertices, a
     // chamfer six corners and the patches two per bevelled edge; chamfers and patches are
     // fewer than two faces per edge.
-    const long long most = std::max({(long long)V + (long long)slides.size(), (long long)in.NumFaces() + 2LL * E,
-                                     (long long)C + 2LL * (long long)slides.size() + 8LL * (long long)edges.size()});
+    const long long most =
+        std::max({(long long)V + (long long)slides.size(), (long long)in.NumFaces() + 2LL * E,
+                  (long long)C + 2LL * (long long)slides.size() + 8LL * (long long)edges.size()});
     if (most > kMaxHistoryElements)
     {
         reason = "the result would have " + std::to_string(most) + " elements, more than " +
@@ -296,7 +304,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     out.m_Groups = in.m_Groups;
 
     // The faces, each keeping its index; a new corner's UV is slid as its vertex was.
-    auto slideUV = [&](const XPolyUVSet& set, int c, int vertex, std::vector<XVec2>& uvs, size_t base) {
+    auto slideUV = [&](const XPolyUVSet& set, int c, int vertex, std::vector<XVec2>& uvs, size_t base)
+    {
         const int own = set.m_CornerUVs[size_t(c)];
         if (vertex < V)
             return own;
@@ -308,7 +317,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
         {
             if (x < 0)
                 continue;
-            const int neighbour = vertexOf(prevCorner[size_t(c)]) == x ? prevCorner[size_t(c)] : nextCorner[size_t(c)];
+            const int neighbour =
+                vertexOf(prevCorner[size_t(c)]) == x ? prevCorner[size_t(c)] : nextCorner[size_t(c)];
             const int at = set.m_CornerUVs[size_t(neighbour)];
             if (at < 0 || vertexOf(neighbour) != x)
                 return -1;
@@ -331,7 +341,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
                 verts.push_back(vertex);
                 keptNormal.push_back(vertex < V ? c : -1);
                 for (size_t s = 0; s < in.m_UVSets.size(); ++s)
-                    uvs[s].push_back(slideUV(in.m_UVSets[s], c, vertex, newUVs[s], out.m_UVSets[s].m_UVs.size()));
+                    uvs[s].push_back(
+                        slideUV(in.m_UVSets[s], c, vertex, newUVs[s], out.m_UVSets[s].m_UVs.size()));
             }
         for (size_t s = 0; s < in.m_UVSets.size(); ++s)
         {
@@ -346,7 +357,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     }
 
     // Chamfers in edge order, then a patch where three or more bevelled edges meet.
-    auto join = [&](const std::vector<int>& verts, int groupFace) {
+    auto join = [&](const std::vector<int>& verts, int groupFace)
+    {
         const int face = out.AddFace(verts, true);
         if (face < 0)
             return false;
@@ -389,7 +401,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
         for (int c : cornersAt[size_t(v)])
             if (bevelled[size_t(outEdge(c))])
                 links.push_back({image[size_t(around(c))].front(), image[size_t(c)].back()});
-        auto next = [&](int from) {
+        auto next = [&](int from)
+        {
             for (const auto& link : links)
                 if (link.first == from)
                     return link.second;
@@ -416,7 +429,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
 
     // Edges along an input edge keep its smoothness; the rest are new.
     // -1 for an input vertex, the input edge a vertex slid along, -2 for one inside a face.
-    auto along = [&](int p) {
+    auto along = [&](int p)
+    {
         if (p < V)
             return -1;
         const XSlide& s = slides[size_t(p - V)];
@@ -430,9 +444,11 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
         int source = -1;
         if (ea == -1 && eb == -1)
             source = in.FindEdge(a, b);
-        else if (ea >= 0 && eb == -1 && (in.m_Edges[size_t(ea)].m_From == b || in.m_Edges[size_t(ea)].m_To == b))
+        else if (ea >= 0 && eb == -1 &&
+                 (in.m_Edges[size_t(ea)].m_From == b || in.m_Edges[size_t(ea)].m_To == b))
             source = ea;
-        else if (eb >= 0 && ea == -1 && (in.m_Edges[size_t(eb)].m_From == a || in.m_Edges[size_t(eb)].m_To == a))
+        else if (eb >= 0 && ea == -1 &&
+                 (in.m_Edges[size_t(eb)].m_From == a || in.m_Edges[size_t(eb)].m_To == a))
             source = eb;
         else if (ea >= 0 && ea == eb)
             source = ea;
@@ -460,7 +476,8 @@ bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out)
     context.Components({"ics", "inputComponents"}, XComponentKind::kEdge, out.NumEdges(), edges);
     XBevelSettings s;
     s.m_AsFraction = context.Flag({"oaf", "offsetAsFraction"}, false);
-    s.m_Amount = s.m_AsFraction ? context.Real({"f", "fraction"}, 0.5) : context.Real({"o", "offset", XUnit::kLinear}, 0.2);
+    s.m_Amount = s.m_AsFraction ? context.Real({"f", "fraction"}, 0.5)
+                                : context.Real({"o", "offset", XUnit::kLinear}, 0.2);
     const bool worldSpace = context.Flag({"ws", "worldSpace"}, false);
     // The world matrix stored when the node was made, as the extrudes use it.
     const XMatrix4 world = context.Matrix({"ix", "inputMatrix"});

@@ -11,7 +11,7 @@ struct XBevelSettings
     bool m_AsFraction = true; // m_Amount is a fraction of half the shortest edge at a bevelled vertex
     double m_Amount = 0.5;    // else a width in m_Space's units
     XMatrix4 m_Space = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // where widths are measured
-    double m_SmoothingAngle = 30 * 3.14159265358979323846 / 180;       // radians; new edges below it are soft
+    double m_SmoothingAngle = 30 * 3.14159265358979323846 / 180; // radians; new edges below it are soft
 };
 
 // Bevels the edges (sorted, unique, with two faces each, no vertex of theirs on a border):
@@ -20,4 +20,5 @@ struct XBevelSettings
 // vertex of three or more a patch face. Faces keep their indices; chamfers follow in edge order,
 // then patches in vertex order; new vertices are appended and the vertices left unused go.
 // False with a reason, mesh unchanged, for what is not evaluated.
-bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSettings& settings, std::string& reason);
+bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSettings& settings,
+                std::string& reason);

@@ -18,8 +18,8 @@ struct XSide
 };
 
 // The chain of edges holding start, walked from it; false with a reason.
-bool Walk(const XPolyMesh& mesh, const std::vector<std::vector<int>>& edgesAt, const std::vector<char>& unlisted,
-          int start, const char* name, XSide& side, std::string& reason)
+bool Walk(const XPolyMesh& mesh, const std::vector<std::vector<int>>& edgesAt,
+          const std::vector<char>& unlisted, int start, const char* name, XSide& side, std::string& reason)
 {
     if (start < 0 || start >= mesh.NumPoints() || edgesAt[size_t(start)].empty())
     {
@@ -66,7 +66,8 @@ bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out)
     const long long divisions = context.Count({"dv", "divisions"}, 1, 0);
     const long long start1 = context.Count({"sv1", "startVert1"}, -1, -1, out.NumPoints());
     const long long start2 = context.Count({"sv2", "startVert2"}, -1, -1, out.NumPoints());
-    const double smoothing = context.Real({"sma", "smoothingAngle", XUnit::kAngle}, 30 * 3.14159265358979323846 / 180);
+    const double smoothing =
+        context.Real({"sma", "smoothingAngle", XUnit::kAngle}, 30 * 3.14159265358979323846 / 180);
     if (!context.Ok())
         return false;
     // Shapes whose meaning no scene here shows are refused away from rest.
@@ -76,8 +77,11 @@ bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out)
         const char* m_Long;
         double m_Value;
     };
-    const XRest rests[] = {{"bo", "bridgeOffset", 0}, {"ctp", "curveType", 0}, {"tp", "taper", 1},
-                           {"twt", "twist", 0},       {"rev", "reverse", 0}};
+    const XRest rests[] = {{"bo", "bridgeOffset", 0},
+                           {"ctp", "curveType", 0},
+                           {"tp", "taper", 1},
+                           {"twt", "twist", 0},
+                           {"rev", "reverse", 0}};
     for (const XRest& rest : rests)
         if (const std::vector<double>* v = context.Graph().Numbers(context.Node(), rest.m_Short))
             for (double x : *v)
@@ -113,13 +117,14 @@ bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out)
         !Walk(out, edgesAt, unlisted, int(start2), "startVert2 (sv2)", b, reason))
         return context.Fail(reason, "sv1");
     const size_t n = a.m_Verts.size() - 1;
-    if (n + b.m_Verts.size() - 1 != edges.size() || b.m_Verts.size() != a.m_Verts.size() || a.m_Loop != b.m_Loop ||
-        std::find(b.m_Verts.begin(), b.m_Verts.end(), start1) != b.m_Verts.end())
+    if (n + b.m_Verts.size() - 1 != edges.size() || b.m_Verts.size() != a.m_Verts.size() ||
+        a.m_Loop != b.m_Loop || std::find(b.m_Verts.begin(), b.m_Verts.end(), start1) != b.m_Verts.end())
         return context.Fail("the edges are not two chains of the same length, one from each start vertex");
 
     // Each quad runs against its sides' faces. A loop may be walked either way; an open chain's
     // way is fixed by its start, and two chains that disagree would twist the bridge.
-    auto along = [&](const XSide& side, size_t i) {
+    auto along = [&](const XSide& side, size_t i)
+    {
         // Whether the face of the side's i-th edge runs from vertex i to vertex i + 1.
         const int v = side.m_Verts[i], w = side.m_Verts[i + 1];
         const int e = out.FindEdge(v, w), f = faceOf[size_t(e)];
@@ -158,7 +163,8 @@ bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out)
             const XVec3& q = out.m_Points[size_t(b.m_Verts[i])];
             const double t = double(k) / double(rows - 1);
             row[size_t(k)].push_back(out.NumPoints());
-            out.m_Points.push_back({p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t, p[2] + (q[2] - p[2]) * t});
+            out.m_Points.push_back(
+                {p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t, p[2] + (q[2] - p[2]) * t});
         }
 
     // The edges across first, row by row, then the quads, row by row along the sides.
@@ -178,7 +184,8 @@ bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out)
             const size_t j = (i + 1) % columns;
             const int p0 = row[size_t(k)][i], p1 = row[size_t(k)][j];
             const int q0 = row[size_t(k + 1)][i], q1 = row[size_t(k + 1)][j];
-            const std::vector<int> quad = flip ? std::vector<int>{p0, q0, q1, p1} : std::vector<int>{p0, p1, q1, q0};
+            const std::vector<int> quad =
+                flip ? std::vector<int>{p0, q0, q1, p1} : std::vector<int>{p0, p1, q1, q0};
             const int face = out.AddFace(quad, true);
             if (face < 0)
                 return context.Fail("a new face would repeat a vertex");

@@ -348,7 +348,8 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
         for (size_t k = 0; k < copySource.size(); ++k)
         {
             placed[k] = still ? mesh.m_Points[size_t(copySource[k])]
-                              : TransformPoint(moves[size_t(copyPiece[k])].Place(world[size_t(copySource[k])]), inverse);
+                              : TransformPoint(
+                                    moves[size_t(copyPiece[k])].Place(world[size_t(copySource[k])]), inverse);
             for (double x : placed[k])
                 if (!std::isfinite(x))
                 {

@@ -59,8 +59,8 @@ bool EvaluatePolySeparate(XEvalContext& context, XPolyMesh& out)
             return context.Fail("remShells (rs) of more than one shell is not evaluated", "rs");
         const double shell = (*rs)[0];
         if (!(shell >= 0 && shell < shells) || shell != std::floor(shell))
-            return context.Fail("remShells (rs) names none of the input's " + std::to_string(shells) + " shells",
-                                "rs");
+            return context.Fail(
+                "remShells (rs) names none of the input's " + std::to_string(shells) + " shells", "rs");
         std::fill(pieceOfShell.begin(), pieceOfShell.end(), 1);
         pieceOfShell[size_t(shell)] = 0;
         pieces = shells > 1 ? 2 : 1;

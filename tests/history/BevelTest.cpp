@@ -64,10 +64,10 @@ TEST(Bevel, OneCubeEdge)
     ASSERT_EQ(mesh.NumFaces(), 7);
     // Vertices 4..7 move down to 2..5; the slides of 2 then of 3 are 6..9, each end's first
     // along the edge after the bevelled one round the vertex.
-    ExpectPoint(mesh, 6, {-0.5, 0.25, 0.5}); // 2 towards 0
-    ExpectPoint(mesh, 7, {-0.5, 0.5, 0.25}); // 2 towards 4
-    ExpectPoint(mesh, 8, {0.5, 0.5, 0.25});  // 3 towards 5
-    ExpectPoint(mesh, 9, {0.5, 0.25, 0.5});  // 3 towards 1
+    ExpectPoint(mesh, 6, {-0.5, 0.25, 0.5});                     // 2 towards 0
+    ExpectPoint(mesh, 7, {-0.5, 0.5, 0.25});                     // 2 towards 4
+    ExpectPoint(mesh, 8, {0.5, 0.5, 0.25});                      // 3 towards 5
+    ExpectPoint(mesh, 9, {0.5, 0.25, 0.5});                      // 3 towards 1
     EXPECT_EQ(Face(mesh, 0), (std::vector<int>{0, 1, 9, 6}));    // front, its top lowered
     EXPECT_EQ(Face(mesh, 1), (std::vector<int>{7, 8, 3, 2}));    // top, its front pulled back
     EXPECT_EQ(Face(mesh, 4), (std::vector<int>{1, 5, 3, 8, 9})); // right, a corner cut

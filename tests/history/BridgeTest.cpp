@@ -14,7 +14,8 @@ namespace
 XPolyMesh Apart()
 {
     XPolyMesh mesh;
-    mesh.m_Points = {{0, 0, 0}, {1, 0, 0}, {1, 0, -1}, {0, 0, -1}, {2, 0, 0}, {3, 0, 0}, {3, 0, -1}, {2, 0, -1}};
+    mesh.m_Points = {{0, 0, 0}, {1, 0, 0}, {1, 0, -1}, {0, 0, -1},
+                     {2, 0, 0}, {3, 0, 0}, {3, 0, -1}, {2, 0, -1}};
     EXPECT_EQ(mesh.AddFace({0, 1, 2, 3}, true), 0);
     EXPECT_EQ(mesh.AddFace({4, 5, 6, 7}, true), 1);
     return mesh;
@@ -101,7 +102,8 @@ TEST(Bridge, TubeLoopsJoinIntoOneTube)
     ASSERT_EQ(tube.NumFaces(), 6);
     const int n = tube.NumPoints(), faces = tube.NumFaces();
     for (int v = 0; v < n; ++v)
-        tube.m_Points.push_back({tube.m_Points[size_t(v)][0], tube.m_Points[size_t(v)][1] + 3, tube.m_Points[size_t(v)][2]});
+        tube.m_Points.push_back(
+            {tube.m_Points[size_t(v)][0], tube.m_Points[size_t(v)][1] + 3, tube.m_Points[size_t(v)][2]});
     for (int f = 0; f < faces; ++f)
     {
         std::vector<int> verts = FaceOf(tube, tube.m_FaceVerts, f);
@@ -168,10 +170,27 @@ TEST(Bridge, Refusals)
     };
     const std::string right = EdgeName(apart, 1, 2), left = EdgeName(apart, 7, 4);
     const XRow rows[] = {
-        {"uneven", {right, left, EdgeName(apart, 4, 5)}, 1, 5, nullptr, 0,
+        {"uneven",
+         {right, left, EdgeName(apart, 4, 5)},
+         1,
+         5,
+         nullptr,
+         0,
          "the edges are not two chains of the same length, one from each start vertex"},
-        {"start off the edges", {right, left}, 0, 4, nullptr, 0, "startVert1 (sv1) is not a vertex of the edges"},
-        {"twisted", {right, left}, 1, 7, nullptr, 0, "the two chains run the same way round; the bridge would twist"},
+        {"start off the edges",
+         {right, left},
+         0,
+         4,
+         nullptr,
+         0,
+         "startVert1 (sv1) is not a vertex of the edges"},
+        {"twisted",
+         {right, left},
+         1,
+         7,
+         nullptr,
+         0,
+         "the two chains run the same way round; the bridge would twist"},
         {"offset", {right, left}, 1, 4, "bo", 1, "bridgeOffset (bo) is not evaluated"},
         {"curve", {right, left}, 1, 4, "ctp", 2, "curveType (ctp) is not evaluated"},
     };

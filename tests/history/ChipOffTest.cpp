@@ -125,7 +125,10 @@ TEST(ChipOff, Refusals)
     const XRow rows[] = {
         {"polyChipOff1", "kft", {0}, "polyChipOff1: keepFacesTogether (kft) off is not evaluated"},
         {"polySeparate1", "rs", {2}, "polySeparate1: remShells (rs) names none of the input's 2 shells"},
-        {"polySeparate1", "rs", {0, 1}, "polySeparate1: remShells (rs) of more than one shell is not evaluated"},
+        {"polySeparate1",
+         "rs",
+         {0, 1},
+         "polySeparate1: remShells (rs) of more than one shell is not evaluated"},
     };
     for (const XRow& row : rows)
     {
@@ -135,7 +138,8 @@ TEST(ChipOff, Refusals)
         chain.g.Connect(*chain.chip, separate, "ip");
         XTestNode& piece = chain.g.Add("mesh", "piece");
         chain.g.Connect(separate, piece, "i", "out[0]");
-        (std::string(row.m_Node) == "polyChipOff1" ? *chain.chip : separate).m_Numbers[row.m_Attr] = row.m_Value;
+        (std::string(row.m_Node) == "polyChipOff1" ? *chain.chip : separate).m_Numbers[row.m_Attr] =
+            row.m_Value;
         Evaluated r = EvaluateShape(chain.g, piece);
         EXPECT_FALSE(r.m_Ok);
         EXPECT_EQ(r.m_Node + ": " + r.m_Reason, row.m_Reason);

@@ -199,8 +199,9 @@ TEST(HistoryCorpus, SeparatedPiecesAreTheSizesTheirGroupsList)
     {
         const char* m_File;
         int m_Pieces;
-    } files[] = {{"/Ltgashby+Modeling-repo/Starship/EnterpriseUVmappingwip2.ma", 11}, // 6 114 13 | 400 520 514 | ...
-                 {"/mckaymanning+3DEssentianlsResources/Maya/scenes/Models/GenericMesh_10.4_noUV.ma", 9}};
+    } files[] = {
+        {"/Ltgashby+Modeling-repo/Starship/EnterpriseUVmappingwip2.ma", 11}, // 6 114 13 | 400 520 514 | ...
+        {"/mckaymanning+3DEssentianlsResources/Maya/scenes/Models/GenericMesh_10.4_noUV.ma", 9}};
     for (const auto& entry : files)
     {
         const std::string file = kHistory + entry.m_File;
@@ -212,8 +213,9 @@ TEST(HistoryCorpus, SeparatedPiecesAreTheSizesTheirGroupsList)
         const XScene& scene = XScene::Current();
         int pieces = 0;
         for (const auto& owned : scene.m_Nodes)
-            for (const XConnection* c : owned->m_TypeName == "polySeparate" ? scene.ConnectionsFrom(owned.get())
-                                                                            : std::vector<const XConnection*>())
+            for (const XConnection* c : owned->m_TypeName == "polySeparate"
+                                            ? scene.ConnectionsFrom(owned.get())
+                                            : std::vector<const XConnection*>())
             {
                 const XAttrValue* ic = c->m_Dst->m_TypeName == "groupParts" ? c->m_Dst->value("ic") : nullptr;
                 if (!ic || ic->m_Strings.size() != 1 || ic->m_Strings[0].compare(0, 4, "f[0:") != 0)
@@ -264,7 +266,8 @@ TEST(HistoryCorpus, BevelsStayInsideAndExtractsKeepTheirFaces)
                 XVec3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
                 for (const XVec3& p : before.m_Points)
                     for (int k = 0; k < 3; ++k)
-                        lo[size_t(k)] = std::min(lo[size_t(k)], p[size_t(k)]), hi[size_t(k)] = std::max(hi[size_t(k)], p[size_t(k)]);
+                        lo[size_t(k)] = std::min(lo[size_t(k)], p[size_t(k)]),
+                        hi[size_t(k)] = std::max(hi[size_t(k)], p[size_t(k)]);
                 for (const XVec3& p : after.m_Points)
                     for (int k = 0; k < 3; ++k)
                     {
@@ -278,15 +281,17 @@ TEST(HistoryCorpus, BevelsStayInsideAndExtractsKeepTheirFaces)
             else
             {
                 const XAttrValue* dup = owned->value("dup");
-                if (!dup || dup->m_Numbers.empty() || dup->m_Numbers[0] != 0 || owned->value("t") || owned->value("lt"))
+                if (!dup || dup->m_Numbers.empty() || dup->m_Numbers[0] != 0 || owned->value("t") ||
+                    owned->value("lt"))
                     continue;
                 ASSERT_EQ(after.NumFaces(), before.NumFaces());
                 for (int f = 0; f < before.NumFaces(); ++f)
                 {
                     ASSERT_EQ(after.FaceSize(f), before.FaceSize(f)) << "face " << f;
                     for (int c = 0; c < before.FaceSize(f); ++c)
-                        EXPECT_EQ(after.m_Points[size_t(after.m_FaceVerts[size_t(after.FaceBegin(f) + c)])],
-                                  before.m_Points[size_t(before.m_FaceVerts[size_t(before.FaceBegin(f) + c)])])
+                        EXPECT_EQ(
+                            after.m_Points[size_t(after.m_FaceVerts[size_t(after.FaceBegin(f) + c)])],
+                            before.m_Points[size_t(before.m_FaceVerts[size_t(before.FaceBegin(f) + c)])])
                             << "face " << f << " corner " << c;
                 }
                 ++extracts;

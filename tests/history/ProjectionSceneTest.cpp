@@ -123,8 +123,9 @@ TEST_F(ProjectionScene, FittedWindowsMapTheirFacesOntoTheUnitSquare)
             ++checked;
         }
     }
-    std::printf("%d projections checked (%d fill the square, %d square windows do not), %d blocked upstream\n",
-                checked, fitted, square, blocked);
+    std::printf(
+        "%d projections checked (%d fill the square, %d square windows do not), %d blocked upstream\n",
+        checked, fitted, square, blocked);
     // Most windows are left as fitted: at least three in four of the others fill the square.
     EXPECT_GE(4 * fitted, 3 * (checked - square));
     EXPECT_GT(fitted, 0);
