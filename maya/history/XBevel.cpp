@@ -211,15 +211,32 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
             while (fan.size() <= corners.size() && !bevelled[size_t(outEdge(fan.back()))])
                 fan.push_back(around(fan.back()));
             const size_t m = fan.size();
-            if (m != corners.size() || m < 3)
+            const bool outsideFirst = fan[0] >= C, outsideLast = fan[m - 1] >= C;
+            if (m != corners.size() || m < (outsideFirst || outsideLast ? 2 : 3))
             {
                 reason = "the faces round vertex " + std::to_string(v) + " do not make one fan";
                 return false;
             }
-            const int s1 = add(v, other(outEdge(fan[0]), v), -1);
-            const int s2 = add(v, other(inEdge(fan[m - 1]), v), -1);
             for (size_t k = 0; k < m; ++k)
                 image[size_t(fan[k])] = {v};
+            if (outsideFirst || outsideLast)
+            {
+                // A bevelled border edge: the border keeps v, the face beside the edge slides
+                // along its other edge, and the face beyond that one takes the slide too.
+                const int face = outsideFirst ? fan[m - 1] : fan[0];
+                const int s = add(v, other(outsideFirst ? inEdge(face) : outEdge(face), v), -1);
+                image[size_t(face)] = {s};
+                if (m > 2)
+                {
+                    if (outsideFirst)
+                        image[size_t(fan[m - 2])] = {v, s};
+                    else
+                        image[size_t(fan[1])] = {s, v};
+                }
+                continue;
+            }
+            const int s1 = add(v, other(outEdge(fan[0]), v), -1);
+            const int s2 = add(v, other(inEdge(fan[m - 1]), v), -1);
             image[size_t(fan[0])] = {s1};
             image[size_t(fan[m - 1])] = {s2};
             if (m == 3)
@@ -378,12 +395,19 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
             reason = "edge " + std::to_string(e) + " does not join two faces";
             return false;
         }
+        // An end of one bevelled edge among more than three corners narrows to its vertex, unless
+        // the border keeps that vertex already.
+        auto narrows = [&](int v, int f, int g)
+        {
+            return count[size_t(v)] == 1 && cornersAt[size_t(v)].size() > 3 && image[size_t(f)].back() != v &&
+                   image[size_t(g)].front() != v;
+        };
         std::vector<int> verts{image[size_t(fa)].back()};
-        if (count[size_t(a)] == 1 && cornersAt[size_t(a)].size() > 3)
+        if (narrows(a, fa, ga))
             verts.push_back(a);
         verts.push_back(image[size_t(ga)].front());
         verts.push_back(image[size_t(gb)].back());
-        if (count[size_t(b)] == 1 && cornersAt[size_t(b)].size() > 3)
+        if (narrows(b, gb, fb))
             verts.push_back(b);
         verts.push_back(image[size_t(fb)].front());
         if (!join(verts, cornerFace[size_t(fa < C ? fa : ga)]))

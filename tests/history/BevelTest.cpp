@@ -158,6 +158,72 @@ TEST(Bevel, ValenceFourEndKeepsItsVertex)
     EXPECT_EQ(mesh.m_Points[size_t(front)], (XVec3{0, 0.5, 0.5}));
 }
 
+TEST(Bevel, BorderEdgeOfAQuadBecomesAStrip)
+{
+    // One quad (0 1 3 2 of polyPlane 1 x 1), its edge 0 - 1 bevelled: the border keeps 0 and 1,
+    // the quad pulls back a quarter along its sides to the slides 4 and 5, and the strip between
+    // is the new face.
+    XPolyMesh mesh = Build("polyPlane", {{"sw", {1}}, {"sh", {1}}});
+    ASSERT_EQ(mesh.NumFaces(), 1);
+    const int edge = mesh.FindEdge(0, 1);
+    std::string why;
+    ASSERT_TRUE(BevelEdges(mesh, {edge}, XBevelSettings(), why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 6);
+    EXPECT_EQ(mesh.NumEdges(), 7);
+    ASSERT_EQ(mesh.NumFaces(), 2);
+    const XVec3 p0 = mesh.m_Points[0], p4 = mesh.m_Points[4];
+    EXPECT_EQ(p0, (XVec3{-0.5, 0, 0.5}));
+    EXPECT_NEAR(p4[2], 0.25, 1e-12); // a quarter of the unit side in from the border
+    EXPECT_EQ(Face(mesh, 0).size(), 4u);
+    EXPECT_EQ(Face(mesh, 1).size(), 4u);
+    const XVec3 n0 = FaceNormal(mesh, 0), n1 = FaceNormal(mesh, 1);
+    EXPECT_NEAR(n0[1], 1, 1e-12);
+    EXPECT_NEAR(n1[1], 1, 1e-12);
+}
+
+TEST(Bevel, EveryResultIsSoundAndKeepsItsShapeOfSurface)
+{
+    // Primitives with and without borders, every edge or every second or third: a bevel either
+    // refuses or gives a sound mesh with the input's Euler characteristic.
+    const struct
+    {
+        const char* m_Type;
+        XTestAttrs m_Attrs;
+    } primitives[] = {{"polyCube", {{"sx", {2}}, {"sy", {3}}}},
+                      {"polySphere", {{"sa", {8}}, {"sh", {6}}}},
+                      {"polyTorus", {{"sa", {8}}, {"sh", {6}}}},
+                      {"polyCylinder", {{"sa", {7}}}},
+                      {"polyPlane", {{"sw", {3}}, {"sh", {2}}}}};
+    int bevelled = 0;
+    for (const auto& primitive : primitives)
+        for (int step : {1, 2, 3})
+        {
+            SCOPED_TRACE(std::string(primitive.m_Type) + " every " + std::to_string(step));
+            XPolyMesh mesh = Build(primitive.m_Type, primitive.m_Attrs);
+            const int euler = mesh.NumPoints() - mesh.NumEdges() + mesh.NumFaces();
+            std::vector<int> edges;
+            for (int e = 0; e < mesh.NumEdges(); e += step)
+                edges.push_back(e);
+            XBevelSettings s;
+            s.m_AsFraction = true;
+            s.m_Amount = 0.4;
+            std::string why;
+            if (!BevelEdges(mesh, edges, s, why))
+            {
+                // The one refusal these meet: a corner fan with two unbevelled edges in a row.
+                EXPECT_NE(why.find("has more than one unbevelled edge between two bevelled ones"),
+                          std::string::npos)
+                    << why;
+                continue;
+            }
+            ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+            EXPECT_EQ(mesh.NumPoints() - mesh.NumEdges() + mesh.NumFaces(), euler);
+            ++bevelled;
+        }
+    EXPECT_GE(bevelled, 5);
+}
+
 // polyCube1 -> polyBevel1 [-> step] -> shape.
 struct BevelChain
 {
