@@ -77,11 +77,9 @@ bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out)
         const char* m_Long;
         double m_Value;
     };
-    const XRest rests[] = {{"bo", "bridgeOffset", 0},
-                           {"ctp", "curveType", 0},
-                           {"tp", "taper", 1},
-                           {"twt", "twist", 0},
-                           {"rev", "reverse", 0}};
+    const XRest rests[] = {{"bo", "bridgeOffset", 0},   {"ctp", "curveType", 0}, {"tp", "taper", 1},
+                           {"twt", "twist", 0},         {"rev", "reverse", 0},   {"sd", "sourceDirection", 0},
+                           {"td", "targetDirection", 0}};
     for (const XRest& rest : rests)
         if (const std::vector<double>* v = context.Graph().Numbers(context.Node(), rest.m_Short))
             for (double x : *v)
