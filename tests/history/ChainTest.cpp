@@ -258,14 +258,14 @@ const Stop kStops[] = {
      [](XTestGraph& g, XTestNode& shape)
      {
          XTestNode& cube = g.Add("polyCube", "polyCube1");
-         XTestNode& bevel = g.Add("polyBevel3", "polyBevel1");
+         XTestNode& reduce = g.Add("polyReduce", "polyReduce1");
          XTestNode& parts = g.Add("groupParts", "groupParts1");
          parts.m_Strings["ic"] = {"f[0]"};
-         g.Connect(cube, bevel, "ip");
-         g.Connect(bevel, parts, "ig");
+         g.Connect(cube, reduce, "ip");
+         g.Connect(reduce, parts, "ig");
          g.Connect(parts, shape, "i");
      },
-     "polyBevel1", "is not evaluated"},
+     "polyReduce1", "is not evaluated"},
     {"deformer_first_from_the_mesh",
      [](XTestGraph& g, XTestNode& shape)
      {
