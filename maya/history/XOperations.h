@@ -56,8 +56,9 @@ bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out);
 // XMapCut.cpp
 bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out);
-// The UVs of set shared across the edges come apart at both ends of each; new ids are appended.
-void CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
+// The UVs of set shared across the edges come apart at both ends of each; new ids are appended
+// in Maya's order. False when the cut met a vertex whose numbering no file shows.
+bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
 // XProjection.cpp
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
 // XUVLayout.cpp

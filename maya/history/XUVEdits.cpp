@@ -57,12 +57,17 @@ bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out)
         for (int c = out.FaceBegin(f); c < out.FaceBegin(f + 1); ++c)
             corners[size_t(c)] = -1;
     // UVs no face uses any more go, the rest close up in order. No scene here shows that order
-    // (none addresses UV ids after a polyMapDel that frees some); every corner keeps its UV
-    // either way, but later nodes may not address the ids.
+    // (none addresses UV ids after a polyMapDel that moves some); every corner keeps its UV
+    // either way, but later nodes may not address the ids once one has moved. Freeing only
+    // the last ids, or all of them, moves none.
     XIndexMap uvMap;
     out.RemoveUnusedUVs(set, &uvMap);
-    if (std::find(uvMap.begin(), uvMap.end(), -1) != uvMap.end())
-        out.m_UVSets[size_t(set)].m_IdsNumberedBy = context.Name();
+    for (size_t id = 0; id < uvMap.size(); ++id)
+        if (uvMap[id] >= 0 && uvMap[id] != int(id))
+        {
+            out.m_UVSets[size_t(set)].m_IdsNumberedBy = context.Name();
+            break;
+        }
     return true;
 }
 

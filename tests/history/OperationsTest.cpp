@@ -347,47 +347,75 @@ TEST(PolyMapDel, FreedIdsMayNotBeMovedById)
     }
 }
 
+// polyCube1 -> polyPlanarProj1 (every face: one UV per vertex, v0 1 3 2 5 4 7 6 taking ids
+// 0..7) -> polyMapCut1 -> shape1, or the cube's own UVs when project is false.
+Evaluated CutCube(const std::vector<std::string>& edges, bool project = true)
+{
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& proj = g.Add("polyPlanarProj", "polyPlanarProj1");
+    XTestNode& cut = g.Add("polyMapCut", "polyMapCut1");
+    XTestNode& shape = g.Add("mesh", "shape1");
+    proj.m_Strings["ics"] = {"f[*]"};
+    proj.m_Numbers["ws"] = {1};
+    cut.m_Strings["ics"] = edges;
+    if (project)
+        g.Connect(cube, proj, "ip"), g.Connect(proj, cut, "ip");
+    else
+        g.Connect(cube, cut, "ip");
+    g.Connect(cut, shape, "i");
+    return EvaluateChecked(g, shape);
+}
+
+TEST(PolyMapCut, NewIdsInMayasOrder)
+{
+    // The cube cut into a cross, as four foot claws of "Robot UV Complete.ma" were: their
+    // duplicates saved without history hold exactly these ids. Vertices are taken walking the
+    // edges from e11 (7 1) down, so 7 1 6 0 split; round each, the corner its highest edge
+    // enters keeps the UV (at 7, face 4 across e11), the others take 8, 9, ... in turn.
+    const Evaluated r = CutCube({"e[3:5]", "e[8:11]"});
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+    EXPECT_EQ(set.m_UVs.size(), 14u);
+    const Corners expected[6] = {{13, 1, 2, 3}, {3, 2, 4, 5}, {5, 4, 8, 11}, {7, 9, 1, 13}, {10, 6, 4, 2}, {12, 0, 3, 5}};
+    for (int f = 0; f < 6; ++f)
+        EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, f), expected[f]) << "face " << f;
+    EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+}
+
 TEST(PolyMapCut, CutsApartOnlyWhatTheEdgesSeparate)
 {
-    // Cutting face 0's four edges makes it a shell of its own: at each of its corners the UV is
-    // also another face's, so one side gets a copy. One edge alone leaves every UV joined round
-    // its ends, and nothing changes.
-    const XPolyMesh cube = [] {
-        Chain c;
-        c.Step("polyTweakUV", "ip"); // no offsets: the cube as it comes
-        return EvaluateChecked(c.g, c.shape).m_Mesh;
-    }();
-    const int around[4] = {cube.FindEdge(0, 1), cube.FindEdge(1, 3), cube.FindEdge(3, 2), cube.FindEdge(2, 0)};
-    for (int n : {1, 4})
+    // One edge alone leaves every UV joined round its ends: nothing changes. Face 0's four
+    // edges make it a shell of its own: at each corner one side gets a copy of the value.
+    for (size_t n : {1, 4})
     {
         SCOPED_TRACE(n);
-        Chain c;
-        XTestNode& cut = c.Step("polyMapCut", "ip");
-        cut.m_Strings["ics"] = {};
-        for (int k = 0; k < n; ++k)
-            cut.m_Strings["ics"].push_back("e[" + std::to_string(around[k]) + "]");
-        Evaluated r = EvaluateChecked(c.g, c.shape);
+        const std::vector<std::string> all = {"e[0]", "e[5]", "e[1]", "e[4]"}; // 0-1 1-3 2-3 0-2
+        const Evaluated before = CutCube({});
+        const Evaluated r = CutCube(std::vector<std::string>(all.begin(), all.begin() + long(n)));
         ASSERT_TRUE(r.m_Ok) << r.m_Reason;
-        const XPolyUVSet& before = cube.m_UVSets[0];
+        const XPolyUVSet& was = before.m_Mesh.m_UVSets[0];
         const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
         for (size_t k = 0; k < set.m_CornerUVs.size(); ++k) // every corner keeps its UV's value
-            EXPECT_EQ(set.m_UVs[size_t(set.m_CornerUVs[k])], before.m_UVs[size_t(before.m_CornerUVs[k])]) << k;
-        if (n == 1)
-        {
-            EXPECT_EQ(set.m_CornerUVs, before.m_CornerUVs);
-            EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+            EXPECT_EQ(set.m_UVs[size_t(set.m_CornerUVs[k])], was.m_UVs[size_t(was.m_CornerUVs[k])]) << k;
+        EXPECT_EQ(set.m_UVs.size(), n == 1 ? 8u : 12u);
+        EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+        if (n != 4)
             continue;
-        }
-        // Face 0 keeps 0 1 3 2; the faces beside it take copies: UVs 0..3 are face 0's alone.
-        EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 0), (Corners{0, 1, 3, 2}));
-        for (int f = 1; f < 6; ++f)
-            for (int uv : FaceOf(r.m_Mesh, set.m_CornerUVs, f))
-                EXPECT_GT(uv, 3) << "face " << f;
-        // One copy per corner of face 0: at vertex 3 faces 1 and 4 stay joined across edge 3-5,
-        // at vertex 2 faces 1 and 5 across edge 2-4, so each pair shares its copy.
-        EXPECT_EQ(set.m_UVs.size(), 14u + 4u);
-        EXPECT_EQ(set.m_IdsNumberedBy, "polyMapCut1");
+        for (int uv : FaceOf(r.m_Mesh, set.m_CornerUVs, 0)) // face 0 shares no id with another face
+            for (int f = 1; f < 6; ++f)
+                for (int other : FaceOf(r.m_Mesh, set.m_CornerUVs, f))
+                    EXPECT_NE(uv, other) << "face " << f;
     }
+}
+
+TEST(PolyMapCut, ACutMeetingSeveralUVsAtAVertexIsMarked)
+{
+    // The cube's own map has seams: at vertex 0 faces 0, 3 and 5 hold three UVs. Which piece
+    // Maya keeps there no file shows; the values are right, the ids may not be addressed.
+    const Evaluated r = CutCube({"e[0]", "e[1]", "e[4]", "e[5]"}, false);
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_IdsNumberedBy, "polyMapCut1");
 }
 
 TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)

@@ -105,10 +105,12 @@ TEST_F(ProjectionScene, FittedWindowsMapTheirFacesOntoTheUnitSquare)
             fitted += full;
             if (!camera)
             {
-                // Widened or not, a window made here stays centred on its faces, one axis full.
+                // Widened or not, a window made here stays centred on its faces. Most fill one
+                // axis; one widened by hand (HammerRemodelUVMAP.ma's polyPlanarProj4, 4.3 times
+                // its faces) fills neither.
                 EXPECT_NEAR(lo[0] + hi[0], 1, 1e-4) << "u";
                 EXPECT_NEAR(lo[1] + hi[1], 1, 1e-4) << "v";
-                EXPECT_NEAR(std::max(span[0], span[1]), 1, 1e-4);
+                EXPECT_LT(std::max(span[0], span[1]), 1 + 1e-4);
             }
             spans[entry.path().filename().string() + " " + name] = span[0];
             ++checked;
