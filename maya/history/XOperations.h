@@ -63,3 +63,6 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
 // XUVLayout.cpp
 bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
+// XMapSew.cpp
+bool EvaluatePolyMapSew(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMapSewMove(XEvalContext& context, XPolyMesh& out);

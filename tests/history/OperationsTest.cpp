@@ -174,6 +174,20 @@ const Refusal kRefusals[] = {
      {{"uvs", {"lightmap"}}},
      "names UV set lightmap, which the mesh does not have"},
     {"tweak_uv_nan", "polyTweakUV", "ip", {}, {}, "uvTweak (uvtk) must hold finite numbers"},
+    {"sew_lists_nothing", "polyMapSew", "ip", {}, {}, "lists no edges (inputComponents)"},
+    // The default map's seam between faces 3 and 5 along 6-0: their UVs lie apart.
+    {"sew_apart",
+     "polyMapSew",
+     "ip",
+     {},
+     {{"ics", {"e[10]"}}},
+     "sews UVs 6 and 12, which lie apart: where Maya puts them is not evaluated"},
+    {"sew_move_limited",
+     "polyMapSewMove",
+     "ip",
+     {{"lps", {1}}},
+     {{"ics", {"e[10]"}}},
+     "limits the pieces it joins (limitPieceSize), which is not evaluated"},
     {"map_del_beyond",
      "polyMapDel",
      "ip",
@@ -416,6 +430,78 @@ TEST(PolyMapCut, ACutMeetingSeveralUVsAtAVertexIsMarked)
     const Evaluated r = CutCube({"e[0]", "e[1]", "e[4]", "e[5]"}, false);
     ASSERT_TRUE(r.m_Ok) << r.m_Reason;
     EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_IdsNumberedBy, "polyMapCut1");
+}
+
+// The cross of NewIdsInMayasOrder, then a sew (or a sew and move) of edges, then a tweak.
+Evaluated SewCross(const char* type, const std::vector<std::string>& edges, const std::map<int, XVec3>& tweak = {},
+                   const std::map<int, XVec3>& ownTweak = {})
+{
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& proj = g.Add("polyPlanarProj", "polyPlanarProj1");
+    XTestNode& cut = g.Add("polyMapCut", "polyMapCut1");
+    XTestNode& sew = g.Add(type, std::string(type) + "1");
+    XTestNode& move = g.Add("polyTweakUV", "polyTweakUV1");
+    XTestNode& shape = g.Add("mesh", "shape1");
+    proj.m_Strings["ics"] = {"f[*]"};
+    proj.m_Numbers["ws"] = {1};
+    cut.m_Strings["ics"] = {"e[3:5]", "e[8:11]"};
+    sew.m_Strings["ics"] = edges;
+    sew.m_Arrays["uvtk"] = ownTweak;
+    move.m_Arrays["uvtk"] = tweak;
+    g.Connect(cube, proj, "ip");
+    g.Connect(proj, cut, "ip");
+    g.Connect(cut, sew, "ip");
+    g.Connect(sew, move, "ip");
+    g.Connect(move, shape, "i");
+    return EvaluateChecked(g, shape);
+}
+
+TEST(PolyMapSew, JoinsTheUVsOnBothSidesOfItsEdges)
+{
+    // Sewing e11 (7 1) back: face 3's 9 and face 4's 6 at vertex 7 join as 6, face 4's 10 and
+    // face 3's 1 at vertex 1 as 1; 11 12 13 close up to 9 10 11. A border of the map with its
+    // values apart is what the cut left, so the values are the cut's. Both nodes alike.
+    for (const char* type : {"polyMapSew", "polyMapSewMove"})
+    {
+        SCOPED_TRACE(type);
+        const Evaluated r = SewCross(type, {"e[11]"});
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+        EXPECT_EQ(set.m_UVs.size(), 12u);
+        const Corners expected[6] = {{11, 1, 2, 3}, {3, 2, 4, 5}, {5, 4, 8, 9}, {7, 6, 1, 11}, {1, 6, 4, 2}, {10, 0, 3, 5}};
+        for (int f = 0; f < 6; ++f)
+            EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, f), expected[f]) << "face " << f;
+        EXPECT_EQ(set.m_IdsNumberedBy, std::string(type) + "1"); // ids moved in an order no file shows
+    }
+    // Edges whose sides share their UVs already (e0, inside the cross) change nothing.
+    const Evaluated same = SewCross("polyMapSew", {"e[0]"});
+    ASSERT_TRUE(same.m_Ok) << same.m_Reason;
+    EXPECT_EQ(same.m_Mesh.m_UVSets[0].m_UVs.size(), 14u);
+    EXPECT_TRUE(same.m_Mesh.m_UVSets[0].m_IdsNumberedBy.empty());
+}
+
+TEST(PolyMapSew, LaterMovesByIdOnlyWhenEveryUVMovesAlike)
+{
+    // After the sew the ids are ours, so moving some of them is refused; moving all twelve by
+    // one offset is the same move under any numbering.
+    std::map<int, XVec3> all, some;
+    for (int id = 0; id < 12; ++id)
+        all[id] = {0, 1, 0};
+    some = all;
+    some.erase(11);
+    const Evaluated moved = SewCross("polyMapSew", {"e[11]"}, all);
+    ASSERT_TRUE(moved.m_Ok) << moved.m_Reason;
+    const Evaluated sewn = SewCross("polyMapSew", {"e[11]"});
+    for (size_t id = 0; id < 12; ++id)
+        EXPECT_DOUBLE_EQ(moved.m_Mesh.m_UVSets[0].m_UVs[id][1], sewn.m_Mesh.m_UVSets[0].m_UVs[id][1] + 1) << id;
+    const Evaluated refused = SewCross("polyMapSew", {"e[11]"}, some);
+    EXPECT_FALSE(refused.m_Ok);
+    EXPECT_EQ(refused.m_Node, "polyTweakUV1");
+    // A sew's own UV moves are not evaluated.
+    const Evaluated own = SewCross("polyMapSewMove", {"e[11]"}, {}, {{3, {0.5, 0, 0}}});
+    EXPECT_FALSE(own.m_Ok);
+    EXPECT_EQ(own.m_Reason, "moves UVs of its own (uvTweak), which is not evaluated");
 }
 
 TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)
