@@ -115,7 +115,8 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
             if (cut[size_t(e)] || uvs.m_CornerUVs[size_t(c)] < 0)
                 continue;
             for (auto [it, end] = byIncoming.equal_range(e); it != end; ++it)
-                if (it->second != k && uvs.m_CornerUVs[size_t(rotation[it->second])] == uvs.m_CornerUVs[size_t(c)])
+                if (it->second != k &&
+                    uvs.m_CornerUVs[size_t(rotation[it->second])] == uvs.m_CornerUVs[size_t(c)])
                     piece[size_t(Root(piece, int(it->second)))] = Root(piece, int(k));
         }
         // Per UV: the first piece round the vertex keeps it, later ones get new ids in turn.

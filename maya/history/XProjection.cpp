@@ -100,7 +100,8 @@ void Project(XPolyMesh& mesh, int set, const std::vector<int>& faces, F uv)
             uvs.m_CornerUVs[size_t(c)] = made[size_t(v)];
         }
     XIndexMap uvMap;
-    const size_t before = uvs.m_UVs.size() - size_t(std::count_if(made.begin(), made.end(), [](int id) { return id >= 0; }));
+    const size_t before =
+        uvs.m_UVs.size() - size_t(std::count_if(made.begin(), made.end(), [](int id) { return id >= 0; }));
     mesh.RemoveUnusedUVs(set, &uvMap);
     // When none of the set's own UVs is left, every id is this node's.
     if (std::find_if(uvMap.begin(), uvMap.begin() + long(before), [](int id) { return id >= 0; }) ==

@@ -28,7 +28,8 @@ namespace
 // whatever the numbering, so it may follow ids numbered by a rule of ours.
 bool MovesAllAlike(const std::map<int, XVec3>& offsets, size_t count)
 {
-    if (offsets.size() != count || offsets.begin()->first != 0 || std::prev(offsets.end())->first != int(count) - 1)
+    if (offsets.size() != count || offsets.begin()->first != 0 ||
+        std::prev(offsets.end())->first != int(count) - 1)
         return false;
     const XVec3& first = offsets.begin()->second;
     for (const auto& [id, offset] : offsets)

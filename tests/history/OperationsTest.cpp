@@ -391,7 +391,8 @@ TEST(PolyMapCut, NewIdsInMayasOrder)
     ASSERT_TRUE(r.m_Ok) << r.m_Reason;
     const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
     EXPECT_EQ(set.m_UVs.size(), 14u);
-    const Corners expected[6] = {{13, 1, 2, 3}, {3, 2, 4, 5}, {5, 4, 8, 11}, {7, 9, 1, 13}, {10, 6, 4, 2}, {12, 0, 3, 5}};
+    const Corners expected[6] = {{13, 1, 2, 3},  {3, 2, 4, 5},  {5, 4, 8, 11},
+                                 {7, 9, 1, 13},  {10, 6, 4, 2}, {12, 0, 3, 5}};
     for (int f = 0; f < 6; ++f)
         EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, f), expected[f]) << "face " << f;
     EXPECT_TRUE(set.m_IdsNumberedBy.empty());
@@ -433,8 +434,8 @@ TEST(PolyMapCut, ACutMeetingSeveralUVsAtAVertexIsMarked)
 }
 
 // The cross of NewIdsInMayasOrder, then a sew (or a sew and move) of edges, then a tweak.
-Evaluated SewCross(const char* type, const std::vector<std::string>& edges, const std::map<int, XVec3>& tweak = {},
-                   const std::map<int, XVec3>& ownTweak = {})
+Evaluated SewCross(const char* type, const std::vector<std::string>& edges,
+                   const std::map<int, XVec3>& tweak = {}, const std::map<int, XVec3>& ownTweak = {})
 {
     XTestGraph g;
     XTestNode& cube = g.Add("polyCube", "polyCube1");
@@ -469,7 +470,8 @@ TEST(PolyMapSew, JoinsTheUVsOnBothSidesOfItsEdges)
         ASSERT_TRUE(r.m_Ok) << r.m_Reason;
         const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
         EXPECT_EQ(set.m_UVs.size(), 12u);
-        const Corners expected[6] = {{11, 1, 2, 3}, {3, 2, 4, 5}, {5, 4, 8, 9}, {7, 6, 1, 11}, {1, 6, 4, 2}, {10, 0, 3, 5}};
+        const Corners expected[6] = {{11, 1, 2, 3}, {3, 2, 4, 5}, {5, 4, 8, 9},
+                                     {7, 6, 1, 11}, {1, 6, 4, 2}, {10, 0, 3, 5}};
         for (int f = 0; f < 6; ++f)
             EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, f), expected[f]) << "face " << f;
         EXPECT_EQ(set.m_IdsNumberedBy, std::string(type) + "1"); // ids moved in an order no file shows
@@ -494,7 +496,8 @@ TEST(PolyMapSew, LaterMovesByIdOnlyWhenEveryUVMovesAlike)
     ASSERT_TRUE(moved.m_Ok) << moved.m_Reason;
     const Evaluated sewn = SewCross("polyMapSew", {"e[11]"});
     for (size_t id = 0; id < 12; ++id)
-        EXPECT_DOUBLE_EQ(moved.m_Mesh.m_UVSets[0].m_UVs[id][1], sewn.m_Mesh.m_UVSets[0].m_UVs[id][1] + 1) << id;
+        EXPECT_DOUBLE_EQ(moved.m_Mesh.m_UVSets[0].m_UVs[id][1], sewn.m_Mesh.m_UVSets[0].m_UVs[id][1] + 1)
+            << id;
     const Evaluated refused = SewCross("polyMapSew", {"e[11]"}, some);
     EXPECT_FALSE(refused.m_Ok);
     EXPECT_EQ(refused.m_Node, "polyTweakUV1");

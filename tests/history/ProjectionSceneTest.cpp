@@ -1,9 +1,10 @@
-// polyPlanarProj and polyMapCut on real scenes (the samples, when present): Maya fits the projection's window
+// polyPlanarProj on real scenes (the samples, when present): Maya fits the projection's window
 // (.pc, .ps) to the box of the faces it maps, so the faces' new UVs span 0..1 in u and in v
 // exactly when the frame, its axes and the points upstream are right. A user may widen one
 // side afterwards (a square window), and several nodes may share one window fitted to all
 // their faces at once: their UVs still stay inside the square. Projected from a camera, the
-// same orthographic mapping holds.
+// same orthographic mapping holds. The UV ids of projections and cuts are held against the
+// copies the Robot scenes keep with their history deleted.
 // A probe shape is connected to each projection in a copy of the scene in a temporary folder;
 // the samples stay untouched.
 #include "tests/history/SampleScene.h"
@@ -164,13 +165,16 @@ TEST_F(ProjectionScene, ProjectionsAndCutsNumberUVsAsTheDuplicatesSavedWithoutHi
         const char* copy;   // the shape saved without history
         bool values;        // its UV values too
     } rows[] = {
-        {"Robot UV Complete.ma", "polyMapCut12.out", "|LeftHalf1|L_LegGroup|Foot_Claws|FootClaw_Front|FootClaw_FrontShape", false},
-        {"Robot UV Complete.ma", "polyMapCut23.out", "|LeftHalf1|L_ArmGroup|Hand_Claws|HandClaw_Back|HandClaw_BackShape", false},
+        {"Robot UV Complete.ma", "polyMapCut12.out",
+         "|LeftHalf1|L_LegGroup|Foot_Claws|FootClaw_Front|FootClaw_FrontShape", false},
+        {"Robot UV Complete.ma", "polyMapCut23.out",
+         "|LeftHalf1|L_ArmGroup|Hand_Claws|HandClaw_Back|HandClaw_BackShape", false},
         {"Robot UV Complete.ma", "polyMapCut17.out", "|LeftHalf1|L_ArmGroup|L_Bicep|L_BicepShape", false},
         {"Robot UV Complete.ma", "polyMapCut9.out", "|LeftHalf1|L_LegGroup|L_Knee|L_KneeShape", false},
         {"Robot UV Complete.ma", "polyMapCut5.out", "|LeftHalf1|L_LegGroup|L_Hip|L_HipShape", false},
         {"Robot UV Complete.ma", "polyMapCut21.out", "|LeftHalf1|L_ArmGroup|L_Wrist|L_WristShape", false},
-        {"Robot Redo UV Mapping V3.ma", "polyTweakUV14.out", "|LeftHalf1|L_ArmGroup|L_Shoulder|L_ShoulderShape", true},
+        {"Robot Redo UV Mapping V3.ma", "polyTweakUV14.out",
+         "|LeftHalf1|L_ArmGroup|L_Shoulder|L_ShoulderShape", true},
     };
     for (const auto& row : rows)
     {
