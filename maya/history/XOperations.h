@@ -66,3 +66,7 @@ bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
 // XMapSew.cpp
 bool EvaluatePolyMapSew(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyMapSewMove(XEvalContext& context, XPolyMesh& out);
+// XMirror.cpp
+bool EvaluatePolyMirror(XEvalContext& context, XPolyMesh& out);
+// XAppend.cpp
+bool EvaluatePolyAppend(XEvalContext& context, XPolyMesh& out);
