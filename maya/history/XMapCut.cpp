@@ -2,16 +2,17 @@
 // UVs of its own. Every corner keeps its UV's value; only ids are added.
 //
 // Maya's numbering, read from the Robot scenes' duplicates (shapes saved without history
-// beside the same mesh with it; 12 cuts, every corner's final id compared):
+// beside the same mesh with it), which it gives at every corner of 17 cuts:
 // - the cut vertices are taken in the order they are met walking the listed edges from the
 //   last (highest) to the first, each edge's start before its end;
 // - at each vertex the corners are taken round it, each to the corner across its outgoing
-//   edge, starting at the corner before the lowest one (a border vertex: at the start of its
-//   fan); the first piece keeps the UV, each later piece gets a new id, appended.
-// 102 vertices agree with this. Where the lowest corner shares its piece with the corner
-// before it, 10 agree and 15 (one mesh) do not, so Maya's choice there is not known; nor is
-// it where four or more cut edges meet (1 of 2), where a vertex carries more than one UV or
-// does not close one fan. A cut that meets any of these is marked.
+//   edge, starting at the corner that the vertex's highest edge enters (at a border vertex: at
+//   the start of its fan); per UV, the first piece keeps it and each later piece gets a new
+//   id, appended.
+// Of their vertices, 117 inside a fan and 4 at a border were held against it one by one, and 5
+// where the vertex already held two UVs and one of them came apart: none disagrees. Where a
+// vertex holds more UVs, or two that both come apart, or does not close one fan, no file shows
+// Maya's choice: such a cut is marked.
 #include "maya/history/XOperations.h"
 
 #include <map>
@@ -143,7 +144,7 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
             }
             uv = copy.first->second;
         }
-        if (pieces > 0 && uvsHere > 1)
+        if (uvsHere > 2 || (uvsHere == 2 && pieces > 1))
             shown = false;
     }
     return shown;

@@ -424,13 +424,35 @@ TEST(PolyMapCut, CutsApartOnlyWhatTheEdgesSeparate)
     }
 }
 
-TEST(PolyMapCut, ACutMeetingSeveralUVsAtAVertexIsMarked)
+TEST(PolyMapCut, WhereAVertexsUVsComeApartTwiceTheSetIsMarked)
 {
-    // The cube's own map has seams: at vertex 0 faces 0, 3 and 5 hold three UVs. Which piece
-    // Maya keeps there no file shows; the values are right, the ids may not be addressed.
-    const Evaluated r = CutCube({"e[0]", "e[1]", "e[4]", "e[5]"}, false);
-    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
-    EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_IdsNumberedBy, "polyMapCut1");
+    // A plane of 2 x 2 faces, one UV per vertex (9): cutting across the middle vertex 4 (to 3
+    // and to 5) parts its UV in two and those of 3 and 5 on the border, as the files show (12);
+    // cutting up and down (to 1 and to 7) after that parts both halves of 4 at once, which no
+    // file shows (16).
+    const XPolyMesh plane = Build("polyPlane", {{"sw", {2}}, {"sh", {2}}});
+    const auto edge = [&](int a, int b) { return "e[" + std::to_string(plane.FindEdge(a, b)) + "]"; };
+    for (int cuts : {1, 2})
+    {
+        SCOPED_TRACE(cuts);
+        XTestGraph g;
+        XTestNode& creator = g.Add("polyPlane", "polyPlane1");
+        XTestNode& across = g.Add("polyMapCut", "polyMapCut1");
+        XTestNode& down = g.Add("polyMapCut", "polyMapCut2");
+        XTestNode& shape = g.Add("mesh", "shape1");
+        creator.m_Numbers = {{"sw", {2}}, {"sh", {2}}};
+        across.m_Strings["ics"] = {edge(3, 4), edge(4, 5)};
+        down.m_Strings["ics"] = {edge(1, 4), edge(4, 7)};
+        g.Connect(creator, across, "ip");
+        g.Connect(across, cuts == 1 ? shape : down, cuts == 1 ? "i" : "ip");
+        if (cuts == 2)
+            g.Connect(down, shape, "i");
+        const Evaluated r = EvaluateChecked(g, shape);
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+        EXPECT_EQ(set.m_UVs.size(), cuts == 1 ? 12u : 16u);
+        EXPECT_EQ(set.m_IdsNumberedBy, cuts == 1 ? "" : "polyMapCut2");
+    }
 }
 
 // The cross of NewIdsInMayasOrder, then a sew (or a sew and move) of edges, then a tweak.
