@@ -76,15 +76,18 @@ bool ReadFrame(XEvalContext& context, XProjectionFrame& frame)
 }
 
 // Gives the listed faces new UVs, uv(point index) each: one per distinct vertex in the order
-// the faces' corners first use it, after the set's own; then the UVs no corner uses any more go
-// and the rest close up in order. This is Maya's numbering: duplicates saved without history
-// in the Robot scenes hold the same id at every corner (990 corners through four projections,
-// 460 and 580 through whole-mesh ones, and 12 meshes cut after one), and over the samples'
+// the faces' corners first use it, after the set's own; then the UVs no corner uses any more go.
+// This is Maya's numbering: duplicates saved without history in the Robot scenes hold the same
+// id at every corner (990 corners through four projections, three of them after UVs of the
+// set's own; 460 and 580 through whole-mesh ones; 17 cuts after one), and over the samples'
 // polyTweakUVs that follow a projection, numbering by vertex instead tears what the tweak moves
-// at 52 nodes and mends none; keeping the orphaned UVs puts 4 tweaks wholly on unused ids,
-// reusing their slots does worse at 4 and better at none, and new ids first at 7 against 3.
+// at 52 nodes and mends none. Where the projection leaves UVs unused, keeping them puts 4 tweaks
+// (Ship.ma, EnterpriseUVmappingwip*.ma) wholly on unused ids; there no UV of the set's own was
+// left, so the ids are all this node's. Where some are left and ids close up over the freed
+// ones, no file decides how (closing up in order and new ids first each win at about a dozen
+// tweaks, none of them fitting well), so the set is marked.
 template <class F>
-void Project(XPolyMesh& mesh, int set, const std::vector<int>& faces, F uv)
+void Project(XEvalContext& context, XPolyMesh& mesh, int set, const std::vector<int>& faces, F uv)
 {
     XPolyUVSet& uvs = mesh.m_UVSets[size_t(set)];
     std::vector<int> made(size_t(mesh.NumPoints()), -1);
@@ -103,10 +106,13 @@ void Project(XPolyMesh& mesh, int set, const std::vector<int>& faces, F uv)
     const size_t before =
         uvs.m_UVs.size() - size_t(std::count_if(made.begin(), made.end(), [](int id) { return id >= 0; }));
     mesh.RemoveUnusedUVs(set, &uvMap);
+    XPolyUVSet& result = mesh.m_UVSets[size_t(set)];
     // When none of the set's own UVs is left, every id is this node's.
     if (std::find_if(uvMap.begin(), uvMap.begin() + long(before), [](int id) { return id >= 0; }) ==
         uvMap.begin() + long(before))
-        mesh.m_UVSets[size_t(set)].m_IdsNumberedBy.clear();
+        result.m_IdsNumberedBy.clear();
+    else if (std::find(uvMap.begin(), uvMap.end(), -1) != uvMap.end() && result.m_IdsNumberedBy.empty())
+        result.m_IdsNumberedBy = context.Name();
 }
 
 } // namespace
@@ -129,7 +135,7 @@ bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out)
     // Projected from a camera (per, cam), the faces of the files here still fill the window
     // under this orthographic mapping: the camera only placed and turned the manipulator.
     // The window ps wide and high around pc maps onto the image window is around ic.
-    Project(out, ProjectedSet(context, out), faces, [&](int v) {
+    Project(context, out, ProjectedSet(context, out), faces, [&](int v) {
         const XVec3 q = frame.Local(out.m_Points[size_t(v)]);
         return XVec2{frame.m_ImageCenter[0] + frame.m_ImageScale[0] * q[0] / scale[0],
                      frame.m_ImageCenter[1] + frame.m_ImageScale[1] * q[1] / scale[1]};

@@ -119,14 +119,15 @@ TEST(PlanarProjection, NewIdsAppendedInFirstUseOrderUnusedOnesGo)
         const char* faces;
         size_t uvs;
         std::vector<std::pair<int, std::vector<int>>> corners; // face -> its UV ids
+        const char* marked;
     } rows[] = {
         // Face 0's old UVs 0 1 3 2 are all shared with other faces, so they stay.
-        {"f[0]", 18, {{0, {14, 15, 16, 17}}, {4, {1, 10, 11, 3}}}},
+        {"f[0]", 18, {{0, {14, 15, 16, 17}}, {4, {1, 10, 11, 3}}}, ""},
         // Face 4 (1 7 5 3) alone used 10 and 11: they go, 12 13 close up to 10 11, and its new
-        // 14..17 follow them.
-        {"f[4]", 16, {{4, {12, 13, 14, 15}}, {5, {10, 0, 2, 11}}, {0, {0, 1, 3, 2}}}},
+        // 14..17 follow them. How Maya closes up over freed ids no file shows.
+        {"f[4]", 16, {{4, {12, 13, 14, 15}}, {5, {10, 0, 2, 11}}, {0, {0, 1, 3, 2}}}, "polyPlanarProj1"},
         // Every face: one UV per vertex in first-use order, the 14 old ones gone.
-        {"f[*]", 8, {{0, {0, 1, 2, 3}}, {1, {3, 2, 4, 5}}, {4, {1, 6, 4, 2}}}},
+        {"f[*]", 8, {{0, {0, 1, 2, 3}}, {1, {3, 2, 4, 5}}, {4, {1, 6, 4, 2}}}, ""},
     };
     for (const auto& row : rows)
     {
@@ -137,7 +138,7 @@ TEST(PlanarProjection, NewIdsAppendedInFirstUseOrderUnusedOnesGo)
         EXPECT_EQ(set.m_UVs.size(), row.uvs);
         for (const auto& [face, ids] : row.corners)
             EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, face), ids) << "face " << face;
-        EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+        EXPECT_EQ(set.m_IdsNumberedBy, row.marked);
         // Geometry passes through exactly.
         EXPECT_EQ(r.m_Mesh.m_Points, cube.m_Points);
         EXPECT_EQ(r.m_Mesh.m_FaceVerts, cube.m_FaceVerts);
