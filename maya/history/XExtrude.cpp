@@ -376,21 +376,16 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
                 sides.push_back({mesh.m_FaceVerts[size_t(c)], mesh.m_FaceVerts[size_t(next)], f});
             }
 
-    // Caps: inner edges follow their vertices; outline edges get copies, direction kept.
+    // Caps: inner edges follow their vertices; outline edges come with the side quads.
     std::vector<char> innerDone(size_t(E), 0);
     mesh.m_Points.insert(mesh.m_Points.end(), placed.begin(), placed.end());
     for (int f : faces)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
         {
-            const int code = mesh.m_FaceEdges[size_t(c)], e = EdgeOf(code);
+            const int e = EdgeOf(mesh.m_FaceEdges[size_t(c)]);
             if (outlineCorner[size_t(c)])
-            {
-                const XPolyEdge old = mesh.m_Edges[size_t(e)];
-                mesh.m_Edges.push_back({copy(f, old.m_From), copy(f, old.m_To), old.m_Smooth});
-                const int added = mesh.NumEdges() - 1;
-                mesh.m_FaceEdges[size_t(c)] = code >= 0 ? added : -added - 1;
-            }
-            else if (!innerDone[size_t(e)])
+                continue;
+            if (!innerDone[size_t(e)])
             {
                 innerDone[size_t(e)] = 1;
                 XPolyEdge& inner = mesh.m_Edges[size_t(e)];
@@ -403,12 +398,22 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
             mesh.m_FaceVerts[size_t(c)] = copy(f, mesh.m_FaceVerts[size_t(c)]);
     Reindex(mesh);
 
-    // Side quads, each in the groups of the face it rises from.
+    // Side quads, each in the groups of the face it rises from. Each makes the rising edges it
+    // lacks, first at its first corner, then its cap edge in the direction of the edge it copies:
+    // the numbering later rings and extrudes address (a ring round a box extruded at both ends
+    // lists each extrude's fifth and eighth new edges). Rising edges run up from the base; no
+    // scene here tells their direction.
     const int firstNewEdge = E;
     for (const XSide& side : sides)
     {
         const int a = side.m_From, b = side.m_To;
-        const int quad = mesh.AddFace({a, b, copy(side.m_Face, b), copy(side.m_Face, a)}, true);
+        const int a2 = copy(side.m_Face, a), b2 = copy(side.m_Face, b);
+        for (int v : {a, b})
+            if (mesh.FindEdge(v, copy(side.m_Face, v)) < 0)
+                mesh.m_Edges.push_back({v, copy(side.m_Face, v), true});
+        const XPolyEdge base = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
+        mesh.m_Edges.push_back(base.m_From == a ? XPolyEdge{a2, b2, base.m_Smooth} : XPolyEdge{b2, a2, base.m_Smooth});
+        const int quad = mesh.AddFace({a, b, b2, a2}, true);
         if (quad < 0)
         {
             reason = "a side face would repeat a vertex";
@@ -418,6 +423,15 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
             if (std::binary_search(group.m_Faces.begin(), group.m_Faces.end(), side.m_Face))
                 group.m_Faces.push_back(quad);
     }
+    for (int f : faces)
+        for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
+            if (outlineCorner[size_t(c)])
+            {
+                const int a = mesh.m_FaceVerts[size_t(c)];
+                const int b = mesh.m_FaceVerts[size_t(c + 1 == end ? mesh.FaceBegin(f) : c + 1)];
+                const int e = mesh.FindEdge(a, b);
+                mesh.m_FaceEdges[size_t(c)] = mesh.m_Edges[size_t(e)].m_From == a ? e : -e - 1;
+            }
 
     // Originals only the pieces used are gone; later vertices move down.
     std::vector<char> used(mesh.m_Points.size(), 0), remove(mesh.m_Points.size(), 0);

@@ -97,15 +97,16 @@ TEST(Extrude, OneCubeFace)
     EXPECT_EQ(Face(mesh, 7), (std::vector<int>{3, 5, 10, 9}));
     EXPECT_EQ(Face(mesh, 8), (std::vector<int>{5, 4, 11, 10}));
     EXPECT_EQ(Face(mesh, 9), (std::vector<int>{4, 2, 8, 11}));
-    // Cap copies keep their edges' directions (edge 2 runs 4 -> 5), then the rising edges.
-    ExpectEdge(mesh, 12, 8, 9);
-    ExpectEdge(mesh, 13, 9, 10);
-    ExpectEdge(mesh, 14, 11, 10);
-    ExpectEdge(mesh, 15, 8, 11);
-    ExpectEdge(mesh, 16, 3, 9);
-    ExpectEdge(mesh, 17, 8, 2);
-    ExpectEdge(mesh, 18, 5, 10);
-    ExpectEdge(mesh, 19, 4, 11);
+    // Side by side: the rising edges it lacks (first corner first, running up), then its cap
+    // edge, which runs as the edge it copies (edge 2 runs 4 -> 5).
+    ExpectEdge(mesh, 12, 2, 8);
+    ExpectEdge(mesh, 13, 3, 9);
+    ExpectEdge(mesh, 14, 8, 9);
+    ExpectEdge(mesh, 15, 5, 10);
+    ExpectEdge(mesh, 16, 9, 10);
+    ExpectEdge(mesh, 17, 4, 11);
+    ExpectEdge(mesh, 18, 11, 10);
+    ExpectEdge(mesh, 19, 8, 11);
 }
 
 TEST(Extrude, TweakAfterwardsMovesTheNewCorner)

@@ -64,6 +64,8 @@ TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
         {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing19.out", "polyExtrudeFace62"},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing8.out", "polyExtrudeFace1"},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing13.out", "polyExtrudeFace2"},
+        // Four rings (then a tweak) round a box extruded at both ends: they list its extrudes' new edges.
+        {"Rambolink94+DGM-1660/Screwdriver.ma", "polyTweak5.out", "polyExtrudeFace10"},
         // A pipe with half of each ring deleted; this extrude keeps only its box's centre.
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/obstaclecourse1_uvu.ma", "deleteComponent6.og",
          "polyExtrudeFace6"},
