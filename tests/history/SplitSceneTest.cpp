@@ -66,6 +66,9 @@ TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing13.out", "polyExtrudeFace2"},
         // Four rings (then a tweak) round a box extruded at both ends: they list its extrudes' new edges.
         {"Rambolink94+DGM-1660/Screwdriver.ma", "polyTweak5.out", "polyExtrudeFace10"},
+        // Nine and eleven rings in a row, open ones among them, each chain ending in a tweak.
+        {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", "polyTweak11.out", "polyExtrudeFace5"},
+        {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", "polyTweak18.out", "polyExtrudeFace10"},
         // A pipe with half of each ring deleted; this extrude keeps only its box's centre.
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/obstaclecourse1_uvu.ma", "deleteComponent6.og",
          "polyExtrudeFace6"},

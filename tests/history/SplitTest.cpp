@@ -78,6 +78,38 @@ TEST(SplitRing, CubeRingAroundX)
     EXPECT_DOUBLE_EQ(map.m_UVs[14][0], 0.4375); // a quarter from UV 0 (0.375) to UV 1 (0.625)
 }
 
+TEST(SplitRing, OpenRingAcrossAPlaneFromItsMiddle)
+{
+    // Plane 2 x 1: edges 1 (0 3), 3 (1 4) and 4 (2 5) cross it; face 0 runs 0 1 4 3 and uses
+    // edge 3 forwards, face 1 runs 1 2 5 4.
+    XChain c("polyPlane", {{"sw", {2}}, {"sh", {1}}}, "polySplitRing");
+    c.op->m_Strings["ics"] = {"e[1]", "e[3:4]"};
+    c.op->m_Numbers["wt"] = {0.25};
+    c.op->m_Numbers["re"] = {3};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumPoints(), 9);
+    ASSERT_EQ(m.NumEdges(), 12);
+    ASSERT_EQ(m.NumFaces(), 4);
+    // The walk goes as round a closed ring (into face 0 from the root) but starts at the end
+    // behind the root: edges 4, 3, 1, each cut a quarter along from its first vertex.
+    const XVec3 expected[3] = {{0.5, 0, 0.25}, {0, 0, 0.25}, {-0.5, 0, 0.25}};
+    for (int k = 0; k < 3; ++k)
+        for (int c3 = 0; c3 < 3; ++c3)
+            EXPECT_DOUBLE_EQ(m.m_Points[size_t(6 + k)][size_t(c3)], expected[k][size_t(c3)]) << "vertex " << 6 + k;
+    const std::pair<int, int> edges[5] = {{6, 5}, {7, 4}, {6, 7}, {8, 3}, {7, 8}};
+    for (int k = 0; k < 5; ++k)
+    {
+        EXPECT_EQ(m.m_Edges[size_t(7 + k)].m_From, edges[k].first) << "edge " << 7 + k;
+        EXPECT_EQ(m.m_Edges[size_t(7 + k)].m_To, edges[k].second) << "edge " << 7 + k;
+    }
+    const std::vector<int> faces[4] = {{0, 1, 7, 8}, {1, 2, 6, 7}, {7, 6, 5, 4}, {8, 7, 4, 3}};
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(Corners(m, f), faces[f]) << "face " << f;
+}
+
 TEST(Split, OneQuadOfAPlaneAcrossItsMiddle)
 {
     // The plane's edges: 0 (0 1), 1 (0 2), 2 (1 3), 3 (2 3); its face runs 0 1 3 2.
@@ -125,8 +157,6 @@ TEST(Split, BadInputIsRefused)
         {"ring edge past the mesh", "polyCube", "polySplitRing", {"e[0:12]"}, {{"re", {0}}}, {}, {},
          "beyond the 12 edges"},
         {"root not listed", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {5}}}, {}, {}, "rootEdge (re) is not"},
-        {"open ring", "polyPlane", "polySplitRing", {"e[1]", "e[3]", "e[4]"}, {{"re", {1}}, {"sw", {2}}, {"sh", {1}}},
-         {}, {}, "open ring is not evaluated"},
         {"more than one ring", "polyCube", "polySplitRing", {"e[0:4]"}, {{"re", {0}}}, {}, {}, "not one ring"},
         {"weight NaN", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"wt", {nan}}}, {}, {}, "weight (wt)"},
         {"weight past 1", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"wt", {2}}}, {}, {},
