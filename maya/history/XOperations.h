@@ -62,3 +62,10 @@ void CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
 // XUVLayout.cpp
 bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
+// XSplitEdge.cpp
+bool EvaluatePolySplitEdge(XEvalContext& context, XPolyMesh& out);
+// Faces on either side of each listed edge (in range) stop sharing it; border edges are left.
+// ours tells that the new numbering rests on a rule no scene here shows (branches, several
+// chains, several new vertices at one). False with a reason, the mesh in no state to use, when
+// the result is unsound.
+bool SplitEdges(XPolyMesh& mesh, const std::vector<int>& edges, bool& ours, std::string& reason);

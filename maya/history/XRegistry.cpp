@@ -43,6 +43,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
     {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
+    {"polySplitEdge", {{"ip", K::kMesh}}, EvaluatePolySplitEdge},
 };
 } // namespace
 

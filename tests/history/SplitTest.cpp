@@ -1,5 +1,6 @@
-// polySplit and polySplitRing on small meshes whose results are written out by hand, and the
-// refusals of what they cannot stand behind.
+// polySplit, polySplitRing and polySplitEdge on small meshes whose results are written out by
+// hand, and the refusals of what they cannot stand behind.
+#include "maya/history/XOperations.h"
 #include "tests/history/HistoryTestGraph.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,56 @@ TEST(Split, OneQuadOfAPlaneAcrossItsMiddle)
     EXPECT_EQ(int(m.m_UVSets[0].m_UVs.size()), 6); // a UV for each new vertex
 }
 
+TEST(SplitEdge, MiddleColumnOfAGrid)
+{
+    // A 2 x 2 grid: vertex 3r + c, faces 0 1 4 3 | 1 2 5 4 | 3 4 7 6 | 4 5 8 7, edges in the
+    // order the faces meet them: 1 (1 4) and 7 (4 7) run down its middle.
+    XPolyMesh m;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m.m_Points.push_back({double(c), 0, double(-r)});
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            ASSERT_GE(m.AddFace({3 * r + c, 3 * r + c + 1, 3 * r + c + 4, 3 * r + c + 3}, true), 0);
+    ASSERT_EQ(m.NumEdges(), 12);
+    bool ours = true;
+    std::string why;
+    ASSERT_TRUE(SplitEdges(m, {1, 7}, ours, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    EXPECT_FALSE(ours);
+    // The faces of higher index keep the vertices and the split edges; the others get copies of
+    // 1, 4, 7 (the chain from edge 1's first vertex) and of edges 1, 7.
+    ASSERT_EQ(m.NumPoints(), 12);
+    ASSERT_EQ(m.NumEdges(), 14);
+    const std::vector<int> faces[4] = {{0, 9, 10, 3}, {1, 2, 5, 4}, {3, 10, 11, 6}, {4, 5, 8, 7}};
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(Corners(m, f), faces[f]) << "face " << f;
+    const std::pair<int, int> edges[14] = {{0, 9}, {1, 4},  {10, 3}, {3, 0},  {1, 2},  {2, 5},   {5, 4},
+                                           {4, 7}, {11, 6}, {6, 3},  {5, 8},  {8, 7},  {9, 10}, {10, 11}};
+    for (int e = 0; e < 14; ++e)
+    {
+        EXPECT_EQ(m.m_Edges[size_t(e)].m_From, edges[e].first) << "edge " << e;
+        EXPECT_EQ(m.m_Edges[size_t(e)].m_To, edges[e].second) << "edge " << e;
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(m.m_Points[size_t(9 + k)], m.m_Points[size_t(1 + 3 * k)]) << "vertex " << 9 + k;
+}
+
+TEST(SplitEdge, SeveralChainsAreNumberedByARuleOfOurs)
+{
+    // The loops round the cube's top (face 1) and bottom (face 3) cut it in three: the shapes are
+    // sure, the order of the second chain's copies is not.
+    XChain c("polyCube", {}, "polySplitEdge");
+    c.op->m_Strings["ics"] = {"e[0:3]", "e[6:7]", "e[10:11]"};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    EXPECT_EQ(m.NumPoints(), 16);
+    EXPECT_EQ(m.NumEdges(), 20);
+    EXPECT_EQ(m.m_NumberedBy, "polySplitEdge1");
+}
+
 // What the operations refuse: one reason, no geometry.
 TEST(Split, BadInputIsRefused)
 {
@@ -163,6 +214,10 @@ TEST(Split, BadInputIsRefused)
          "weight (wt) must lie from 0 to 1"},
         {"several loops", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"stp", {2}}, {"div", {1e9}}}, {},
          {}, "splitType (stp) is not evaluated"},
+        {"split edge past the mesh", "polyCube", "polySplitEdge", {"e[12]"}, {}, {}, {}, "beyond the 12 edges"},
+        {"a lone edge keeps its ends", "polyCube", "polySplitEdge", {"e[0]"}, {}, {}, {}, "keeps both its ends"},
+        {"the non-manifold operation", "polyCube", "polySplitEdge", {"e[0]"}, {{"op", {0}}}, {}, {},
+         "operation (op 0) is not evaluated"},
         {"descriptor of no edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {0, 0, 0}}},
          {{0, {edge0, 0, 0}}, {1, {5, 0, 0}}}, "names no edge"},
         {"weight outside the edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {1.5, 0, 0}}},
