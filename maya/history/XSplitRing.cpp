@@ -5,7 +5,8 @@
 // the root edge is split first, then each further edge followed by the cut of the quad before
 // it, and the quad that closes the ring is cut last. An open ring (one that ends at a border or
 // a face other than a quad) is walked the same way from its end behind the root. Absolute
-// weights and the multi-loop split type are not evaluated: no scene here shows their numbering.
+// weights (ab, split type 1) and several evenly spaced loops are not evaluated: no scene here
+// sets the first or shows the numbering of the second.
 #include "maya/history/XOperations.h"
 
 #include <algorithm>
@@ -352,13 +353,19 @@ bool EvaluatePolySplitRing(XEvalContext& in, XPolyMesh& out)
 {
     if (!in.Input("ip", out))
         return false;
-    if (in.Has({"stp", "splitType"}))
-        return in.Fail("splitType (stp) is not evaluated", "stp");
+    const long long type = in.Count({"stp", "splitType"}, 0, 0, 2);
+    const long long divisions = in.Count({"div", "divisions"}, 1, 1);
+    if (in.Ok() && (type == 1 || (type == 2 && divisions != 1)))
+        return in.Fail("splitType (stp) " + std::to_string(type) + (type == 2 ? " with several divisions" : "") +
+                           " is not evaluated",
+                       "stp");
     if (in.Flag({"ab", "absoluteWeight"}, false))
         return in.Fail("absoluteWeight (ab) is not evaluated", "ab");
     if (in.Flag({"ief", "insertWithEdgeFlow"}, false) || in.Flag({"epc", "enableProfileCurve"}, false))
         return in.Fail("edge flow and profile curves are not evaluated");
-    const double weight = in.Real({"wt", "weight"}, 0.5);
+    // Split type 2 spaces its loops evenly along the ring and ignores the weight: with one
+    // division the loop runs through the middle, as the extrude after such a ring shows.
+    const double weight = type == 2 ? 0.5 : in.Real({"wt", "weight"}, 0.5);
     const long long root = in.Count({"re", "rootEdge"}, -1, -1, kMaxHistoryElements);
     const double maxAngle = in.Real({"sma", "smoothingAngle", XUnit::kAngle}, 30 * kDegree);
     std::vector<int> edges;

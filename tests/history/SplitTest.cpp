@@ -79,6 +79,29 @@ TEST(SplitRing, CubeRingAroundX)
     EXPECT_DOUBLE_EQ(map.m_UVs[14][0], 0.4375); // a quarter from UV 0 (0.375) to UV 1 (0.625)
 }
 
+TEST(SplitRing, EvenSplitTypeCutsThroughTheMiddle)
+{
+    // Split type 2 with one division ignores the weight.
+    XPolyMesh even, middle;
+    for (XPolyMesh* m : {&even, &middle})
+    {
+        XChain c("polyCube", {}, "polySplitRing");
+        c.op->m_Strings["ics"] = {"e[0:3]"};
+        c.op->m_Numbers["re"] = {0};
+        c.op->m_Numbers["wt"] = {m == &even ? 0.25 : 0.5};
+        if (m == &even)
+        {
+            c.op->m_Numbers["stp"] = {2};
+            c.op->m_Numbers["div"] = {1};
+        }
+        std::string why;
+        ASSERT_TRUE(c.Run(*m, why)) << why;
+    }
+    EXPECT_EQ(even.m_Points, middle.m_Points);
+    EXPECT_EQ(even.m_FaceVerts, middle.m_FaceVerts);
+    EXPECT_DOUBLE_EQ(even.m_Points[8][0], 0);
+}
+
 TEST(SplitRing, OpenRingAcrossAPlaneFromItsMiddle)
 {
     // Plane 2 x 1: edges 1 (0 3), 3 (1 4) and 4 (2 5) cross it; face 0 runs 0 1 4 3 and uses
@@ -212,8 +235,12 @@ TEST(Split, BadInputIsRefused)
         {"weight NaN", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"wt", {nan}}}, {}, {}, "weight (wt)"},
         {"weight past 1", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"wt", {2}}}, {}, {},
          "weight (wt) must lie from 0 to 1"},
-        {"several loops", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"stp", {2}}, {"div", {1e9}}}, {},
-         {}, "splitType (stp) is not evaluated"},
+        {"several loops", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"stp", {2}}, {"div", {2}}}, {}, {},
+         "splitType (stp) 2 with several divisions is not evaluated"},
+        {"a billion loops", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"stp", {2}}, {"div", {1e9}}}, {},
+         {}, "divisions (div)"},
+        {"absolute split type", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"stp", {1}}}, {}, {},
+         "splitType (stp) 1 is not evaluated"},
         {"split edge past the mesh", "polyCube", "polySplitEdge", {"e[12]"}, {}, {}, {}, "beyond the 12 edges"},
         {"a lone edge keeps its ends", "polyCube", "polySplitEdge", {"e[0]"}, {}, {}, {}, "keeps both its ends"},
         {"the non-manifold operation", "polyCube", "polySplitEdge", {"e[0]"}, {{"op", {0}}}, {}, {},
