@@ -69,3 +69,5 @@ bool EvaluatePolySplitEdge(XEvalContext& context, XPolyMesh& out);
 // chains, several new vertices at one). False with a reason, the mesh in no state to use, when
 // the result is unsound.
 bool SplitEdges(XPolyMesh& mesh, const std::vector<int>& edges, bool& ours, std::string& reason);
+// XSewEdge.cpp
+bool EvaluatePolySewEdge(XEvalContext& context, XPolyMesh& out);

@@ -44,6 +44,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
     {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
     {"polySplitEdge", {{"ip", K::kMesh}}, EvaluatePolySplitEdge},
+    {"polySewEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySewEdge},
 };
 } // namespace
 
