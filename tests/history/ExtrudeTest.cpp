@@ -136,7 +136,13 @@ TEST(Extrude, PiecesTogetherAndApart)
     EXPECT_EQ(Face(together, 1), (std::vector<int>{7, 10, 11, 8}));
     EXPECT_EQ(Face(together, 2), (std::vector<int>{0, 1, 7, 6}));
     EXPECT_EQ(Face(together, 7), (std::vector<int>{5, 4, 8, 11}));
-    ExpectEdge(together, 1, 7, 8); // the inner edge moved up with its vertices
+    // The inner edge 1 (1 4) gets its copy in the turn of face 0's corners, after the first
+    // side's three edges; the original goes and later edges move down.
+    EXPECT_EQ(together.NumEdges(), 19);
+    ExpectEdge(together, 1, 4, 3);
+    ExpectEdge(together, 8, 6, 7);
+    ExpectEdge(together, 9, 7, 8);
+    ExpectEdge(together, 10, 4, 8);
     ExpectPoint(together, 8, {1, 1, -1});
 
     // Apart, each face has its own copies and four sides.

@@ -71,6 +71,8 @@ TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
         // Nine and eleven rings in a row, open ones among them, each chain ending in a tweak.
         {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", "polyTweak11.out", "polyExtrudeFace5"},
         {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", "polyTweak18.out", "polyExtrudeFace10"},
+        // A ring listing the edges four extrudes of several faces made, inner edges among them.
+        {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing20.out", "polyExtrudeFace66"},
         // Two rings of split type 2 (evenly spaced, one division) on a cone, then a border closed.
         {"Ltgashby+Modeling-repo/Fish/Fishbowlcastle.ma", "polyCloseBorder1.out", "polyExtrudeFace10"},
         // A pipe with half of each ring deleted; this extrude keeps only its box's centre.
