@@ -71,3 +71,5 @@ bool EvaluatePolySplitEdge(XEvalContext& context, XPolyMesh& out);
 bool SplitEdges(XPolyMesh& mesh, const std::vector<int>& edges, bool& ours, std::string& reason);
 // XSewEdge.cpp
 bool EvaluatePolySewEdge(XEvalContext& context, XPolyMesh& out);
+// XSplitVert.cpp
+bool EvaluatePolySplitVert(XEvalContext& context, XPolyMesh& out);

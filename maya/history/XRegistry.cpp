@@ -45,6 +45,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
     {"polySplitEdge", {{"ip", K::kMesh}}, EvaluatePolySplitEdge},
     {"polySewEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySewEdge},
+    {"polySplitVert", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitVert},
 };
 } // namespace
 

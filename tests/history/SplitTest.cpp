@@ -1,5 +1,5 @@
-// polySplit, polySplitRing and polySplitEdge on small meshes whose results are written out by
-// hand, and the refusals of what they cannot stand behind.
+// polySplit, polySplitRing, polySplitEdge and polySplitVert on small meshes whose results are
+// written out by hand, and the refusals of what they cannot stand behind.
 #include "maya/history/XOperations.h"
 #include "tests/history/HistoryTestGraph.h"
 
@@ -214,6 +214,32 @@ TEST(SplitEdge, SeveralChainsAreNumberedByARuleOfOurs)
     EXPECT_EQ(m.m_NumberedBy, "polySplitEdge1");
 }
 
+TEST(SplitVert, ACubeCornerComesApartFaceByFace)
+{
+    // Vertex 0 is used by faces 0 (0 1 3 2), 3 (6 7 1 0) and 5 (6 0 2 4): face 0 keeps it, 3 and
+    // 5 get 8 and 9. Edge 10 (6 0), between 3 and 5, goes; its copies and those of 0 and 4 on
+    // the faces that lost 0 are appended as the faces meet them.
+    XChain c("polyCube", {}, "polySplitVert");
+    c.op->m_Strings["ics"] = {"vtx[0]"};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumPoints(), 10);
+    ASSERT_EQ(m.NumEdges(), 15);
+    EXPECT_EQ(Corners(m, 0), (std::vector<int>{0, 1, 3, 2}));
+    EXPECT_EQ(Corners(m, 3), (std::vector<int>{6, 7, 1, 8}));
+    EXPECT_EQ(Corners(m, 5), (std::vector<int>{6, 9, 2, 4}));
+    const std::pair<int, int> edges[4] = {{8, 1}, {6, 8}, {6, 9}, {9, 2}};
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(m.m_Edges[size_t(11 + k)].m_From, edges[k].first) << "edge " << 11 + k;
+        EXPECT_EQ(m.m_Edges[size_t(11 + k)].m_To, edges[k].second) << "edge " << 11 + k;
+    }
+    EXPECT_EQ(m.m_Points[8], m.m_Points[0]);
+    EXPECT_EQ(m.m_NumberedBy, "polySplitVert1");
+}
+
 // What the operations refuse: one reason, no geometry.
 TEST(Split, BadInputIsRefused)
 {
@@ -245,6 +271,7 @@ TEST(Split, BadInputIsRefused)
         {"a lone edge keeps its ends", "polyCube", "polySplitEdge", {"e[0]"}, {}, {}, {}, "keeps both its ends"},
         {"the non-manifold operation", "polyCube", "polySplitEdge", {"e[0]"}, {{"op", {0}}}, {}, {},
          "operation (op 0) is not evaluated"},
+        {"split vertex past the mesh", "polyCube", "polySplitVert", {"vtx[8]"}, {}, {}, {}, "beyond the 8 vertices"},
         {"descriptor of no edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {0, 0, 0}}},
          {{0, {edge0, 0, 0}}, {1, {5, 0, 0}}}, "names no edge"},
         {"weight outside the edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {1.5, 0, 0}}},
