@@ -62,24 +62,40 @@ bool EvaluatePolySewEdge(XEvalContext& in, XPolyMesh& out)
             d2 += (p[size_t(k)] - q[size_t(k)]) * (p[size_t(k)] - q[size_t(k)]);
         return d2 <= tolerance * tolerance * (1 + 1e-12) + 1e-24;
     };
-    // Pairs, each side with the first later one that meets it.
+    // Pairs, each side with the first later one that meets it; sides sorted along x by their
+    // ends, each meets only those within the tolerance along it.
+    std::vector<std::pair<double, size_t>> byEnd;
+    for (size_t j = 0; j < sides.size(); ++j)
+        byEnd.push_back({place(sides[j].m_To)[0], j});
+    std::sort(byEnd.begin(), byEnd.end());
     std::vector<int> parent(size_t(out.NumPoints()));
     std::iota(parent.begin(), parent.end(), 0);
     std::vector<char> sewn(sides.size(), 0);
     bool any = false;
     for (size_t i = 0; i < sides.size(); ++i)
-        for (size_t j = i + 1; j < sides.size() && !sewn[i]; ++j)
-            if (!sewn[j] && near(sides[i].m_From, sides[j].m_To) && near(sides[i].m_To, sides[j].m_From))
-            {
-                sewn[i] = sewn[j] = 1;
-                for (auto [a, b] : {std::pair<int, int>{sides[i].m_From, sides[j].m_To}, {sides[i].m_To, sides[j].m_From}})
-                {
-                    a = Root(parent, a), b = Root(parent, b);
-                    if (a != b)
-                        parent[size_t(std::max(a, b))] = std::min(a, b);
-                }
-                any = true;
-            }
+    {
+        if (sewn[i])
+            continue;
+        const double x = place(sides[i].m_From)[0];
+        size_t best = sides.size();
+        for (auto it = std::lower_bound(byEnd.begin(), byEnd.end(), std::pair<double, size_t>{x - tolerance - 1e-12, 0});
+             it != byEnd.end() && it->first <= x + tolerance + 1e-12; ++it)
+        {
+            const size_t j = it->second;
+            if (j > i && j < best && !sewn[j] && near(sides[i].m_From, sides[j].m_To) && near(sides[i].m_To, sides[j].m_From))
+                best = j;
+        }
+        if (best == sides.size())
+            continue;
+        sewn[i] = sewn[best] = 1;
+        for (auto [a, b] : {std::pair<int, int>{sides[i].m_From, sides[best].m_To}, {sides[i].m_To, sides[best].m_From}})
+        {
+            a = Root(parent, a), b = Root(parent, b);
+            if (a != b)
+                parent[size_t(std::max(a, b))] = std::min(a, b);
+        }
+        any = true;
+    }
     if (!any)
         return true;
     // Each group of shared vertices goes to its mean, kept by its lowest vertex.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace
 {
@@ -121,20 +122,17 @@ bool SplitEdges(XPolyMesh& mesh, const std::vector<int>& edges, bool& ours, std:
         const std::vector<int>& corners = at[size_t(v)];
         std::vector<int> parent(corners.size());
         std::iota(parent.begin(), parent.end(), 0);
-        std::vector<std::pair<int, int>> seen; // (edge, position in corners)
+        std::unordered_map<int, int> seen; // edge -> first position in corners
         for (size_t k = 0; k < corners.size(); ++k)
         {
             const int c = corners[k];
             for (int e : {EdgeOf(mesh.m_FaceEdges[size_t(c)]), EdgeOf(mesh.m_FaceEdges[size_t(previous(c))])})
-            {
-                if (split[size_t(e)])
-                    continue;
-                auto it = std::find_if(seen.begin(), seen.end(), [e](const std::pair<int, int>& s) { return s.first == e; });
-                if (it == seen.end())
-                    seen.push_back({e, int(k)});
-                else
-                    parent[size_t(Root(parent, int(k)))] = Root(parent, it->second);
-            }
+                if (!split[size_t(e)])
+                {
+                    auto found = seen.emplace(e, int(k));
+                    if (!found.second)
+                        parent[size_t(Root(parent, int(k)))] = Root(parent, found.first->second);
+                }
         }
         // Corners ascend with their faces: the last is in the fan that keeps v.
         std::vector<int> fanVertex(corners.size(), -1);
