@@ -86,6 +86,12 @@ bool EvaluatePolyCollapseFacet(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyPoke(XEvalContext& context, XPolyMesh& out);
 // XCut.cpp
 bool EvaluatePolyCut(XEvalContext& context, XPolyMesh& out);
+// XExtrude.cpp: chip-offs
+bool EvaluatePolyChipOff(XEvalContext& context, XPolyMesh& out);
+// XBevel.cpp
+bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out);
+// XBridge.cpp
+bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out);
 // XSplitEdge.cpp
 bool EvaluatePolySplitEdge(XEvalContext& context, XPolyMesh& out);
 // Faces on either side of each listed edge (in range) stop sharing it; border edges are left.
