@@ -389,8 +389,33 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
             }
         }
 
-    // Caps: their corners move to the copies; their edges come with the side quads.
+    // Caps: their corners move to the copies; their edges come with the side quads. A chip-off,
+    // with no side quads, copies outline edges for its caps (direction kept) and moves inner
+    // edges with their vertices.
     mesh.m_Points.insert(mesh.m_Points.end(), placed.begin(), placed.end());
+    if (!s.m_Sides)
+    {
+        std::vector<char> innerDone(size_t(E), 0);
+        for (int f : faces)
+            for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
+            {
+                const int code = mesh.m_FaceEdges[size_t(c)], e = EdgeOf(code);
+                if (outline(f, c))
+                {
+                    const XPolyEdge old = mesh.m_Edges[size_t(e)];
+                    mesh.m_Edges.push_back({copy(f, old.m_From), copy(f, old.m_To), old.m_Smooth});
+                    const int added = mesh.NumEdges() - 1;
+                    mesh.m_FaceEdges[size_t(c)] = code >= 0 ? added : -added - 1;
+                }
+                else if (!innerDone[size_t(e)])
+                {
+                    innerDone[size_t(e)] = 1;
+                    XPolyEdge& inner = mesh.m_Edges[size_t(e)];
+                    inner.m_From = copy(f, inner.m_From);
+                    inner.m_To = copy(f, inner.m_To);
+                }
+            }
+    }
     for (int f : faces)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
             mesh.m_FaceVerts[size_t(c)] = copy(f, mesh.m_FaceVerts[size_t(c)]);
