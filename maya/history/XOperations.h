@@ -96,3 +96,14 @@ bool EvaluatePolyChipOff(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out);
 // XBridge.cpp
 bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out);
+// XSplitEdge.cpp
+bool EvaluatePolySplitEdge(XEvalContext& context, XPolyMesh& out);
+// Faces on either side of each listed edge (in range) stop sharing it; border edges are left.
+// ours tells that the new numbering rests on a rule no scene here shows (branches, several
+// chains, several new vertices at one). False with a reason, the mesh in no state to use, when
+// the result is unsound.
+bool SplitEdges(XPolyMesh& mesh, const std::vector<int>& edges, bool& ours, std::string& reason);
+// XSewEdge.cpp
+bool EvaluatePolySewEdge(XEvalContext& context, XPolyMesh& out);
+// XSplitVert.cpp
+bool EvaluatePolySplitVert(XEvalContext& context, XPolyMesh& out);

@@ -61,6 +61,9 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyChipOff", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyChipOff},
     {"polyBevel3", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyBevel3},
     {"polyBridgeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyBridgeEdge},
+    {"polySplitEdge", {{"ip", K::kMesh}}, EvaluatePolySplitEdge},
+    {"polySewEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySewEdge},
+    {"polySplitVert", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitVert},
 };
 } // namespace
 

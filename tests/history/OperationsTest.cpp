@@ -303,6 +303,33 @@ TEST(PolySeparate, PiecesInOrderOfTheirFirstFace)
     EXPECT_TRUE(r0.m_Mesh.m_Groups[0].m_Faces.empty());
 }
 
+// Maya may keep the whole input's group on each piece: f[0:11] over a piece of 6 faces names
+// them all. Any other list past the piece is refused.
+TEST(PolySeparate, AGroupRightAfterAPieceMayListTheWholeInput)
+{
+    for (const char* list : {"f[0:11]", "f[1:11]"})
+    {
+        SCOPED_TRACE(list);
+        United u;
+        XTestNode& separate = u.g.Add("polySeparate", "polySeparate1");
+        u.g.Connect(u.unite, separate, "ip");
+        XTestNode& parts = u.g.Add("groupParts", "groupParts1");
+        parts.m_Strings["ic"] = {list};
+        u.g.Connect(separate, parts, "ig", "out[1]");
+        XTestNode& shape = u.g.Add("mesh", "second");
+        u.g.Connect(parts, shape, "i", "og");
+        Evaluated r = EvaluateChecked(u.g, shape);
+        if (std::string(list) == "f[0:11]")
+        {
+            ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+            ASSERT_EQ(r.m_Mesh.m_Groups.size(), 2u);
+            EXPECT_EQ(r.m_Mesh.m_Groups[1].m_Faces, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        }
+        else
+            EXPECT_NE(r.m_Reason.find("beyond the 6 faces"), std::string::npos) << r.m_Reason;
+    }
+}
+
 TEST(PolyTweakUV, MovesUVsById)
 {
     Chain c;
