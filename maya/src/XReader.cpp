@@ -453,20 +453,30 @@ bool XReader::StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>&
         return false;
     }
     const size_t end = static_cast<size_t>(plug.m_Last) + 1;
-    if (array.size() < end)
-    {
-        array.m_Values.resize(end * width, 0.0);
-        array.m_Set.resize(end, 0);
-    }
     const size_t first = static_cast<size_t>(plug.m_First);
-    std::copy(numbers.begin(), numbers.end(), array.m_Values.begin() + static_cast<std::ptrdiff_t>(first * width));
-    size_t added = 0;
-    for (size_t index = first; index < first + static_cast<size_t>(count); ++index)
+    if (first == array.size())
     {
-        added += !array.m_Set[index];
-        array.m_Set[index] = 1;
+        // the usual order: each chunk right after the one before
+        array.m_Values.insert(array.m_Values.end(), numbers.begin(), numbers.end());
+        array.m_Set.resize(end, 1);
+        array.m_Present += static_cast<size_t>(count);
     }
-    array.m_Present += added;
+    else
+    {
+        if (array.size() < end)
+        {
+            array.m_Values.resize(end * width, 0.0);
+            array.m_Set.resize(end, 0);
+        }
+        std::copy(numbers.begin(), numbers.end(), array.m_Values.begin() + static_cast<std::ptrdiff_t>(first * width));
+        size_t added = 0;
+        for (size_t index = first; index < first + static_cast<size_t>(count); ++index)
+        {
+            added += !array.m_Set[index];
+            array.m_Set[index] = 1;
+        }
+        array.m_Present += added;
+    }
     array.m_Line = line;
     return true;
 }
@@ -626,9 +636,14 @@ void XReader::SetAttr(const XStatement& s)
         if (gathered)
             m_Gathered.push_back(token);
         ++size;
+        if (gathered)
+            continue;
         // the rest of the run at once
-        for (; !gathered && i + 1 < t.size() && t[i + 1].m_Kind != XToken::kFlag && IsValueToken(t[i + 1]); ++i)
-            ++size;
+        size_t next = i + 1;
+        while (next < t.size() && IsValueToken(t[next]))
+            ++next;
+        size += next - i - 1;
+        i = next - 1;
     }
     const XToken* const values = gathered ? m_Gathered.data() : run;
     if (!havePlug)
