@@ -228,6 +228,16 @@ void XEvalContext::Offsets(const XAttr& attr, std::map<int, XVec3>& out)
                 return;
             }
         }
+    if (!m_InputNumberedBy.empty())
+        for (const auto& entry : out)
+            if (entry.second != XVec3{0, 0, 0})
+                return FailNumbering(attr, "moves components by index");
+}
+
+void XEvalContext::FailNumbering(const XAttr& attr, const char* what)
+{
+    Fail(Describe(attr) + " " + what + ", and " + m_InputNumberedBy + " numbered them by a rule not shown to be Maya's",
+         attr.m_Short);
 }
 
 void XEvalContext::Components(const XAttr& attr, XComponentKind kind, int count, std::vector<int>& out,
@@ -243,6 +253,8 @@ void XEvalContext::Components(const XAttr& attr, XComponentKind kind, int count,
     std::string reason;
     if (!ParseComponents(items, kind, count, out, reason, found))
         Fail(Describe(attr) + ": " + reason, path);
+    else if (!m_InputNumberedBy.empty() && kind != XComponentKind::kUV && !out.empty() && int(out.size()) < count)
+        FailNumbering(attr, "names components by index");
 }
 
 std::string XEvalContext::String(const XAttr& attr, const std::string& fallback)
@@ -269,6 +281,8 @@ bool XEvalContext::Input(const char* plug, XPolyMesh& out)
     if (!m_Evaluator.Take(source, sourcePlug, out))
         return Fail("upstream"); // the evaluator keeps the upstream node's own fault
     m_InputElements += out.Elements();
+    if (m_InputNumberedBy.empty())
+        m_InputNumberedBy = out.m_NumberedBy;
     return true;
 }
 
@@ -321,6 +335,8 @@ bool XHistoryEvaluator::Run(XHistoryGraph::Node node, const std::string& plug, X
     XEvalContext context(*this, node, plug);
     const bool ok = entry->m_Evaluate(context, out) && context.Ok();
     m_Active.erase(key);
+    if (ok && out.m_NumberedBy.empty() && !context.InputNumberedBy().empty())
+        MarkNumberedBy(out, context.InputNumberedBy()); // whatever is built on our numbering is ours
     if (!ok)
     {
         out = XPolyMesh();
@@ -440,6 +456,15 @@ bool XHistoryEvaluator::Evaluate(XPolyMesh& out)
     m_Active.clear();
     if (!ok)
         return false;
+    if (!out.m_NumberedBy.empty())
+        for (const auto& tweak : m_Shape.m_Tweaks)
+            if (tweak.second != XVec3{0, 0, 0})
+            {
+                const std::string by = out.m_NumberedBy;
+                out = XPolyMesh();
+                return Fail(by, "its vertices are numbered by a rule not shown to be Maya's, and " + m_Shape.m_Name +
+                                    "'s tweaks (pt) move them by index", m_Graph.Line(m_Shape.m_Node, "pt"));
+            }
     ApplyShapeOwn(m_Shape.m_UVSetNames, m_Shape.m_CurrentUVSet, m_Shape.m_Tweaks, out);
     return true;
 }

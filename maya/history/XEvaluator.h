@@ -124,10 +124,12 @@ class XEvalContext
     // A matrix set on the node, or the world matrix of what is connected to it ("mp" from a
     // shape's "wm"); identity when neither. Finite numbers only.
     XMatrix4 Matrix(const XAttr& attr);
-    // A sparse float3 multi (tweaks), finite numbers only.
+    // A sparse float3 multi (tweaks), finite numbers only. Non-zero offsets on an input whose
+    // numbering is ours are a fault.
     void Offsets(const XAttr& attr, std::map<int, XVec3>& out);
     // A componentList of one kind, checked against count (the input mesh's count of that kind).
-    // found tells whether the list names that kind at all.
+    // found tells whether the list names that kind at all. A list naming less than all of an
+    // input whose numbering is ours is a fault; UV ids are the UV set's own concern.
     void Components(const XAttr& attr, XComponentKind kind, int count, std::vector<int>& out,
                     bool* found = nullptr);
     // A string attribute's first item, or the fallback.
@@ -148,6 +150,8 @@ class XEvalContext
     const std::string& Reason() const { return m_Reason; }
     int Line() const { return m_Line; }
     long long InputElements() const { return m_InputElements; } // summed over the inputs taken
+    // The first input taken whose numbering is ours (XPolyMesh::m_NumberedBy), else empty.
+    const std::string& InputNumberedBy() const { return m_InputNumberedBy; }
     // Data read from the file counts as an input: a scanned mesh may pass the element limit.
     void AddInputElements(long long elements) { m_InputElements += elements; }
 
@@ -157,7 +161,9 @@ class XEvalContext
 
     XHistoryEvaluator& m_Evaluator;
     XHistoryGraph::Node m_Node;
-    std::string m_Name, m_Type, m_OutputPlug, m_Reason;
+    void FailNumbering(const XAttr& attr, const char* what);
+
+    std::string m_Name, m_Type, m_OutputPlug, m_Reason, m_InputNumberedBy;
     int m_Line = 0;
     long long m_InputElements = 0;
 };

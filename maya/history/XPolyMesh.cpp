@@ -592,3 +592,12 @@ bool InvertMatrix(std::array<double, 16>& m)
             m[size_t(i * 4 + j)] = a[i][j + 4];
     return true;
 }
+
+void MarkNumberedBy(XPolyMesh& mesh, const std::string& node)
+{
+    if (mesh.m_NumberedBy.empty())
+        mesh.m_NumberedBy = node;
+    for (XPolyUVSet& set : mesh.m_UVSets)
+        if (set.m_IdsNumberedBy.empty())
+            set.m_IdsNumberedBy = node;
+}

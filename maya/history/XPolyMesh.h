@@ -54,6 +54,10 @@ class XPolyMesh
     int m_CurrentUVSet = -1;                           // -1 only when there is no set
     std::vector<std::array<float, 3>> m_LockedNormals; // per corner, or empty for none locked
     std::vector<XFaceGroup> m_Groups;
+    // The node that numbered the vertices, edges and faces by a rule of ours rather than Maya's
+    // (a boolean, whose numbering no file can show); empty while they are Maya's. Such a mesh is
+    // right as a shape, but nothing later may address its components by index.
+    std::string m_NumberedBy;
 
     int NumPoints() const { return int(m_Points.size()); }
     int NumEdges() const { return int(m_Edges.size()); }
@@ -123,6 +127,9 @@ class XPolyMesh
     mutable std::unordered_map<uint64_t, int> m_EdgeIndex;
     mutable size_t m_Indexed = 0; // edges in m_EdgeIndex
 };
+
+// Marks mesh as numbered by node (see m_NumberedBy), its UV sets' ids with it.
+void MarkNumberedBy(XPolyMesh& mesh, const std::string& node);
 
 // UVs made along split edges, by the pair of UV ids at the edge's ends, so that faces sharing
 // both ids share the new one too.

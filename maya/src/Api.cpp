@@ -784,7 +784,8 @@ MStatus MFnMesh::getConnectedShaders(unsigned int instance, MObjectArray& shader
     for (const auto& group : groups)
     {
         const std::string og = groupPrefix + std::to_string(group.first) + "]";
-        if (const XAttrValue* list = mesh->value(og + ".gcl"))
+        const XAttrValue* list = mesh->value(og + ".gcl");
+        if (list && !MeshOf(mesh).m_FacesNumberedByUs)
         {
             MarkFaces(*mesh, og, list, position(group.second), faces);
             continue;

@@ -275,6 +275,32 @@ void ToMeshData(const XPolyMesh& poly, XMeshData& data)
         data.m_HistoryGroups[group.m_Id] = group.m_Faces;
 }
 
+// A shape's own per-face shading lists are in Maya's numbering. On faces numbered by us they
+// can stand only where history carries the same group (or the list names every face).
+bool ShadingListsApply(const XScene& scene, const XNode& mesh, const XPolyMesh& result, std::string& reason)
+{
+    for (const auto& [path, value] : mesh.m_Attrs)
+    {
+        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".gcl") != 0 || path.find(".og[") == std::string::npos)
+            continue;
+        std::vector<int> faces;
+        std::string why;
+        if (!ParseComponents(value.m_Strings, XComponentKind::kFace, result.NumFaces(), faces, why) ||
+            int(faces.size()) == result.NumFaces())
+            continue; // a bad list has its own warning; a whole one needs no numbering
+        const XConnection* c = scene.SourceOf(&mesh, path.substr(0, path.size() - 4) + ".gid");
+        const bool carried = c && std::any_of(result.m_Groups.begin(), result.m_Groups.end(),
+                                              [&](const XFaceGroup& g) { return g.m_Id == c->m_Src->m_Name; });
+        if (!carried)
+        {
+            reason = "its faces are numbered by a rule not shown to be Maya's, and " + XQuoteName(mesh.m_Name) + "'s " +
+                     path + " names faces by index";
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string Reason(const XHistoryEvaluator& evaluator)
 {
     // Phrases ("is not evaluated", "has no input geometry") follow the name, value faults a colon.
@@ -309,7 +335,13 @@ bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, s
         line = evaluator.FailedLine();
         return false;
     }
+    if (!result.m_NumberedBy.empty() && !ShadingListsApply(scene, mesh, result, reason))
+    {
+        reason = "construction history (" + XQuoteName(result.m_NumberedBy) + "): " + reason;
+        return false;
+    }
     ToMeshData(result, data);
+    data.m_FacesNumberedByUs = !result.m_NumberedBy.empty();
     return true;
 }
 

@@ -26,6 +26,9 @@ struct XMeshData
     int m_CurrentUVSet = -1;          // -1: the mesh has no UV set
     int m_NumEdges = 0;
     std::map<std::string, std::vector<int>> m_HistoryGroups; // groupId name -> faces, from groupParts upstream
+    // History numbered the faces by a rule of ours: the shape's own face lists, in Maya's
+    // numbering, do not apply, and its groups come from m_HistoryGroups alone.
+    bool m_FacesNumberedByUs = false;
 
     int numPolygons() const { return m_FaceStart.empty() ? 0 : static_cast<int>(m_FaceStart.size()) - 1; }
     int numVertices() const { return static_cast<int>(m_Points.size() / 3); }

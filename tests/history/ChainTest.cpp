@@ -404,4 +404,54 @@ TEST(Chain, LongChainStopsAtTheLimit)
     EXPECT_EQ(r.m_Reason, "is in a history loop or a chain of more than 1000 nodes");
 }
 
+// A mesh numbered by a rule of ours passes through whatever does not address its components by
+// index, carrying the mark, and stops at whatever does.
+struct Addressing
+{
+    const char* name;
+    void (*build)(XTestNode& node, XTestNode& shape);
+    const char* type;
+    const char* reason; // empty: evaluates
+};
+
+const Addressing kAddressing[] = {
+    {"zero_tweak", [](XTestNode& n, XTestNode&) { n.m_Arrays["tk"] = {{1, {0, 0, 0}}}; }, "polyTweak", ""},
+    {"whole_list", [](XTestNode& n, XTestNode&) { n.m_Strings["ics"] = {"e[*]"}; }, "polySoftEdge", ""},
+    {"tweak_by_index", [](XTestNode& n, XTestNode&) { n.m_Arrays["tk"] = {{1, {0, 1, 0}}}; }, "polyTweak",
+     "tweak (tk) moves components by index, and bool1 numbered them by a rule not shown to be Maya's"},
+    {"faces_by_index", [](XTestNode& n, XTestNode&) { n.m_Strings["dc"] = {"f[0]"}; }, "deleteComponent",
+     "deleteComponents (dc) names components by index, and bool1 numbered them by a rule not shown to be Maya's"},
+    {"shape_tweak",
+     [](XTestNode&, XTestNode& shape) { shape.m_Tweaks = {{2, {1, 0, 0}}}; }, "polyTweak",
+     "its vertices are numbered by a rule not shown to be Maya's, and pCubeShape1's tweaks (pt) move them by index"},
+};
+
+TEST(Chain, OurNumberingStopsOnlyWhereItIsAddressedByIndex)
+{
+    for (const Addressing& a : kAddressing)
+    {
+        SCOPED_TRACE(a.name);
+        XTestGraph g;
+        XTestNode& orig = g.Add("mesh", "pCubeShape1Orig");
+        orig.m_HasData = true;
+        orig.m_Data = Cube();
+        MarkNumberedBy(orig.m_Data, "bool1");
+        XTestNode& step = g.Add(a.type, "step1");
+        XTestNode& shape = g.Add("mesh", "pCubeShape1");
+        a.build(step, shape);
+        g.Connect(orig, step, std::string(a.type) == "deleteComponent" ? "ig" : "ip");
+        g.Connect(step, shape, "i");
+        Result r = Evaluate(g, shape);
+        if (*a.reason)
+        {
+            EXPECT_FALSE(r.m_Ok);
+            EXPECT_EQ(r.m_Reason, a.reason);
+            continue;
+        }
+        ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
+        EXPECT_EQ(r.m_Data.m_NumberedBy, "bool1");
+        EXPECT_EQ(r.m_Data.m_UVSets.at(0).m_IdsNumberedBy, "bool1");
+    }
+}
+
 } // namespace
