@@ -379,25 +379,29 @@ bool XTokenizer::NextInText(XStatement& statement)
     {
         // Short numbers after plain spaces are most of a large file's tokens: they are read
         // here, straight into the statement; anything else takes the general path.
+        // A run of them stays on one line.
         if (!m_Failed)
         {
+            const size_t before = tokens.size();
             size_t pos = m_Pos;
-            while (pos < size && text[pos] == ' ')
-                ++pos;
-            m_Pos = pos;
-            if (pos < size && (IsDigit(text[pos]) || text[pos] == '-'))
+            for (;;)
             {
+                while (pos < size && text[pos] == ' ')
+                    ++pos;
+                if (pos >= size || !(IsDigit(text[pos]) || text[pos] == '-'))
+                    break;
                 XToken& number = tokens.emplace_back();
-                if (ScanShortNumber(text + pos, text + size, number))
+                if (!ScanShortNumber(text + pos, text + size, number))
                 {
-                    number.m_Line = m_Line;
-                    if (tokens.size() == 1)
-                        statement.m_Line = m_Line;
-                    m_Pos = pos + number.m_Text.size();
-                    continue;
+                    tokens.pop_back();
+                    break;
                 }
-                tokens.pop_back();
+                number.m_Line = m_Line;
+                pos += number.m_Text.size();
             }
+            m_Pos = pos;
+            if (before == 0 && !tokens.empty())
+                statement.m_Line = m_Line;
         }
         if (!NextToken(token))
             break;
