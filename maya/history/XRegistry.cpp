@@ -43,6 +43,18 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
     {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
+    {"polyMirror", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMirror},
+    {"polyAppend", {{"ip", K::kMesh}}, EvaluatePolyAppend},
+    {"polySmoothFace", {{"ip", K::kMesh}}, EvaluatePolySmoothFace},
+    {"polyAutoProj", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyAutoProj},
+    {"polySmooth", {{"ip", K::kMesh}}, EvaluatePolySmoothFace},
+    {"polyMoveVertex", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveVertex},
+    {"polyMoveEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveEdge},
+    {"polyMoveFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveFace},
+    {"polyCollapseEdge", {{"ip", K::kMesh}}, EvaluatePolyCollapseEdge},
+    {"polyCollapseF", {{"ip", K::kMesh}}, EvaluatePolyCollapseFacet},
+    {"polyPoke", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyPoke},
+    {"polyCut", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCut},
 };
 } // namespace
 
