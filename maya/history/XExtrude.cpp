@@ -371,46 +371,63 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     struct XSide
     {
         int m_From, m_To, m_Face;
+        bool m_Inner; // an edge inside a piece: a copy for the cap, no side quad
     };
     std::vector<XSide> sides;
-    std::vector<char> outlineCorner(size_t(mesh.NumCorners()), 0);
+    std::vector<char> innerSeen(size_t(E), 0);
     for (int f : faces)
         for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
-            if (outline(f, c))
-            {
-                outlineCorner[size_t(c)] = 1;
-                const int next = c + 1 == end ? mesh.FaceBegin(f) : c + 1;
-                sides.push_back({mesh.m_FaceVerts[size_t(c)], mesh.m_FaceVerts[size_t(next)], f});
-            }
-
-    // Caps: inner edges follow their vertices; outline edges get copies, direction kept.
-    std::vector<char> innerDone(size_t(E), 0);
-    mesh.m_Points.insert(mesh.m_Points.end(), placed.begin(), placed.end());
-    for (int f : faces)
-        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
         {
-            const int code = mesh.m_FaceEdges[size_t(c)], e = EdgeOf(code);
-            if (outlineCorner[size_t(c)])
+            const int next = c + 1 == end ? mesh.FaceBegin(f) : c + 1;
+            const XSide side{mesh.m_FaceVerts[size_t(c)], mesh.m_FaceVerts[size_t(next)], f, false};
+            if (outline(f, c))
+                sides.push_back(side);
+            else if (!innerSeen[size_t(EdgeOf(mesh.m_FaceEdges[size_t(c)]))])
             {
-                const XPolyEdge old = mesh.m_Edges[size_t(e)];
-                mesh.m_Edges.push_back({copy(f, old.m_From), copy(f, old.m_To), old.m_Smooth});
-                const int added = mesh.NumEdges() - 1;
-                mesh.m_FaceEdges[size_t(c)] = code >= 0 ? added : -added - 1;
-            }
-            else if (!innerDone[size_t(e)])
-            {
-                innerDone[size_t(e)] = 1;
-                XPolyEdge& inner = mesh.m_Edges[size_t(e)];
-                inner.m_From = copy(f, inner.m_From);
-                inner.m_To = copy(f, inner.m_To);
+                innerSeen[size_t(EdgeOf(mesh.m_FaceEdges[size_t(c)]))] = 1;
+                sides.push_back({side.m_From, side.m_To, f, true});
             }
         }
+
+    // Caps: their corners move to the copies; their edges come with the side quads. A chip-off,
+    // with no side quads, copies outline edges for its caps (direction kept) and moves inner
+    // edges with their vertices.
+    mesh.m_Points.insert(mesh.m_Points.end(), placed.begin(), placed.end());
+    if (!s.m_Sides)
+    {
+        std::vector<char> innerDone(size_t(E), 0);
+        for (int f : faces)
+            for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
+            {
+                const int code = mesh.m_FaceEdges[size_t(c)], e = EdgeOf(code);
+                if (outline(f, c))
+                {
+                    const XPolyEdge old = mesh.m_Edges[size_t(e)];
+                    mesh.m_Edges.push_back({copy(f, old.m_From), copy(f, old.m_To), old.m_Smooth});
+                    const int added = mesh.NumEdges() - 1;
+                    mesh.m_FaceEdges[size_t(c)] = code >= 0 ? added : -added - 1;
+                }
+                else if (!innerDone[size_t(e)])
+                {
+                    innerDone[size_t(e)] = 1;
+                    XPolyEdge& inner = mesh.m_Edges[size_t(e)];
+                    inner.m_From = copy(f, inner.m_From);
+                    inner.m_To = copy(f, inner.m_To);
+                }
+            }
+    }
     for (int f : faces)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
             mesh.m_FaceVerts[size_t(c)] = copy(f, mesh.m_FaceVerts[size_t(c)]);
     Reindex(mesh);
 
-    // Side quads, each in the groups of the face it rises from.
+    // Side quads, each in the groups of the face it rises from. Each makes the rising edges it
+    // lacks, first at its first corner, then its cap edge in the direction of the edge it copies;
+    // an edge inside a piece gets its copy in the same turn of the corners, and the original
+    // goes. That is the numbering later rings and extrudes address (a ring round a box extruded
+    // at both ends lists each extrude's fifth and eighth new edges; a duplicate Maya saved after
+    // an extrude of two faces holds the copy of the edge between them). Rising edges run up from
+    // the base; no scene here tells their direction.
     const int firstNewEdge = E;
     if (!s.m_Sides)
     {
@@ -421,7 +438,19 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     for (const XSide& side : sides)
     {
         const int a = side.m_From, b = side.m_To;
-        const int quad = mesh.AddFace({a, b, copy(side.m_Face, b), copy(side.m_Face, a)}, true);
+        const int a2 = copy(side.m_Face, a), b2 = copy(side.m_Face, b);
+        if (side.m_Inner)
+        {
+            const XPolyEdge inner = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
+            mesh.m_Edges.push_back(inner.m_From == a ? XPolyEdge{a2, b2, inner.m_Smooth} : XPolyEdge{b2, a2, inner.m_Smooth});
+            continue;
+        }
+        for (int v : {a, b})
+            if (mesh.FindEdge(v, copy(side.m_Face, v)) < 0)
+                mesh.m_Edges.push_back({v, copy(side.m_Face, v), true});
+        const XPolyEdge base = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
+        mesh.m_Edges.push_back(base.m_From == a ? XPolyEdge{a2, b2, base.m_Smooth} : XPolyEdge{b2, a2, base.m_Smooth});
+        const int quad = mesh.AddFace({a, b, b2, a2}, true);
         if (quad < 0)
         {
             reason = "a side face would repeat a vertex";
@@ -430,6 +459,21 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
         for (XFaceGroup& group : mesh.m_Groups)
             if (std::binary_search(group.m_Faces.begin(), group.m_Faces.end(), side.m_Face))
                 group.m_Faces.push_back(quad);
+    }
+    for (int f : faces)
+        for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
+        {
+            const int a = mesh.m_FaceVerts[size_t(c)];
+            const int b = mesh.m_FaceVerts[size_t(c + 1 == end ? mesh.FaceBegin(f) : c + 1)];
+            const int e = mesh.FindEdge(a, b);
+            mesh.m_FaceEdges[size_t(c)] = mesh.m_Edges[size_t(e)].m_From == a ? e : -e - 1;
+        }
+    // The edges inside pieces, copied to the caps, are gone; later edges move down.
+    int firstNew = firstNewEdge;
+    if (std::find(innerSeen.begin(), innerSeen.end(), 1) != innerSeen.end())
+    {
+        firstNew -= int(std::count(innerSeen.begin(), innerSeen.end(), 1));
+        mesh.RemoveUnused(false);
     }
 
     // Originals only the pieces used are gone; later vertices move down.
@@ -447,7 +491,7 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
         }
     if (any)
         mesh.RemoveVertices(remove);
-    SmoothNewEdges(mesh, firstNewEdge, s.m_SmoothingAngle);
+    SmoothNewEdges(mesh, firstNew, s.m_SmoothingAngle);
     return true;
 }
 

@@ -97,15 +97,16 @@ TEST(Extrude, OneCubeFace)
     EXPECT_EQ(Face(mesh, 7), (std::vector<int>{3, 5, 10, 9}));
     EXPECT_EQ(Face(mesh, 8), (std::vector<int>{5, 4, 11, 10}));
     EXPECT_EQ(Face(mesh, 9), (std::vector<int>{4, 2, 8, 11}));
-    // Cap copies keep their edges' directions (edge 2 runs 4 -> 5), then the rising edges.
-    ExpectEdge(mesh, 12, 8, 9);
-    ExpectEdge(mesh, 13, 9, 10);
-    ExpectEdge(mesh, 14, 11, 10);
-    ExpectEdge(mesh, 15, 8, 11);
-    ExpectEdge(mesh, 16, 3, 9);
-    ExpectEdge(mesh, 17, 8, 2);
-    ExpectEdge(mesh, 18, 5, 10);
-    ExpectEdge(mesh, 19, 4, 11);
+    // Side by side: the rising edges it lacks (first corner first, running up), then its cap
+    // edge, which runs as the edge it copies (edge 2 runs 4 -> 5).
+    ExpectEdge(mesh, 12, 2, 8);
+    ExpectEdge(mesh, 13, 3, 9);
+    ExpectEdge(mesh, 14, 8, 9);
+    ExpectEdge(mesh, 15, 5, 10);
+    ExpectEdge(mesh, 16, 9, 10);
+    ExpectEdge(mesh, 17, 4, 11);
+    ExpectEdge(mesh, 18, 11, 10);
+    ExpectEdge(mesh, 19, 8, 11);
 }
 
 TEST(Extrude, TweakAfterwardsMovesTheNewCorner)
@@ -135,7 +136,13 @@ TEST(Extrude, PiecesTogetherAndApart)
     EXPECT_EQ(Face(together, 1), (std::vector<int>{7, 10, 11, 8}));
     EXPECT_EQ(Face(together, 2), (std::vector<int>{0, 1, 7, 6}));
     EXPECT_EQ(Face(together, 7), (std::vector<int>{5, 4, 8, 11}));
-    ExpectEdge(together, 1, 7, 8); // the inner edge moved up with its vertices
+    // The inner edge 1 (1 4) gets its copy in the turn of face 0's corners, after the first
+    // side's three edges; the original goes and later edges move down.
+    EXPECT_EQ(together.NumEdges(), 19);
+    ExpectEdge(together, 1, 4, 3);
+    ExpectEdge(together, 8, 6, 7);
+    ExpectEdge(together, 9, 7, 8);
+    ExpectEdge(together, 10, 4, 8);
     ExpectPoint(together, 8, {1, 1, -1});
 
     // Apart, each face has its own copies and four sides.
