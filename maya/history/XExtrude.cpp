@@ -422,12 +422,13 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     Reindex(mesh);
 
     // Side quads, each in the groups of the face it rises from. Each makes the rising edges it
-    // lacks, first at its first corner, then its cap edge in the direction of the edge it copies;
+    // lacks (see below), then its cap edge in the direction of the edge it copies;
     // an edge inside a piece gets its copy in the same turn of the corners, and the original
     // goes. That is the numbering later rings and extrudes address (a ring round a box extruded
     // at both ends lists each extrude's fifth and eighth new edges; a duplicate Maya saved after
     // an extrude of two faces holds the copy of the edge between them). Rising edges run up from
-    // the base; no scene here tells their direction.
+    // the base, the one at the base edge's start first, as cylinders extruded at one end and
+    // saved without history show (Boat.ma).
     const int firstNewEdge = E;
     if (!s.m_Sides)
     {
@@ -445,10 +446,10 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
             mesh.m_Edges.push_back(inner.m_From == a ? XPolyEdge{a2, b2, inner.m_Smooth} : XPolyEdge{b2, a2, inner.m_Smooth});
             continue;
         }
-        for (int v : {a, b})
+        const XPolyEdge base = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
+        for (int v : {base.m_From, base.m_To})
             if (mesh.FindEdge(v, copy(side.m_Face, v)) < 0)
                 mesh.m_Edges.push_back({v, copy(side.m_Face, v), true});
-        const XPolyEdge base = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
         mesh.m_Edges.push_back(base.m_From == a ? XPolyEdge{a2, b2, base.m_Smooth} : XPolyEdge{b2, a2, base.m_Smooth});
         const int quad = mesh.AddFace({a, b, b2, a2}, true);
         if (quad < 0)
