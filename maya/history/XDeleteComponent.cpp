@@ -58,10 +58,8 @@ void SetCorners(XPolyMesh& mesh, const std::vector<XCorners>& faces)
         mesh.m_LockedNormals.swap(normals);
 }
 
-// Merges the faces on both sides of each edge (ascending, in range), each merged face in
-// place of its lowest; the edges go, and so do the candidate vertices left without an edge or
-// winged between just two. False with a reason, mesh in no state to use, where there is no one
-// outline.
+} // namespace
+
 bool MergeAcrossEdges(XPolyMesh& mesh, const std::vector<int>& edges, std::vector<char> candidate,
                       std::string& reason)
 {
@@ -240,8 +238,6 @@ bool MergeAcrossEdges(XPolyMesh& mesh, const std::vector<int>& edges, std::vecto
         mesh.RemoveVertices(orphan);
     return true;
 }
-
-} // namespace
 
 bool EvaluateDeleteComponent(XEvalContext& context, XPolyMesh& out)
 {
