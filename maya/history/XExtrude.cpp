@@ -225,8 +225,11 @@ void SmoothNewEdges(XPolyMesh& mesh, int firstNew, double angle)
 
 } // namespace
 
-bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& s, std::string& reason)
+bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& s, std::string& reason,
+                  bool* interleaved)
 {
+    if (interleaved)
+        *interleaved = false;
     if (faces.empty())
         return true;
     const int F = mesh.NumFaces(), V = mesh.NumPoints(), E = mesh.NumEdges();
@@ -286,13 +289,14 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
             p = pieces++;
         piece[size_t(f)] = p;
     }
-    // Pieces whose faces interleave would be numbered by a rule no scene has shown.
-    for (size_t i = 1; i < faces.size(); ++i)
-        if (piece[size_t(faces[i])] < piece[size_t(faces[i - 1])])
-        {
-            reason = "pieces whose face numbers interleave are not evaluated";
-            return false;
-        }
+    // Pieces in turn, each its faces ascending: where pieces interleave, the copies follow
+    // this order (the boxes after Airplane.ma's polyExtrudeFace14 and the Robot scenes'
+    // polyExtrudeFace11 and 13 match only so); the new edges and side faces are taken in the
+    // same order, which no scene shows.
+    std::vector<int> order(faces);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return piece[size_t(a)] < piece[size_t(b)]; });
+    if (interleaved)
+        *interleaved = order != faces;
 
     std::vector<XVec3> world;
     XMatrix4 inverse;
@@ -303,7 +307,7 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     std::unordered_map<uint64_t, int> copyOf; // (piece, vertex) -> copy
     std::vector<int> copySource;
     std::vector<int> copyPiece;
-    for (int f : faces)
+    for (int f : order)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
         {
             const XPolyEdge& e = mesh.m_Edges[size_t(EdgeOf(mesh.m_FaceEdges[size_t(c)]))];
@@ -367,7 +371,7 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     };
     std::vector<XSide> sides;
     std::vector<char> outlineCorner(size_t(mesh.NumCorners()), 0);
-    for (int f : faces)
+    for (int f : order)
         for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
             if (outline(f, c))
             {
@@ -379,7 +383,7 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     // Caps: inner edges follow their vertices; outline edges get copies, direction kept.
     std::vector<char> innerDone(size_t(E), 0);
     mesh.m_Points.insert(mesh.m_Points.end(), placed.begin(), placed.end());
-    for (int f : faces)
+    for (int f : order)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
         {
             const int code = mesh.m_FaceEdges[size_t(c)], e = EdgeOf(code);
@@ -645,9 +649,14 @@ bool Extrude(XEvalContext& context, XPolyMesh& out, XComponentKind kind)
     if (!context.Ok() || !ReadSettings(context, s) || !CheckStoredBox(context, out))
         return false;
     std::string reason;
-    const bool ok = kind == XComponentKind::kFace ? ExtrudeFaces(out, items, s, reason)
+    bool interleaved = false;
+    const bool ok = kind == XComponentKind::kFace ? ExtrudeFaces(out, items, s, reason, &interleaved)
                                                   : ExtrudeEdges(out, items, s, reason);
-    return ok || context.Fail(reason);
+    if (!ok)
+        return context.Fail(reason);
+    if (interleaved)
+        MarkNumberedBy(out, context.Name());
+    return true;
 }
 
 std::string Box(const XVec3& lo, const XVec3& hi)

@@ -328,17 +328,37 @@ TEST_P(ExtrudeRefuses, WithOneReason)
 INSTANTIATE_TEST_SUITE_P(Extrude, ExtrudeRefuses, testing::ValuesIn(kBadExtrudes),
                          [](const testing::TestParamInfo<BadExtrude>& p) { return p.param.m_Name; });
 
+// Faces 0 and 3 of a 3 x 2 grid are one piece, face 2 another between them: the first piece's
+// copies come first (0 1 5 4, then 9 8 of face 3), then face 2's (2 3 7 6), as real scenes'
+// boxes show; the order of the faces and edges made is ours, and the caller is told.
+TEST(Extrude, InterleavedPiecesInTurn)
+{
+    XPolyMesh grid = Grid(3, 2);
+    std::string why;
+    bool interleaved = false;
+    ASSERT_TRUE(ExtrudeFaces(grid, {0, 2, 3}, Up(1), why, &interleaved)) << why;
+    EXPECT_TRUE(interleaved);
+    ASSERT_EQ(grid.NumPoints(), 22);
+    const int sources[10] = {0, 1, 5, 4, 9, 8, 2, 3, 7, 6};
+    for (int k = 0; k < 10; ++k)
+    {
+        const int v = sources[k];
+        ExpectPoint(grid, 12 + k, {double(v % 4), 1, -double(v / 4)});
+    }
+    EXPECT_EQ(Face(grid, 3), (std::vector<int>{15, 14, 16, 17}));
+    EXPECT_EQ(Face(grid, 2), (std::vector<int>{18, 19, 20, 21}));
+
+    XPolyMesh apart = Grid(3, 2);
+    ASSERT_TRUE(ExtrudeFaces(apart, {0, 2}, Up(1), why, &interleaved)) << why;
+    EXPECT_FALSE(interleaved);
+}
+
 TEST(Extrude, OperationsRefuse)
 {
     XPolyMesh cube = Build("polyCube");
     std::string why;
     EXPECT_FALSE(ExtrudeEdges(cube, {0}, XExtrudeSettings(), why));
     EXPECT_EQ(why, "edge 0 is not on a border");
-
-    // Faces 0 and 3 of a 3 x 2 grid are one piece, face 2 another between them.
-    XPolyMesh grid = Grid(3, 2);
-    EXPECT_FALSE(ExtrudeFaces(grid, {0, 2, 3}, Up(1), why));
-    EXPECT_EQ(why, "pieces whose face numbers interleave are not evaluated");
 
     // Too many new elements are refused before anything is made.
     XPolyMesh plane = Build("polyPlane", {{"sw", {400}}, {"sh", {400}}});
