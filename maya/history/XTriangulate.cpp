@@ -9,8 +9,9 @@
 namespace
 {
 
-// Largest face cut here: the ear search is quadratic in its corners.
-constexpr int kMaxTriangulatedCorners = 4096;
+// Largest face cut here: an ear costs a pass over the corners left, and a face folded the worst
+// way makes each search long, so time grows with the cube of the corners.
+constexpr int kMaxTriangulatedCorners = 1024;
 
 // The corners of face f as 2D points in its own plane (Newell's normal; seen from outside,
 // counter-clockwise stays counter-clockwise).
@@ -45,12 +46,14 @@ bool CutIntoTriangles(const std::vector<XVec2>& p, std::vector<std::array<int, 3
     std::vector<int> left(p.size());
     for (size_t k = 0; k < p.size(); ++k)
         left[k] = int(k);
+    size_t from = 0; // the search goes on from the last ear
     while (left.size() > 3)
     {
         const size_t n = left.size();
         bool cut = false;
-        for (size_t k = 0; k < n && !cut; ++k)
+        for (size_t step = 0; step < n && !cut; ++step)
         {
+            const size_t k = (from + step) % n;
             const int a = left[(k + n - 1) % n], b = left[k], c = left[(k + 1) % n];
             if (Cross2(p[size_t(a)], p[size_t(b)], p[size_t(c)]) <= 0)
                 continue;
@@ -64,6 +67,7 @@ bool CutIntoTriangles(const std::vector<XVec2>& p, std::vector<std::array<int, 3
                 continue;
             out.push_back({a, b, c});
             left.erase(left.begin() + long(k));
+            from = k;
             cut = true;
         }
         if (!cut)

@@ -95,6 +95,39 @@ TEST(Quad, JoinsTheFlattestPairs)
     EXPECT_EQ(m.m_NumberedBy, "polyTriangulate1"); // the first node of ours names what follows
 }
 
+// An L of six corners, reflex at corner 1: a fan from corner 0 would reach across the notch.
+// Every triangle must face the L's way, and together they cover its area (3) exactly.
+TEST(Triangulate, ConcaveFaceIsCutInside)
+{
+    XTestGraph g;
+    XTestNode& orig = g.Add("mesh", "lShapeOrig");
+    orig.m_HasData = true;
+    orig.m_Data.m_Points = {{2, 0, -1}, {1, 0, -1}, {1, 0, -2}, {0, 0, -2}, {0, 0, 0}, {2, 0, 0}};
+    ASSERT_EQ(orig.m_Data.AddFace({0, 1, 2, 3, 4, 5}, true), 0);
+    XTestNode& cut = g.Add("polyTriangulate", "polyTriangulate1");
+    cut.m_Strings["ics"] = {"f[0]"};
+    XTestNode& shape = g.Add("mesh", "lShape");
+    g.Connect(orig, cut, "ip");
+    g.Connect(cut, shape, "i");
+    Evaluated r = EvaluateShape(g, shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    ASSERT_EQ(r.m_Mesh.NumFaces(), 4);
+    double area = 0;
+    for (int f = 0; f < 4; ++f)
+    {
+        const Corners t = FaceOf(r.m_Mesh, r.m_Mesh.m_FaceVerts, f);
+        ASSERT_EQ(t.size(), 3u);
+        const XVec3& a = r.m_Mesh.m_Points[size_t(t[0])];
+        const XVec3& b = r.m_Mesh.m_Points[size_t(t[1])];
+        const XVec3& c = r.m_Mesh.m_Points[size_t(t[2])];
+        // Up (+Y) is the L's side: (b - a) x (c - a) has y = dz1 dx2 - dx1 dz2.
+        const double up = (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]);
+        EXPECT_GT(up, 0) << "triangle " << f;
+        area += up / 2;
+    }
+    EXPECT_NEAR(area, 3, 1e-12);
+}
+
 TEST(Triangulate, RefusesWhatItCannotCut)
 {
     Cube c;
