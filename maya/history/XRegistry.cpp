@@ -43,6 +43,8 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
     {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
+    {"polyMirror", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMirror},
+    {"polyAppend", {{"ip", K::kMesh}}, EvaluatePolyAppend},
     // triangles and quads, and the creators no scene here holds
     {"polyTriangulate", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyTriangulate},
     {"polyQuad", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyQuad},
