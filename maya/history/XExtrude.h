@@ -27,10 +27,12 @@ struct XExtrudeSettings
 // their edges, each edge giving its stored start before its end; the originals that only the
 // piece used are then removed and later vertices move down. Outline edges get copies for the
 // cap (their direction kept), then each side quad its two rising edges, in outline order.
-// Pieces are taken in turn, in the order of their lowest faces. interleaved (when given) tells
-// whether the pieces' faces interleave, where the order of the new edges and faces is ours.
+// Pieces are taken in turn, in the order of their lowest faces. A closed piece keeps its
+// originals under a shell of its faces turned inwards, appended after the side quads. ours
+// (when given) tells whether some order of what was made is ours, not shown by any scene: the
+// new edges and faces of interleaved pieces, the shell's edges and corners.
 bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& settings,
-                  std::string& reason, bool* interleaved = nullptr);
+                  std::string& reason, bool* ours = nullptr);
 
 // Extrudes border edges (sorted, unique, in range): a copy of each of their vertices, appended
 // in the order the edges (ascending) reach them, start before end; then one quad per edge.

@@ -353,6 +353,30 @@ TEST(Extrude, InterleavedPiecesInTurn)
     EXPECT_FALSE(interleaved);
 }
 
+// Every face of a cube is one closed piece: no outline, so no sides. The originals stay under
+// a shell of the six faces, appended in order, each from its first corner the other way round;
+// a real scene deletes faces 20..59 and 80..119 after extruding all 60 of a capped cylinder.
+TEST(Extrude, ClosedPieceKeepsAShell)
+{
+    CubeChain chain({"f[*]"});
+    chain.extrude->m_Numbers.erase("lt");
+    chain.extrude->m_Numbers["t"] = {0, 2, 0};
+    XPolyMesh mesh;
+    std::string why;
+    ASSERT_TRUE(chain.Run(mesh, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 16);
+    EXPECT_EQ(mesh.NumEdges(), 24);
+    ASSERT_EQ(mesh.NumFaces(), 12);
+    // Face 0 (0 1 3 2) reaches 0, 1, then 3, then 2.
+    EXPECT_EQ(Face(mesh, 0), (std::vector<int>{8, 9, 10, 11}));
+    ExpectPoint(mesh, 8, {-0.5, 1.5, 0.5});
+    ExpectPoint(mesh, 0, {-0.5, -0.5, 0.5}); // the original stays where it was
+    EXPECT_EQ(Face(mesh, 6), (std::vector<int>{0, 2, 3, 1}));
+    EXPECT_EQ(FaceOf(mesh, mesh.m_UVSets[0].m_CornerUVs, 6), (std::vector<int>{0, 2, 3, 1}));
+    EXPECT_EQ(mesh.m_NumberedBy, "polyExtrudeFace1"); // the shell's edges are in an order of ours
+}
+
 TEST(Extrude, OperationsRefuse)
 {
     XPolyMesh cube = Build("polyCube");
