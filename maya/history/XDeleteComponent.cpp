@@ -72,7 +72,8 @@ bool MergeAcrossEdges(XPolyMesh& mesh, const std::vector<int>& edges, std::vecto
     // Faces joined across the deleted edges.
     std::vector<int> parent(static_cast<size_t>(F));
     std::iota(parent.begin(), parent.end(), 0);
-    auto root = [&](int f) {
+    auto root = [&](int f)
+    {
         while (parent[size_t(f)] != f)
             f = parent[size_t(f)] = parent[size_t(parent[size_t(f)])];
         return f;
@@ -83,7 +84,8 @@ bool MergeAcrossEdges(XPolyMesh& mesh, const std::vector<int>& edges, std::vecto
         const int* around = adjacency.EdgeFaces(e, count);
         if (count != 2 || around[0] == around[1])
         {
-            reason = "edge " + std::to_string(e) + " does not join two faces, and only such edges are deleted here";
+            reason = "edge " + std::to_string(e) +
+                     " does not join two faces, and only such edges are deleted here";
             return false;
         }
         // The lower face is the root: the merged face takes its place.
@@ -105,7 +107,8 @@ bool MergeAcrossEdges(XPolyMesh& mesh, const std::vector<int>& edges, std::vecto
             if (!deleted[size_t(EdgeOf(mesh.m_FaceEdges[size_t(c)]))])
                 outline[size_t(r)].push_back(c);
     }
-    auto nextCorner = [&](int f, int c) { return c + 1 == mesh.FaceBegin(f + 1) ? mesh.FaceBegin(f) : c + 1; };
+    auto nextCorner = [&](int f, int c)
+    { return c + 1 == mesh.FaceBegin(f + 1) ? mesh.FaceBegin(f) : c + 1; };
     std::vector<int> faceOfCorner(size_t(mesh.NumCorners()));
     for (int f = 0; f < F; ++f)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)

@@ -376,10 +376,19 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     };
     std::vector<XSide> sides;
     std::vector<char> outlineCorner(size_t(mesh.NumCorners()), 0), open(size_t(pieces), 0);
+    std::unordered_map<uint64_t, int> leaving; // (piece, vertex) -> outline corners starting there
     for (int f : order)
         for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
             if (outline(f, c))
             {
+                // An outline through a vertex twice would give its one copy four sides.
+                const int v = mesh.m_FaceVerts[size_t(c)];
+                if (++leaving[Key(piece[size_t(f)], v)] > 1)
+                {
+                    reason = "the outline of a piece passes twice through vertex " + std::to_string(v) +
+                             ", which is not evaluated";
+                    return false;
+                }
                 open[size_t(piece[size_t(f)])] = 1;
                 outlineCorner[size_t(c)] = 1;
                 const int next = c + 1 == end ? mesh.FaceBegin(f) : c + 1;

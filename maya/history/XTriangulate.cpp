@@ -96,15 +96,17 @@ bool EvaluatePolyTriangulate(XEvalContext& context, XPolyMesh& out)
         if (n == 3)
             continue;
         if (n > kMaxTriangulatedCorners)
-            return context.Fail("face " + std::to_string(f) + " has " + std::to_string(n) + " corners, more than " +
-                                std::to_string(kMaxTriangulatedCorners) + " are not cut into triangles");
+            return context.Fail("face " + std::to_string(f) + " has " + std::to_string(n) +
+                                " corners, more than " + std::to_string(kMaxTriangulatedCorners) +
+                                " are not cut into triangles");
         if (!CutIntoTriangles(FacePlanePoints(out, f), cuts[size_t(f)]))
             return context.Fail("face " + std::to_string(f) + " cannot be cut into triangles");
         added += n - 3;
     }
     // Each cut adds a face and an edge; corners grow by two per added face.
     if (out.NumFaces() + added > kMaxHistoryElements || out.NumCorners() + 2 * added > kMaxHistoryElements)
-        return context.Fail("the result would have more than " + std::to_string(kMaxHistoryElements) + " elements");
+        return context.Fail("the result would have more than " + std::to_string(kMaxHistoryElements) +
+                            " elements");
 
     // Each face cut keeps its first triangle in its place; the others follow at the end, in order.
     const size_t sets = out.m_UVSets.size();
@@ -112,7 +114,8 @@ bool EvaluatePolyTriangulate(XEvalContext& context, XPolyMesh& out)
     std::vector<std::vector<int>> uvs(sets);
     std::vector<std::array<float, 3>> normals;
     std::vector<int> sourceOf; // appended face -> face cut
-    auto corner = [&](int c) {
+    auto corner = [&](int c)
+    {
         verts.push_back(out.m_FaceVerts[size_t(c)]);
         for (size_t s = 0; s < sets; ++s)
             uvs[s].push_back(out.m_UVSets[s].m_CornerUVs[size_t(c)]);
@@ -175,7 +178,8 @@ bool EvaluatePolyQuad(XEvalContext& context, XPolyMesh& out)
 
     // Interior edges between two listed triangles that may go, flattest first.
     const XMeshAdjacency adjacency(out);
-    auto inGroups = [&](int f) {
+    auto inGroups = [&](int f)
+    {
         std::vector<int> of;
         for (size_t g = 0; g < out.m_Groups.size(); ++g)
             if (std::binary_search(out.m_Groups[g].m_Faces.begin(), out.m_Groups[g].m_Faces.end(), f))
@@ -183,7 +187,8 @@ bool EvaluatePolyQuad(XEvalContext& context, XPolyMesh& out)
         return of;
     };
     // The UV ids face f gives the ends of edge e, in every set.
-    auto endUVs = [&](int f, int e) {
+    auto endUVs = [&](int f, int e)
+    {
         std::vector<int> ids;
         for (const XPolyUVSet& set : out.m_UVSets)
             for (int v : {out.m_Edges[size_t(e)].m_From, out.m_Edges[size_t(e)].m_To})

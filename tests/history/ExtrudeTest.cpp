@@ -384,6 +384,12 @@ TEST(Extrude, OperationsRefuse)
     EXPECT_FALSE(ExtrudeEdges(cube, {0}, XExtrudeSettings(), why));
     EXPECT_EQ(why, "edge 0 is not on a border");
 
+    // One piece round a 4 x 4 grid's vertex 12, touching itself there through faces 5 and 10
+    // alone: one copy of 12 would rise with four sides.
+    XPolyMesh pinched = Grid(4, 4);
+    EXPECT_FALSE(ExtrudeFaces(pinched, {1, 2, 3, 5, 7, 10, 11}, Up(1), why));
+    EXPECT_EQ(why, "the outline of a piece passes twice through vertex 12, which is not evaluated");
+
     // Too many new elements are refused before anything is made.
     XPolyMesh plane = Build("polyPlane", {{"sw", {400}}, {"sh", {400}}});
     std::vector<int> all(size_t(plane.NumFaces()));
