@@ -64,6 +64,10 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polySplitEdge", {{"ip", K::kMesh}}, EvaluatePolySplitEdge},
     {"polySewEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySewEdge},
     {"polySplitVert", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitVert},
+    // triangles and quads, and the creators no scene here holds
+    {"polyTriangulate", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyTriangulate},
+    {"polyQuad", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyQuad},
+    {"polyPrism", {}, EvaluatePolyPrism},
 };
 } // namespace
 
