@@ -49,7 +49,10 @@ struct XTagVisitor : PMP::Corefinement::Default_visitor<Mesh>
     int m_Current = -1;
     void before_subface_creations(Face f, Mesh& mesh) { m_Current = Tags(mesh)[f]; }
     void after_subface_created(Face f, Mesh& mesh) { Tags(mesh)[f] = m_Current; }
-    void after_face_copy(Face from, const Mesh& source, Face to, Mesh& target) { Tags(target)[to] = Tags(source)[from]; }
+    void after_face_copy(Face from, const Mesh& source, Face to, Mesh& target)
+    {
+        Tags(target)[to] = Tags(source)[from];
+    }
 };
 
 // The input as a checked closed triangle mesh, each triangle tagged with its source triangle.
@@ -116,7 +119,8 @@ XBoolFault BuildInput(const XPolyMesh& in, int input, Mesh& mesh, std::vector<XB
         int k = 0;
         for (Vertex v : CGAL::vertices_around_face(mesh.halfedge(t), mesh))
             p[size_t(k++)] = mesh.point(v);
-        volume += CGAL::to_double(CGAL::determinant(p[0] - CGAL::ORIGIN, p[1] - CGAL::ORIGIN, p[2] - CGAL::ORIGIN));
+        volume +=
+            CGAL::to_double(CGAL::determinant(p[0] - CGAL::ORIGIN, p[1] - CGAL::ORIGIN, p[2] - CGAL::ORIGIN));
     }
     if (!(volume > 0) || !PMP::does_bound_a_volume(mesh))
         return XBoolFault::kInsideOut;

@@ -64,3 +64,6 @@ bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
 // XBoolean.cpp (polyBoolOp, polyCBoolOp, polyBoolean)
 bool EvaluatePolyBoolOp(XEvalContext& context, XPolyMesh& out);
+// XDeformers.cpp
+bool EvaluateCluster(XEvalContext& context, XPolyMesh& out);
+bool EvaluateSoftMod(XEvalContext& context, XPolyMesh& out);

@@ -47,6 +47,8 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
     {"polyCBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
     {"polyBoolean", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
+    {"cluster", {{"ip[0].ig", K::kMesh}, {"ma", K::kMatrix}}, EvaluateCluster},
+    {"softMod", {{"ip[0].ig", K::kMesh}, {"ma", K::kMatrix}}, EvaluateSoftMod},
 };
 } // namespace
 

@@ -77,7 +77,7 @@ struct Boolean
         Input(1, b);
         // polyBoolean keeps one operation per input, the first unused.
         bool1.m_Numbers["op"] = type == std::string("polyBoolean") ? std::vector<double>{1, double(op)}
-                                                                  : std::vector<double>{double(op)};
+                                                                   : std::vector<double>{double(op)};
         g.Connect(bool1, shape, "i");
     }
     XTestNode& Input(int k, const Solid& s)
@@ -166,7 +166,8 @@ TEST_P(BooleanVolume, MatchesTheAnalyticVolume)
 }
 
 INSTANTIATE_TEST_SUITE_P(History, BooleanVolume, testing::ValuesIn(kVolumes),
-                         [](const testing::TestParamInfo<VolumeRow>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<VolumeRow>& i)
+                         { return std::string(i.param.name); });
 
 XVec3 Centre(const XPolyMesh& m, int f)
 {
@@ -293,13 +294,15 @@ void PrintTo(const BadRow& r, std::ostream* os)
 
 const BadRow kBad[] = {
     {"open_input", "polyBoolOp", 1,
-     [](Boolean& b) {
+     [](Boolean& b)
+     {
          XTestNode& plane = b.g.Add("polyPlane", "polyPlane1");
          b.g.Connect(plane, b.bool1, "ip[1]");
      },
      "input ip[1] is not a closed manifold mesh"},
     {"self_intersecting", "polyBoolOp", 1,
-     [](Boolean& b) {
+     [](Boolean& b)
+     {
          // Two overlapping cubes united into one mesh: its shells cross.
          XTestNode& unite = b.g.Add("polyUnite", "polyUnite1");
          XTestNode& other = b.g.Add("polyCube", "polyCube9");
@@ -310,7 +313,8 @@ const BadRow kBad[] = {
      },
      "input ip[1] intersects itself"},
     {"inside_out", "polyBoolOp", 1,
-     [](Boolean& b) {
+     [](Boolean& b)
+     {
          XTestNode& normal = b.g.Add("polyNormal", "polyNormal1");
          normal.m_Numbers["nm"] = {0};
          b.g.Connect(*b.bool1.m_In["ip[0]"].first, normal, "ip");
@@ -331,7 +335,10 @@ const BadRow kBad[] = {
      "operation (op) must be a whole number from 1 to 3"},
     {"stack_operations_short", "polyBoolean", 1, [](Boolean& b) { b.bool1.m_Numbers["op"] = {1}; },
      "operation (op) names 1 operations for 2 inputs"},
-    {"stack_operation_unknown", "polyBoolean", 1, [](Boolean& b) { b.bool1.m_Numbers["op"] = {1, 7}; },
+    {"stack_operation_unknown", "polyBoolean", 1,
+     [](Boolean& b) {
+         b.bool1.m_Numbers["op"] = {1, 7};
+     },
      "operation (op) must be 1 (union), 2 (difference) or 3 (intersection)"},
 };
 
