@@ -504,7 +504,7 @@ const Refusal kRefusals[] = {
     {"zero_height", "polyCone", {{"h", {0}}}, "height (h) must be a positive number"},
     {"zero_axis", "polyCylinder", {{"ax", {0, 0, 0}}}, "axis (ax) must be three numbers, not all zero"},
     {"short_axis", "polyCube", {{"ax", {1}}}, "axis (ax) must be three numbers, not all zero"},
-    {"not_evaluated", "polyBoolOp", {}, "is not evaluated"},
+    {"not_evaluated", "nurbsSphere", {}, "is not evaluated"},
 };
 
 TEST_P(PrimitiveRefusals, GiveAReasonAndNoGeometry)
