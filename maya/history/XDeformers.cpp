@@ -94,23 +94,27 @@ double Falloff(const std::vector<std::array<double, 3>>& keys, double t)
 }
 
 // Moves each member point p (object space) by weight w: p + w (p G M G^-1 - p), G the shape's
-// world matrix at binding (geomMatrix), M the handle's change.
+// world matrix at binding (geomMatrix), M the handle's change. A deformer of several shapes
+// serves og[k] from ip[k].ig with weights wl[k].w and matrix gm[k].
 bool Deform(XEvalContext& context, XPolyMesh& out, bool softMod)
 {
-    if (!context.Input("ip[0].ig", out))
+    const std::string g = std::to_string(std::max(0, context.OutputIndex()));
+    const std::string input = "ip[" + g + "].ig", gm = "gm[" + g + "]", geomMatrix = "geomMatrix[" + g + "]",
+                      wl = "wl[" + g + "].w", weightList = "weightList[" + g + "].weights";
+    if (!context.Input(input.c_str(), out))
         return false;
     const double envelope = context.Real({"en", "envelope"}, 1);
-    XMatrix4 geom = context.Matrix({"gm[0]", "geomMatrix[0]", XUnit::kMatrixLinear}), change;
+    XMatrix4 geom = context.Matrix({gm.c_str(), geomMatrix.c_str(), XUnit::kMatrixLinear}), change;
     if (!context.Ok() || !HandleMatrix(context, change))
         return false;
     XMatrix4 inverse = geom;
     if (!InvertMatrix(inverse))
-        return context.Fail("geomMatrix (gm[0]) cannot be inverted", "gm[0]");
+        return context.Fail("geomMatrix (" + gm + ") cannot be inverted", gm.c_str());
     const XMatrix4 m = Multiply(Multiply(geom, change), inverse);
     std::map<int, XVec3> weights;
-    context.Offsets({"wl[0].w", "weightList[0].weights"}, weights); // x holds the weight
+    context.Offsets({wl.c_str(), weightList.c_str()}, weights); // x holds the weight
     std::vector<int> members;
-    if (!context.Ok() || !Members(context, "ip[0].ig", out, members))
+    if (!context.Ok() || !Members(context, input.c_str(), out, members))
         return false;
 
     double radius = 0;
@@ -120,7 +124,7 @@ bool Deform(XEvalContext& context, XPolyMesh& out, bool softMod)
     {
         radius = context.Positive({"fr", "falloffRadius", XUnit::kLinear}, 5);
         centre = context.Vector({"fc", "falloffCenter", XUnit::kLinear}, {0, 0, 0});
-        for (int k = 0; k < 64; ++k)
+        for (int k = 0; k < 64; ++k) // Maya's curve editor makes a handful of keys
         {
             const std::string key = "fcr[" + std::to_string(k) + "]", at = key + ".fcrp", to = key + ".fcrfv",
                               how = key + ".fcri";

@@ -195,6 +195,27 @@ INSTANTIATE_TEST_SUITE_P(History, Deformer, testing::ValuesIn(kDeforms),
                          [](const testing::TestParamInfo<DeformRow>& i)
                          { return std::string(i.param.name); });
 
+TEST(Deformer, EachShapeTakesItsOwnInputWeightsAndMatrix)
+{
+    // A second cube on ip[1].ig, moved by 10 in the world (gm[1]), its own weights (wl[1].w);
+    // shape2 reads og[1].
+    Deformed d("cluster");
+    XTestNode& cube2 = d.g.Add("polyCube", "polyCube2");
+    XTestNode& shape2 = d.g.Add("mesh", "shape2");
+    cube2.m_Numbers = {{"w", {2}}, {"h", {2}}, {"d", {2}}};
+    d.g.Connect(cube2, d.deformer, "ip[1].ig");
+    d.g.Connect(d.deformer, shape2, "i", "og[1]");
+    d.deformer.m_Numbers["gm[1]"] = Values(Translate(10, 0, 0));
+    d.deformer.m_Arrays["wl[0].w"] = {{0, {0.5, 0, 0}}};
+    d.deformer.m_Arrays["wl[1].w"] = {{0, {0.25, 0, 0}}};
+    d.handle.m_World = Translate(0, 4, 0);
+    const Evaluated r = EvaluateShape(d.g, shape2);
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    EXPECT_DOUBLE_EQ(r.m_Mesh.m_Points[0][1], -1 + 0.25 * 4);
+    EXPECT_DOUBLE_EQ(r.m_Mesh.m_Points[1][1], -1 + 4);
+    EXPECT_DOUBLE_EQ(r.m_Mesh.m_Points[0][0], -1);
+}
+
 TEST(Deformer, RefusesWhatItCannotStandBehind)
 {
     struct Row
