@@ -8,6 +8,7 @@
 #include "XScene.h"
 #include "maya/history/XEvaluator.h"
 #include "maya/history/XExtrude.h"
+#include "maya/history/XMirror.h"
 
 #include <memory>
 #include <ostream>
@@ -17,8 +18,11 @@
 namespace
 {
 
-bool StoresBox(const XHistoryGraph& graph, const XNode& node)
+// An extrude's box of its input components, or a mirror's record of the faces it made.
+bool StoresCheck(const XHistoryGraph& graph, const XNode& node)
 {
+    if (node.m_TypeName == "polyMirror")
+        return graph.Numbers(&node, "fnf") && graph.Numbers(&node, "lnf");
     if (node.m_TypeName != "polyExtrudeFace" && node.m_TypeName != "polyExtrudeEdge")
         return false;
     return graph.Numbers(&node, "cbn") && graph.Numbers(&node, "cbx");
@@ -62,7 +66,7 @@ void CheckStoredHistory(const XScene& scene, std::vector<XCheckLine>& out)
     for (const std::unique_ptr<XNode>& owned : scene.m_Nodes)
     {
         const XNode& node = *owned;
-        if (!StoresBox(*graph, node))
+        if (!StoresCheck(*graph, node))
             continue;
         XCheckLine line;
         line.m_Node = node.m_Name;
@@ -85,7 +89,8 @@ void CheckStoredHistory(const XScene& scene, std::vector<XCheckLine>& out)
         else
         {
             XEvalContext context(*evaluator, &node, "output");
-            const bool agree = CheckStoredBox(context, *input);
+            const bool agree = node.m_TypeName == "polyMirror" ? CheckMirrorRecord(context, *input)
+                                                               : CheckStoredBox(context, *input);
             line.m_Verdict = agree ? XCheckVerdict::kMatch : XCheckVerdict::kMismatch;
             if (!agree)
                 line.m_Detail = context.Reason();

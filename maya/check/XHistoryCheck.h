@@ -1,5 +1,5 @@
 // The checks a scene's construction history stores about itself: every node that records
-// something of its input (an extrude's component box) has that input evaluated and compared.
+// something of its input (an extrude's component box, a mirror's new faces) has that input evaluated and compared.
 #pragma once
 
 #include <iosfwd>

@@ -1,4 +1,5 @@
-// polyCloseBorder: a new face fills a loop of border edges, appended after the faces there are,
+// polyCloseBorder: a new face fills the border loop that the listed border edges lie on, the
+// whole loop even where only some of its edges are listed, appended after the faces there are,
 // with no UVs. Its corners run against the faces beside it, from the end of the lowest listed
 // edge. Several loops at once are not evaluated: no scene here shows the order of their faces.
 #include "maya/history/XOperations.h"
@@ -14,11 +15,11 @@ bool EvaluatePolyCloseBorder(XEvalContext& in, XPolyMesh& out)
     if (!in.Ok())
         return false;
 
-    // Each border edge as the loop runs it: against its one face.
+    // Each border edge of the mesh as a loop runs it: against its one face.
     const XMeshAdjacency adjacency(out);
     std::vector<int> next(size_t(out.NumPoints()), -1), from(size_t(out.NumPoints()), -1);
-    std::vector<int> borders;
-    for (int e : listed)
+    std::vector<char> branch(size_t(out.NumPoints()), 0);
+    for (int e = 0; e < out.NumEdges(); ++e)
     {
         int count = 0;
         const int* faces = adjacency.EdgeFaces(e, count);
@@ -35,30 +36,44 @@ bool EvaluatePolyCloseBorder(XEvalContext& in, XPolyMesh& out)
                 b = out.m_FaceVerts[size_t(begin + (k + 1) % n)];
             }
         }
-        if (next[size_t(b)] >= 0)
-            return in.Fail("a vertex starts two border edges (the loop is ambiguous)", "ics");
+        branch[size_t(b)] |= next[size_t(b)] >= 0;
         next[size_t(b)] = a;
         from[size_t(b)] = e;
-        borders.push_back(e);
     }
-    if (borders.empty())
-        return true; // no border listed: nothing to close
 
-    const int e0 = *std::min_element(borders.begin(), borders.end());
-    const XPolyEdge& first = out.m_Edges[size_t(e0)];
-    int start = from[size_t(first.m_From)] == e0 ? first.m_From : first.m_To;
+    // A listed border edge fills the whole hole it lies on, from its loop's lowest listed edge.
     std::vector<int> loop;
-    for (int v = start; loop.size() <= borders.size();)
+    std::vector<char> listedBorder(size_t(out.NumEdges()), 0);
+    int e0 = -1;
+    for (int e : listed)
     {
+        int count = 0;
+        adjacency.EdgeFaces(e, count);
+        if (count != 1)
+            continue;
+        listedBorder[size_t(e)] = 1;
+        if (e0 < 0)
+            e0 = e;
+    }
+    if (e0 < 0)
+        return true; // no border listed: nothing to close
+    const XPolyEdge& first = out.m_Edges[size_t(e0)];
+    const int start = from[size_t(first.m_From)] == e0 ? first.m_From : first.m_To;
+    for (int v = start; loop.size() <= size_t(out.NumPoints());)
+    {
+        if (branch[size_t(v)])
+            return in.Fail("a vertex starts two border edges (the loop is ambiguous)", "ics");
         loop.push_back(v);
+        listedBorder[size_t(from[size_t(v)])] = 0;
         v = next[size_t(v)];
         if (v < 0)
             return in.Fail("the border edges listed do not close a loop", "ics");
         if (v == start)
             break;
     }
-    if (loop.size() != borders.size())
-        return in.Fail("closing several border loops is not evaluated", "ics");
+    for (char left : listedBorder)
+        if (left)
+            return in.Fail("closing several border loops is not evaluated", "ics");
     if (out.Elements() + (long long)loop.size() > kMaxHistoryElements)
         return in.Fail("the new face would pass the element limit");
     if (out.AddFace(loop, true) < 0)

@@ -62,6 +62,10 @@ void CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
 // XUVLayout.cpp
 bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
+// XMirror.cpp
+bool EvaluatePolyMirror(XEvalContext& context, XPolyMesh& out);
+// XAppend.cpp
+bool EvaluatePolyAppend(XEvalContext& context, XPolyMesh& out);
 // XBoolean.cpp (polyBoolOp, polyCBoolOp, polyBoolean)
 bool EvaluatePolyBoolOp(XEvalContext& context, XPolyMesh& out);
 // XDeformers.cpp

@@ -43,6 +43,8 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
     {"polyCloseBorder", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCloseBorder},
+    {"polyMirror", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMirror},
+    {"polyAppend", {{"ip", K::kMesh}}, EvaluatePolyAppend},
     // booleans and deformers
     {"polyBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
     {"polyCBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},

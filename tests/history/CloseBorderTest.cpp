@@ -40,6 +40,8 @@ TEST(CloseBorder, FillsTheHoleLeftByOneFace)
         // The cube's top was 2 3 5 4: closing its hole gives it back, at the end.
         {"cube without its top", "polyCube", {1}, {"e[*]"}, 6, {2, 3, 5, 4}},
         {"the listed border only", "polyCube", {1}, {"e[1]", "e[2]", "e[6:7]"}, 6, {2, 3, 5, 4}},
+        // Two of the hole's edges listed fill the whole hole, from the lower one.
+        {"part of the loop listed", "polyCube", {1}, {"e[1]", "e[7]"}, 6, {2, 3, 5, 4}},
         // A one-face plane (0 1 3 2) gets its back, from the end of edge 0 (0 1).
         {"a plane's back", "polyPlane", {}, {"e[*]"}, 2, {1, 0, 2, 3}},
         {"no border listed", "polyCube", {1}, {"e[0]"}, 5, {6, 0, 2, 4}},
@@ -85,7 +87,7 @@ TEST(CloseBorder, RefusesWhatItCannotOrder)
         const char* reason;
     } rows[] = {
         {"two holes", {1, 3}, {"e[*]"}, "several border loops"},
-        {"part of a loop", {1}, {"e[1]", "e[7]"}, "do not close a loop"},
+        {"edges of two holes", {1, 3}, {"e[1]", "e[3]"}, "several border loops"},
         {"edge past the mesh", {1}, {"e[12]"}, "beyond the 12 edges"},
     };
     for (const Row& r : rows)

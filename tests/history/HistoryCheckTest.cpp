@@ -105,7 +105,8 @@ TEST(HistoryCheckFile, DisagreeingBoxLeavesTheMeshEmptyWithOneWarning)
 
 // Scenes from the samples whose extrude boxes match wherever their history is evaluated: cube
 // chains with moved and scaled pieces whose centre vertex leaves, a sideways move, a cone, and edge
-// extrudes moved by tweaks and merged. At least these many match; more once other operations
+// extrudes moved by tweaks and merged; a mirror's record of its faces, on a whole sphere and on
+// a head whose far half it cuts away; an extrude after a hole closed from part of its border. At least these many match; more once other operations
 // are evaluated.
 TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
 {
@@ -118,6 +119,9 @@ TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
         {"Ltgashby+Modeling-repo/Chair.ma", 22},
         {"Ltgashby+Modeling-repo/Pencil.ma", 5},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0001.ma", 14},
+        {"mckaymanning+3DEssentianlsResources/Robots/Buff Robot.0004.ma", 1},
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/4ArmsTrial2.ma", 1},
+        {"Rambolink94+DGM-1660/Boat.ma", 10},
     };
     if (!std::filesystem::exists(kSamples))
         GTEST_SKIP() << "no samples at " << kSamples;

@@ -1,0 +1,146 @@
+// polyMirror on small meshes placed by hand against the world plane x = 0: the copies, the
+// seam, the cut, the node's record of its faces, and what it refuses.
+#include "tests/history/HistoryTestGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+// A polyCube moved to x in [0, 1] without its face on x = 0 (face 5), or a 2 x 1 polyPlane
+// across the plane; then polyMirror with attrs over ics.
+using XAttrList = std::vector<std::pair<const char*, std::vector<double>>>;
+
+Evaluated Mirror(const std::string& source, const XAttrList& attrs,
+                 const std::vector<std::string>& ics = {"f[*]"})
+{
+    XTestGraph g;
+    XTestNode& shape0 = g.Add("mesh", "sourceShape");
+    shape0.m_HasData = true;
+    if (source == "open box")
+    {
+        shape0.m_Data = Build("polyCube");
+        std::vector<char> remove(6, 0);
+        remove[5] = 1;
+        shape0.m_Data.RemoveFaces(remove);
+        shape0.m_Data.RemoveUnused(true);
+        for (XVec3& p : shape0.m_Data.m_Points)
+            p[0] += 0.5;
+    }
+    else
+        shape0.m_Data = Build("polyPlane", {{"sw", {2}}, {"sh", {1}}});
+    XTestNode& op = g.Add("polyMirror", "polyMirror1");
+    op.m_Strings["ics"] = ics;
+    op.m_Numbers = {{"cm", {1}}, {"mtt", {1}}, {"mt", {0.01}}, {"ws", {1}}};
+    for (const auto& [name, values] : attrs)
+        op.m_Numbers[name] = values;
+    XTestNode& shape = g.Add("mesh", "shape1");
+    g.Connect(shape0, op, "ip", "o");
+    g.Connect(op, shape, "i");
+    return EvaluateShape(g, shape);
+}
+
+TEST(Mirror, CopiesAcrossThePlaneAndMergesTheSeam)
+{
+    // The open box's four vertices on x = 0 (0 2 4 6) are its border: they merge, the other four
+    // get copies 8..11 at x = -1. Five copied faces close the box; the seam's edges are shared.
+    const Evaluated r = Mirror("open box", {{"fnf", {5}}, {"lnf", {9}}});
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    const XPolyMesh& m = r.m_Mesh;
+    ASSERT_EQ(m.NumPoints(), 12);
+    ASSERT_EQ(m.NumFaces(), 10);
+    EXPECT_EQ(m.NumEdges(), 20); // 12 + a copy of each edge off the seam
+    for (int v = 8; v < 12; ++v)
+        EXPECT_NEAR(m.m_Points[size_t(v)][0], -1, 1e-12);
+    // A closed box: every edge between two faces, each way once (CheckPolyMesh), none on a border.
+    const XMeshAdjacency adjacency(m);
+    for (int e = 0; e < m.NumEdges(); ++e)
+    {
+        int count = 0;
+        adjacency.EdgeFaces(e, count);
+        EXPECT_EQ(count, 2) << "edge " << e;
+    }
+    // Each copy faces the mirrored way: the copy of face 0 (front, +z) still faces +z.
+    const XVec3 n = FaceNormal(m, 5);
+    EXPECT_NEAR(n[2], 1, 1e-12);
+    // Copy corner k of face 5 + f is face f's corner -k: its point mirrored, its UV's value kept.
+    for (int f = 0; f < 5; ++f)
+        for (int k = 0; k < 4; ++k)
+        {
+            const int copy = m.FaceBegin(5 + f) + k, source = m.FaceBegin(f) + (4 - k) % 4;
+            const XVec3& p = m.m_Points[size_t(m.m_FaceVerts[size_t(source)])];
+            const XVec3& q = m.m_Points[size_t(m.m_FaceVerts[size_t(copy)])];
+            EXPECT_NEAR(q[0], -p[0], 1e-12);
+            EXPECT_EQ(q[1], p[1]);
+            EXPECT_EQ(q[2], p[2]);
+            const XPolyUVSet& set = m.m_UVSets[0];
+            EXPECT_EQ(set.m_UVs[size_t(set.m_CornerUVs[size_t(copy)])],
+                      set.m_UVs[size_t(set.m_CornerUVs[size_t(source)])]);
+        }
+    EXPECT_EQ(m.m_NumberedBy, "polyMirror1");
+}
+
+TEST(Mirror, CutsAwayTheFarSideFirst)
+{
+    // The plane's two faces meet on x = 0. axisDirection 1 keeps face 1 (x >= 0), 0 keeps face 0;
+    // the kept face's edge on the plane is the seam.
+    for (int direction : {1, 0})
+    {
+        SCOPED_TRACE(direction);
+        const Evaluated r = Mirror("plane", {{"ad", {double(direction)}}, {"fnf", {1}}, {"lnf", {1}}});
+        ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+        const XPolyMesh& m = r.m_Mesh;
+        ASSERT_EQ(m.NumFaces(), 2);
+        ASSERT_EQ(m.NumPoints(), 6);
+        const double side = direction == 1 ? 1 : -1;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_GE(side * m.m_Points[size_t(m.m_FaceVerts[size_t(k)])][0], -1e-12);
+        for (int f = 0; f < 2; ++f)
+            EXPECT_NEAR(FaceNormal(m, f)[1], 1, 1e-12);
+    }
+}
+
+TEST(Mirror, RefusesWhatItCannotStandBehind)
+{
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Source;
+        XAttrList m_Attrs;
+        const char* m_Reason;
+    } rows[] = {
+        {"record of other faces", "open box", {{"fnf", {6}}}, "the faces it records making (6 to 9)"},
+        {"face across the plane",
+         "plane",
+         {{"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25, 0, 0, 1}}},
+         "across the mirror plane"},
+        {"older form by pivot", "open box", {{"p", {0, 0, 0}}}, "pivot (p) is not evaluated"},
+        {"without cutMesh", "open box", {{"cm", {0}}}, "without cutMesh"},
+        {"bridged border", "open box", {{"mm", {2}}}, "mergeMode (mm)"},
+        {"automatic threshold", "open box", {{"mtt", {0}}}, "automatic merge threshold"},
+        {"negative threshold", "open box", {{"mt", {-1}}}, "must not be negative"},
+        {"singular matrix",
+         "open box",
+         {{"ix", {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}},
+         "singular"},
+        // The border at x = 0.3 merges with mt 0.4 if the threshold bounds the vertex's distance to
+        // the plane, not if it bounds the distance to its copy (0.6).
+        {"threshold's meaning decides",
+         "open box",
+         {{"mt", {0.4}}, {"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.3, 0, 0, 1}}},
+         "merge threshold's meaning"},
+        {"axis out of range", "open box", {{"a", {3}}}, "axis"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Name);
+        const Evaluated r = Mirror(row.m_Source, row.m_Attrs);
+        EXPECT_FALSE(r.m_Ok);
+        EXPECT_EQ(r.m_Node, "polyMirror1");
+        EXPECT_NE(r.m_Reason.find(row.m_Reason), std::string::npos) << r.m_Reason;
+    }
+}
+
+} // namespace
