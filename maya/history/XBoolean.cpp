@@ -124,7 +124,6 @@ bool EvaluatePolyBoolOp(XEvalContext& context, XPolyMesh& out)
 
     std::vector<XPolyMesh> pieces(elements.size());
     std::vector<const XPolyMesh*> inputs;
-    long long elementsIn = 0;
     for (size_t k = 0; k < elements.size(); ++k)
     {
         XPolyMesh& piece = pieces[k];
@@ -147,12 +146,11 @@ bool EvaluatePolyBoolOp(XEvalContext& context, XPolyMesh& out)
                 all[size_t(f)] = f;
             ReverseFaces(piece, all, true);
         }
-        elementsIn += piece.Elements();
-        if (elementsIn > std::max(kMaxHistoryElements, context.InputElements()))
-            return context.Fail("makes more than " + std::to_string(kMaxHistoryElements) + " elements");
         inputs.push_back(&piece);
     }
 
+    // The element limit bounds the triangles in and out: exact arithmetic costs far more than
+    // any other operation per element.
     XBoolResult result;
     XBoolFault fault = XBoolFault::kNone;
     int faultInput = -1;

@@ -1,5 +1,6 @@
 // polyBoolOp and its kin: volumes of boxes and spheres combined every way against their analytic
 // values, what each result face carries over from its source, and the inputs refused.
+#include "maya/history/XBooleanKernel.h"
 #include "tests/history/HistoryTestGraph.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,35 @@ TEST(PolyBoolOp, LaterIndexedEditRefusesNamingBoth)
     ASSERT_FALSE(r.m_Ok);
     EXPECT_EQ(r.m_Node, "deleteComponent1");
     EXPECT_NE(r.m_Reason.find("polyBoolOp1"), std::string::npos) << r.m_Reason;
+}
+
+TEST(BooleanKernel, TriangleLimitBoundsInputsThenTheResult)
+{
+    // Two cubes of 12 triangles each, the second moved by (0.5, 0.5, 0.5): their union has more.
+    XPolyMesh a = Build("polyCube"), b = a;
+    for (XVec3& p : b.m_Points)
+        for (double& x : p)
+            x += 0.5;
+    const struct
+    {
+        long long limit;
+        XBoolFault fault;
+        int input;
+    } rows[] = {
+        {20, XBoolFault::kTooLarge, 1}, {24, XBoolFault::kTooLarge, -1}, {1000, XBoolFault::kNone, -1}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.limit);
+        XBoolResult result;
+        XBoolFault fault;
+        int input = 0;
+        const bool ok =
+            BooleanMeshes({&a, &b}, {XBoolOp::kUnion, XBoolOp::kUnion}, row.limit, result, fault, input);
+        EXPECT_EQ(ok, row.fault == XBoolFault::kNone);
+        EXPECT_EQ(fault, row.fault);
+        EXPECT_EQ(input, row.input);
+        EXPECT_EQ(ok, !result.m_Triangles.empty());
+    }
 }
 
 struct BadRow
