@@ -59,13 +59,33 @@ bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out);
 // The UVs of set shared across the edges come apart at both ends of each; new ids are appended.
 void CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
 // XProjection.cpp
+// Rows are the axes of a frame turned by r (radians) in Maya's XYZ order, row vectors:
+// p * Rx * Ry * Rz.
+std::array<XVec3, 3> RotationXYZ(const XVec3& r);
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyAutoProj(XEvalContext& context, XPolyMesh& out);
 // XUVLayout.cpp
 bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
+// The UV shells of the faces in set packed into the square by the node's layout attributes
+// (l, sc, ps, se, fr, rbf); the set is marked when they moved.
+bool LayOutShells(XEvalContext& context, XPolyMesh& out, int set, const std::vector<int>& faces);
 // XMirror.cpp
 bool EvaluatePolyMirror(XEvalContext& context, XPolyMesh& out);
 // XAppend.cpp
 bool EvaluatePolyAppend(XEvalContext& context, XPolyMesh& out);
+// XSmooth.cpp
+bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out);
+// XMove.cpp
+bool EvaluatePolyMoveVertex(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMoveEdge(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMoveFace(XEvalContext& context, XPolyMesh& out);
+// XCollapse.cpp
+bool EvaluatePolyCollapseEdge(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyCollapseFacet(XEvalContext& context, XPolyMesh& out);
+// XPoke.cpp
+bool EvaluatePolyPoke(XEvalContext& context, XPolyMesh& out);
+// XCut.cpp
+bool EvaluatePolyCut(XEvalContext& context, XPolyMesh& out);
 // XBoolean.cpp (polyBoolOp, polyCBoolOp, polyBoolean)
 bool EvaluatePolyBoolOp(XEvalContext& context, XPolyMesh& out);
 // XDeformers.cpp

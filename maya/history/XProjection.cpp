@@ -18,20 +18,6 @@ int ProjectedSet(XEvalContext& context, XPolyMesh& mesh)
     return set >= 0 ? set : mesh.AddUVSet(name);
 }
 
-// Rows are the manipulator's axes in world space: Maya's XYZ order, row vectors (p * Rx * Ry * Rz).
-std::array<XVec3, 3> RotationXYZ(const XVec3& r)
-{
-    const double cx = std::cos(r[0]), sx = std::sin(r[0]);
-    const double cy = std::cos(r[1]), sy = std::sin(r[1]);
-    const double cz = std::cos(r[2]), sz = std::sin(r[2]);
-    // Rx * Ry, then times Rz.
-    const double a[3][3] = {{cy, 0, -sy}, {sx * sy, cx, sx * cy}, {cx * sy, -sx, cx * cy}};
-    std::array<XVec3, 3> m;
-    for (int i = 0; i < 3; ++i)
-        m[size_t(i)] = {a[i][0] * cz - a[i][1] * sz, a[i][0] * sz + a[i][1] * cz, a[i][2]};
-    return m;
-}
-
 // The attributes every projection shares: world matrix, manipulator frame and image window.
 struct XProjectionFrame
 {
@@ -99,6 +85,19 @@ void Project(XEvalContext& context, XPolyMesh& mesh, int set, const std::vector<
 
 } // namespace
 
+std::array<XVec3, 3> RotationXYZ(const XVec3& r)
+{
+    const double cx = std::cos(r[0]), sx = std::sin(r[0]);
+    const double cy = std::cos(r[1]), sy = std::sin(r[1]);
+    const double cz = std::cos(r[2]), sz = std::sin(r[2]);
+    // Rx * Ry, then times Rz.
+    const double a[3][3] = {{cy, 0, -sy}, {sx * sy, cx, sx * cy}, {cx * sy, -sx, cx * cy}};
+    std::array<XVec3, 3> m;
+    for (int i = 0; i < 3; ++i)
+        m[size_t(i)] = {a[i][0] * cz - a[i][1] * sz, a[i][0] * sz + a[i][1] * cz, a[i][2]};
+    return m;
+}
+
 bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out)
 {
     if (!context.Input("ip", out))
@@ -123,4 +122,76 @@ bool EvaluatePolyPlanarProj(XEvalContext& context, XPolyMesh& out)
                      frame.m_ImageCenter[1] + frame.m_ImageScale[1] * q[1] / scale[1]};
     });
     return true;
+}
+
+// polyAutoProj: each face is projected onto the one of six planes around the manipulator that
+// it faces most, then the pieces are laid out in the square. Which faces Maya joins into a
+// piece and where it puts the pieces is its own heuristic, shown by no file: the pieces here
+// are the faces sharing a plane and points, and the layout and ids are ours, the set marked.
+bool EvaluatePolyAutoProj(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    std::vector<int> faces;
+    bool listed = false;
+    context.Components({"ics", "inputComponents"}, XComponentKind::kFace, out.NumFaces(), faces, &listed);
+    const XMatrix4 world = context.Has({"ix", "inputMatrix"}) ? context.Matrix({"ix", "inputMatrix"})
+                                                                : context.Matrix({"mp", "manipMatrix"});
+    const std::array<XVec3, 3> axes = RotationXYZ(context.Vector({"ro", "rotate", XUnit::kAngle}, {0, 0, 0}));
+    const XVec3 scale = context.Vector({"s", "scale"}, {1, 1, 1});
+    const long long planes = context.Count({"p", "planes"}, 6, 3, 12);
+    const bool bothWays = context.Flag({"pb", "projectBothDirections"}, false);
+    if (!context.Ok())
+        return false;
+    if (!listed)
+        return context.Fail("lists no faces (inputComponents)");
+    if (planes != 6 || bothWays)
+        return context.Fail("projects onto other than six planes one way each, which is not evaluated", "p");
+    if (!(scale[0] > 0) || !(scale[1] > 0) || !(scale[2] > 0))
+        return context.Fail("scale (s) must be positive", "s");
+
+    // The plane a face faces most: axis k of the manipulator, sign s; (u, v) on it are seen
+    // from outside, so that u x v is the plane's direction and no face comes out mirrored.
+    std::vector<std::vector<int>> byPlane(6);
+    for (int f : faces)
+    {
+        std::vector<XVec3> w;
+        for (int c = out.FaceBegin(f); c < out.FaceBegin(f + 1); ++c)
+            w.push_back(TransformPoint(out.m_Points[size_t(out.m_FaceVerts[size_t(c)])], world));
+        XVec3 n{0, 0, 0};
+        for (size_t i = 0; i < w.size(); ++i)
+        {
+            const XVec3 &a = w[i], &b = w[(i + 1) % w.size()];
+            n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+            n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+            n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+        }
+        int best = 0;
+        double most = -1;
+        for (int k = 0; k < 3; ++k)
+        {
+            const double d = n[0] * axes[size_t(k)][0] + n[1] * axes[size_t(k)][1] + n[2] * axes[size_t(k)][2];
+            if (std::abs(d) > most)
+                most = std::abs(d), best = 2 * k + (d < 0 ? 1 : 0);
+        }
+        byPlane[size_t(best)].push_back(f);
+    }
+    const int set = ProjectedSet(context, out);
+    XProjectionFrame frame{world, {0, 0, 0}, axes, {0, 0}, {1, 1}};
+    for (int plane = 0; plane < 6; ++plane)
+    {
+        const int k = plane / 2;
+        const double sign = plane % 2 ? -1 : 1;
+        Project(context, out, set, byPlane[size_t(plane)], [&](int v) {
+            const XVec3 q = frame.Local(out.m_Points[size_t(v)]);
+            const double x = q[0] / scale[0], y = q[1] / scale[1], z = q[2] / scale[2];
+            // +x: (-z, y), +y: (x, -z), +z: (x, y); the negative planes mirror u, or v for y
+            if (k == 0)
+                return XVec2{-sign * z, y};
+            if (k == 1)
+                return XVec2{x, -sign * z};
+            return XVec2{sign * x, y};
+        });
+    }
+    return LayOutShells(context, out, set, faces);
 }

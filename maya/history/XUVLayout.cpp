@@ -54,6 +54,11 @@ bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out)
         faces.resize(size_t(out.NumFaces()));
         std::iota(faces.begin(), faces.end(), 0);
     }
+    return context.Ok() && LayOutShells(context, out, setIndex, faces);
+}
+
+bool LayOutShells(XEvalContext& context, XPolyMesh& out, int setIndex, const std::vector<int>& faces)
+{
     const long long separate = context.Count({"se", "separate"}, 0, 0, 2);
     const long long layout = context.Count({"l", "layout"}, 2, 0, 2); // none, along u, square
     const long long scale = context.Count({"sc", "scale"}, 1, 0, 2);  // none, uniform, stretch

@@ -131,7 +131,7 @@ TEST_F(Scene, ChainsThatStopWarnOnce)
 {
     Open(kData + "/stops.ma");
     const std::vector<std::string> expected = {
-        "stops.ma:6: mesh pCubeShape1: construction history (polySmoothFace1) is not evaluated; the mesh has "
+        "stops.ma:6: mesh pCubeShape1: construction history (polyWedgeFace1) is not evaluated; the mesh has "
         "no "
         "geometry",
         // A value at fault names the line of its own setAttr; names with a namespace are quoted.
@@ -190,7 +190,8 @@ TEST_F(Scene, DeformerOverOrigInInches)
 
 // Visible meshes (not intermediate) with geometry in every sample, counted from the files:
 // a mesh with its own vt/fc, or one whose inMesh chain holds only a creator and pass-through
-// nodes (IndustrialFan's cylinder, objects.ma's polyCube); the rest stop at ffd1 and polyCut1.
+// nodes (IndustrialFan's cylinder, objects.ma's polyCube), and IndustrialFan's cone through its
+// polyCut; the rest stop at ffd1.
 TEST_F(Scene, SamplesHaveGeometry)
 {
     if (!std::filesystem::exists(kSamples + "/objects.ma"))
@@ -200,7 +201,7 @@ TEST_F(Scene, SamplesHaveGeometry)
         const char* file;
         int visible, withGeometry;
         size_t historyLines;
-    } rows[] = {{"IndustrialFan.ma", 3, 1, 2}, {"RobotB.ma", 28, 28, 0}, {"concave-1X1.ma", 1, 1, 0},
+    } rows[] = {{"IndustrialFan.ma", 3, 2, 1}, {"RobotB.ma", 28, 28, 0}, {"concave-1X1.ma", 1, 1, 0},
                 {"lamp_UV.ma", 2, 2, 0},       {"objects.ma", 2, 2, 0},  {"turtle_model.ma", 7, 7, 0}};
     for (const Row& r : rows)
     {

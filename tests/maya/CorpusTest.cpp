@@ -28,7 +28,7 @@ struct XSample
     // default camera transforms).
     int m_Meshes, m_Transforms, m_Lamberts, m_Blinns, m_Phongs, m_FileTextures, m_ShadingEngines, m_Lights;
     // createNode mesh without .io yes, with .vt/.fc data and no .i connection, or whose .i chain holds
-    // only a primitive creator and pass-through nodes
+    // only a primitive creator and pass-through nodes (+ 1: IndustrialFan's cone, through its polyCut)
     int m_VisibleWithGeometry;
     std::vector<const char*> m_Warnings; // pieces of the lines printed while opening, in order
     std::vector<XMeshFigure> m_MeshFigures;
@@ -42,9 +42,9 @@ const std::vector<XSample>& Samples()
         {"turtle_model.ma", 10, 21, 0 + 1, 6, 0, 2, 7 + 2, 0, 7, {}, {{"f_legs_geo_Shape", 1881, 1848}, {"shell_geo_Shape", 382, 366}}},
         {"lamp_UV.ma", 2, 9, 0 + 1, 0, 0, 8, 2 + 2, 2, 2, {}, {{"polySurfaceShape1", 34, 32}, {"polySurface3Shape", 42, 50}}},
         {"RobotB.ma", 28, 34, 0 + 1, 3, 1, 0, 4 + 2, 0, 28, {}, {{"Chest_GeoShape", 2159, 1933}, {"Pelvis_GeoShape", 490, 428}}},
-        {"IndustrialFan.ma", 4, 15, 0 + 1, 0, 0, 0, 0 + 2, 0, 1,
-         {":179: mesh pCubeShape1: construction history (ffd1)", ":241: mesh pConeShape1: construction history (polyCut1)"},
-         {{"pCubeShape1", 0, 0}, {"pCylinderShape1", 42, 60}}},
+        {"IndustrialFan.ma", 4, 15, 0 + 1, 0, 0, 0, 0 + 2, 0, 1 + 1,
+         {":179: mesh pCubeShape1: construction history (ffd1)"},
+         {{"pCubeShape1", 0, 0}, {"pCylinderShape1", 42, 60}, {"pConeShape1", 41, 41}}},
     };
     return samples;
 }
