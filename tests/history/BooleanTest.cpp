@@ -330,6 +330,20 @@ const BadRow kBad[] = {
          b.g.Connect(plane, b.bool1, "ip[1]");
      },
      "input ip[1] is not a closed manifold mesh"},
+    {"edge_of_three_faces", "polyBoolOp", 1,
+     [](Boolean& b)
+     {
+         // A shape's own data may hold an edge of three faces (Maya keeps them).
+         XTestNode& odd = b.g.Add("mesh", "oddShape");
+         odd.m_HasData = true;
+         odd.m_Data.m_Points = {{0, 0, 0},  {1, 0, 0},  {1, 1, 0}, {0, 1, 0},
+                                {0, -1, 0}, {1, -1, 0}, {0, 0, 1}, {1, 0, 1}};
+         odd.m_Data.AddFace({0, 1, 2, 3}, true);
+         odd.m_Data.AddFace({1, 0, 4, 5}, true);
+         odd.m_Data.AddFace({0, 1, 7, 6}, true);
+         b.g.Connect(odd, b.bool1, "ip[1]", "o");
+     },
+     "input ip[1] is not a closed manifold mesh"},
     {"self_intersecting", "polyBoolOp", 1,
      [](Boolean& b)
      {
