@@ -340,9 +340,16 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
         for (int p = 0; p < pieces; ++p)
             if (!moves[size_t(p)].Fit(points[size_t(p)], normals[size_t(p)], firstEdge[size_t(p)], s, reason))
                 return false;
+        // Without a move the copies are exactly their originals, not a round trip through the frame.
+        const XVec3& lt = s.m_LocalTranslate;
+        const XVec3& ls = s.m_LocalScale;
+        const XVec3& t = s.m_Translate;
+        const bool still = lt == XVec3{0, 0, 0} && ls == XVec3{1, 1, 1} && t == XVec3{0, 0, 0};
         for (size_t k = 0; k < copySource.size(); ++k)
         {
-            placed[k] = TransformPoint(moves[size_t(copyPiece[k])].Place(world[size_t(copySource[k])]), inverse);
+            placed[k] = still ? mesh.m_Points[size_t(copySource[k])]
+                              : TransformPoint(
+                                    moves[size_t(copyPiece[k])].Place(world[size_t(copySource[k])]), inverse);
             for (double x : placed[k])
                 if (!std::isfinite(x))
                 {
@@ -405,6 +412,12 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
 
     // Side quads, each in the groups of the face it rises from.
     const int firstNewEdge = E;
+    if (!s.m_Sides)
+    {
+        // The originals of outline edges on the mesh's border serve no face now.
+        mesh.RemoveUnused(true);
+        return true;
+    }
     for (const XSide& side : sides)
     {
         const int a = side.m_From, b = side.m_To;
@@ -693,4 +706,76 @@ bool EvaluatePolyExtrudeFace(XEvalContext& context, XPolyMesh& out)
 bool EvaluatePolyExtrudeEdge(XEvalContext& context, XPolyMesh& out)
 {
     return Extrude(context, out, XComponentKind::kEdge);
+}
+
+namespace
+{
+
+// part's elements appended after mesh's own: the same UV sets by index, groups by id.
+void AppendMesh(XPolyMesh& mesh, const XPolyMesh& part)
+{
+    const int V = mesh.NumPoints(), E = mesh.NumEdges(), F = mesh.NumFaces();
+    mesh.m_Points.insert(mesh.m_Points.end(), part.m_Points.begin(), part.m_Points.end());
+    for (XPolyEdge e : part.m_Edges)
+        mesh.m_Edges.push_back({e.m_From + V, e.m_To + V, e.m_Smooth});
+    const int corners = mesh.NumCorners();
+    for (int c = 0; c < part.NumCorners(); ++c)
+    {
+        mesh.m_FaceVerts.push_back(part.m_FaceVerts[size_t(c)] + V);
+        const int code = part.m_FaceEdges[size_t(c)];
+        mesh.m_FaceEdges.push_back(code >= 0 ? code + E : code - E);
+    }
+    for (int f = 1; f <= part.NumFaces(); ++f)
+        mesh.m_FaceStart.push_back(corners + part.m_FaceStart[size_t(f)]);
+    for (size_t s = 0; s < mesh.m_UVSets.size() && s < part.m_UVSets.size(); ++s)
+    {
+        XPolyUVSet& set = mesh.m_UVSets[s];
+        const int first = int(set.m_UVs.size());
+        set.m_UVs.insert(set.m_UVs.end(), part.m_UVSets[s].m_UVs.begin(), part.m_UVSets[s].m_UVs.end());
+        for (int uv : part.m_UVSets[s].m_CornerUVs)
+            set.m_CornerUVs.push_back(uv < 0 ? -1 : uv + first);
+    }
+    if (!mesh.m_LockedNormals.empty())
+        mesh.m_LockedNormals.insert(mesh.m_LockedNormals.end(), part.m_LockedNormals.begin(),
+                                    part.m_LockedNormals.end());
+    for (size_t g = 0; g < mesh.m_Groups.size() && g < part.m_Groups.size(); ++g)
+        for (int f : part.m_Groups[g].m_Faces)
+            mesh.m_Groups[g].m_Faces.push_back(f + F);
+    mesh.EdgesRewritten();
+}
+
+} // namespace
+
+bool EvaluatePolyChipOff(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    std::vector<int> faces;
+    context.Components({"ics", "inputComponents"}, XComponentKind::kFace, out.NumFaces(), faces);
+    const bool duplicate = context.Flag({"dup", "duplicate"}, true);
+    XExtrudeSettings s;
+    if (!context.Ok() || !ReadSettings(context, s))
+        return false;
+    s.m_Sides = false;
+    std::string reason;
+    if (!duplicate)
+        return ExtrudeFaces(out, faces, s, reason) || context.Fail(reason);
+    if (faces.empty())
+        return true;
+
+    // A duplicate: the faces copied into a mesh of their own, moved there, and appended.
+    XPolyMesh part = out;
+    std::vector<char> remove(size_t(out.NumFaces()), 1);
+    for (int f : faces)
+        remove[size_t(f)] = 0;
+    part.RemoveFaces(remove);
+    part.RemoveUnused(true);
+    std::vector<int> all(size_t(part.NumFaces()));
+    std::iota(all.begin(), all.end(), 0);
+    if (!ExtrudeFaces(part, all, s, reason))
+        return context.Fail(reason);
+    AppendMesh(out, part);
+    // No scene here shows where Maya numbers the copies.
+    MarkNumberedBy(out, context.Name());
+    return true;
 }

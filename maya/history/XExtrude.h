@@ -16,6 +16,7 @@ struct XExtrudeSettings
     XVec3 m_Translate{0, 0, 0};      // world units
     XMatrix4 m_World = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // object to world
     double m_SmoothingAngle = 30 * 3.14159265358979323846 / 180;       // radians; new edges below it are soft
+    bool m_Sides = true; // false for a chip-off: the pieces come away with no side faces
 };
 
 // Extrudes the faces (sorted, unique, in range). Each face keeps its index and becomes the
@@ -30,6 +31,9 @@ struct XExtrudeSettings
 bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& settings,
                   std::string& reason);
 
+// With m_Sides off (a chip-off) the same copies are made, outline edges the rest of the mesh no
+// longer uses go with the vertices only the pieces used, and no side quad is added.
+//
 // Extrudes border edges (sorted, unique, in range): a copy of each of their vertices, appended
 // in the order the edges (ascending) reach them, start before end; then one quad per edge.
 bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrudeSettings& settings,

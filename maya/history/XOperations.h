@@ -86,6 +86,12 @@ bool EvaluatePolyCollapseFacet(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyPoke(XEvalContext& context, XPolyMesh& out);
 // XCut.cpp
 bool EvaluatePolyCut(XEvalContext& context, XPolyMesh& out);
+// XExtrude.cpp: chip-offs
+bool EvaluatePolyChipOff(XEvalContext& context, XPolyMesh& out);
+// XBevel.cpp
+bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out);
+// XBridge.cpp
+bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out);
 // XBoolean.cpp (polyBoolOp, polyCBoolOp, polyBoolean)
 bool EvaluatePolyBoolOp(XEvalContext& context, XPolyMesh& out);
 // XDeformers.cpp

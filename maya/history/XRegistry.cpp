@@ -55,6 +55,10 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyCollapseF", {{"ip", K::kMesh}}, EvaluatePolyCollapseFacet},
     {"polyPoke", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyPoke},
     {"polyCut", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyCut},
+    // chip-offs, bevels and bridges
+    {"polyChipOff", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyChipOff},
+    {"polyBevel3", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyBevel3},
+    {"polyBridgeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyBridgeEdge},
     // booleans and deformers
     {"polyBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
     {"polyCBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},

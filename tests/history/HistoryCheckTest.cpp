@@ -43,7 +43,7 @@ const CheckRun kRuns[] = {
      "0.5, stored -0.5 0.5 -0.5 .. 0.5 0.6 0.5))\n"
      "polyExtrudeFace4: not evaluated (polyExtrudeFace3: its input does not match the box it stored (input "
      "-0.5 0.5 -0.5 .. 0.5 0.5 0.5, stored -0.5 0.5 -0.5 .. 0.5 0.6 0.5))\n"
-     "polyExtrudeFace5: not evaluated (polyBevel1: is not evaluated)\n"
+     "polyExtrudeFace5: not evaluated (polyReduce1: is not evaluated)\n"
      "historycheck: 5 nodes, 2 match, 1 mismatch, 2 not evaluated\n"},
     {"NoStoredChecks", "chain.ma", 0, "historycheck: 0 nodes, 0 match, 0 mismatch, 0 not evaluated\n"},
 };

@@ -51,7 +51,7 @@ TEST(HistoryCorpus, CountsAndInvariants)
         const XScene& scene = XScene::Current();
 
         std::map<std::string, int> blockers;
-        // "construction history (polyBevel3) is not evaluated", the name quoted when it has a colon
+        // "construction history (polyReduce) is not evaluated", the name quoted when it has a colon
         const std::string head = "construction history (", tail = ") is not evaluated";
         for (std::string line; std::getline(printed, line);)
         {
@@ -191,31 +191,116 @@ TEST(HistoryCorpus, ExtrudeInputsMatchTheirStoredBoxes)
 }
 
 // A groupParts right after a polySeparate piece lists every face of it, f[0:n-1]: the pieces'
-// sizes in out[k] order, different from one another here, must be ours.
+// sizes in out[k] order, different from one another here, must be ours. In the second file
+// each piece is an extract's (polyChipOff, then polySeparate's remShells).
 TEST(HistoryCorpus, SeparatedPiecesAreTheSizesTheirGroupsList)
 {
-    const std::string file = kHistory + "/Ltgashby+Modeling-repo/Starship/EnterpriseUVmappingwip2.ma";
-    if (!std::filesystem::exists(file))
+    const struct
+    {
+        const char* m_File;
+        int m_Pieces;
+    } files[] = {
+        {"/Ltgashby+Modeling-repo/Starship/EnterpriseUVmappingwip2.ma", 11}, // 6 114 13 | 400 520 514 | ...
+        {"/mckaymanning+3DEssentianlsResources/Maya/scenes/Models/GenericMesh_10.4_noUV.ma", 9}};
+    for (const auto& entry : files)
+    {
+        const std::string file = kHistory + entry.m_File;
+        SCOPED_TRACE(file);
+        if (!std::filesystem::exists(file))
+            GTEST_SKIP() << "no samples in " << kHistory;
+        MLibrary::initialize("history_corpus_tests");
+        ASSERT_TRUE(OpenQuietly(file));
+        const XScene& scene = XScene::Current();
+        int pieces = 0;
+        for (const auto& owned : scene.m_Nodes)
+            for (const XConnection* c : owned->m_TypeName == "polySeparate"
+                                            ? scene.ConnectionsFrom(owned.get())
+                                            : std::vector<const XConnection*>())
+            {
+                const XAttrValue* ic = c->m_Dst->m_TypeName == "groupParts" ? c->m_Dst->value("ic") : nullptr;
+                if (!ic || ic->m_Strings.size() != 1 || ic->m_Strings[0].compare(0, 4, "f[0:") != 0)
+                    continue;
+                SCOPED_TRACE(owned->m_Name + "." + c->m_SrcPath);
+                XPolyMesh piece;
+                std::string why;
+                ASSERT_TRUE(XEvaluateOutput(scene, *owned, c->m_SrcPath, nullptr, piece, why)) << why;
+                EXPECT_EQ(piece.NumFaces(), std::stoi(ic->m_Strings[0].substr(4)) + 1);
+                ++pieces;
+            }
+        EXPECT_EQ(pieces, entry.m_Pieces);
+        MLibrary::cleanup();
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Every bevel of the samples that evaluates stays inside its input's box and adds faces; every
+// extract (polyChipOff, dup off, nothing moved) keeps each face's corners where they were.
+TEST(HistoryCorpus, BevelsStayInsideAndExtractsKeepTheirFaces)
+{
+    if (!std::filesystem::is_directory(kHistory))
         GTEST_SKIP() << "no samples in " << kHistory;
     MLibrary::initialize("history_corpus_tests");
-    ASSERT_TRUE(OpenQuietly(file));
-    const XScene& scene = XScene::Current();
-    int pieces = 0;
-    for (const auto& owned : scene.m_Nodes)
-        for (const XConnection* c : owned->m_TypeName == "polySeparate" ? scene.ConnectionsFrom(owned.get())
-                                                                        : std::vector<const XConnection*>())
+    int bevels = 0, extracts = 0;
+    for (const std::string& file : Scenes())
+    {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(OpenQuietly(file));
+        const XScene& scene = XScene::Current();
+        for (const auto& owned : scene.m_Nodes)
         {
-            const XAttrValue* ic = c->m_Dst->m_TypeName == "groupParts" ? c->m_Dst->value("ic") : nullptr;
-            if (!ic || ic->m_Strings.size() != 1 || ic->m_Strings[0].compare(0, 4, "f[0:") != 0)
-                continue;
-            SCOPED_TRACE(owned->m_Name + "." + c->m_SrcPath);
-            XPolyMesh piece;
+            const bool bevel = owned->m_TypeName == "polyBevel3", chip = owned->m_TypeName == "polyChipOff";
+            const XConnection* in = bevel || chip ? scene.SourceOf(owned.get(), "ip") : nullptr;
+            XPolyMesh before, after;
             std::string why;
-            ASSERT_TRUE(XEvaluateOutput(scene, *owned, c->m_SrcPath, nullptr, piece, why)) << why;
-            EXPECT_EQ(piece.NumFaces(), std::stoi(ic->m_Strings[0].substr(4)) + 1);
-            ++pieces;
+            if (!in || !XEvaluateOutput(scene, *in->m_Src, in->m_SrcPath, nullptr, before, why) ||
+                !XEvaluateOutput(scene, *owned, "out", nullptr, after, why))
+                continue;
+            SCOPED_TRACE(owned->m_Name);
+            ASSERT_TRUE(CheckPolyMesh(after, why)) << why;
+            if (bevel)
+            {
+                XVec3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+                for (const XVec3& p : before.m_Points)
+                    for (int k = 0; k < 3; ++k)
+                        lo[size_t(k)] = std::min(lo[size_t(k)], p[size_t(k)]),
+                        hi[size_t(k)] = std::max(hi[size_t(k)], p[size_t(k)]);
+                for (const XVec3& p : after.m_Points)
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        const double slack = 1e-9 * (1 + hi[size_t(k)] - lo[size_t(k)]);
+                        EXPECT_GE(p[size_t(k)], lo[size_t(k)] - slack);
+                        EXPECT_LE(p[size_t(k)], hi[size_t(k)] + slack);
+                    }
+                EXPECT_GT(after.NumFaces(), before.NumFaces());
+                ++bevels;
+            }
+            else
+            {
+                const XAttrValue* dup = owned->value("dup");
+                if (!dup || dup->m_Numbers.empty() || dup->m_Numbers[0] != 0 || owned->value("t") ||
+                    owned->value("lt"))
+                    continue;
+                ASSERT_EQ(after.NumFaces(), before.NumFaces());
+                for (int f = 0; f < before.NumFaces(); ++f)
+                {
+                    ASSERT_EQ(after.FaceSize(f), before.FaceSize(f)) << "face " << f;
+                    for (int c = 0; c < before.FaceSize(f); ++c)
+                        EXPECT_EQ(
+                            after.m_Points[size_t(after.m_FaceVerts[size_t(after.FaceBegin(f) + c)])],
+                            before.m_Points[size_t(before.m_FaceVerts[size_t(before.FaceBegin(f) + c)])])
+                            << "face " << f << " corner " << c;
+                }
+                ++extracts;
+            }
         }
-    EXPECT_EQ(pieces, 11); // 6 114 13 | 400 520 514 | 514 520 400 | 400 514
+    }
+    std::printf("%d bevels and %d extracts checked\n", bevels, extracts);
+    EXPECT_GT(bevels, 0);
+    EXPECT_GT(extracts, 0);
     MLibrary::cleanup();
 }
 

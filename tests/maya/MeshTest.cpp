@@ -208,13 +208,13 @@ TEST(Mesh, HistoryMeshHasNoGeometryAndOneWarning)
     XTempDir dir;
     const XOpenResult result =
         OpenText(dir, "createNode transform -n \"pCube1\";\ncreateNode mesh -n \"pCubeShape1\" -p \"pCube1\";\n"
-                      "createNode polyBevel3 -n \"polyBevel31\";\n"
+                      "createNode polyReduce -n \"polyReduce1\";\n"
                       "createNode mesh -n \"hidden\" -p \"pCube1\";\n\tsetAttr \".io\" yes;\n"
-                      "connectAttr \"polyBevel31.out\" \"pCubeShape1.i\";\n"
-                      "connectAttr \"polyBevel31.out\" \"hidden.i\";\n");
+                      "connectAttr \"polyReduce1.out\" \"pCubeShape1.i\";\n"
+                      "connectAttr \"polyReduce1.out\" \"hidden.i\";\n");
     ASSERT_TRUE(result.m_Opened);
     ASSERT_EQ(result.m_Lines.size(), 1u); // the intermediate shape is not reported
-    EXPECT_NE(result.m_Lines[0].find("scene.ma:3: mesh pCubeShape1: construction history (polyBevel31) is "
+    EXPECT_NE(result.m_Lines[0].find("scene.ma:3: mesh pCubeShape1: construction history (polyReduce1) is "
                                      "not evaluated; the mesh has no geometry"),
               std::string::npos)
         << result.m_Lines[0];

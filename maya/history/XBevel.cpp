@@ -1,0 +1,531 @@
+// polyBevel3 with one segment: each listed edge becomes a flat chamfer face, each vertex where
+// three or more of them meet a patch face. The geometry is ours (no file shows Maya's widths or
+// numbering), so the result is marked and exports only while nothing later addresses it by index.
+#include "maya/history/XBevel.h"
+
+#include "maya/history/XOperations.h"
+#include "maya/history/XPassThrough.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace
+{
+
+XVec3 Sub(const XVec3& a, const XVec3& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+double Length(const XVec3& a)
+{
+    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+}
+int EdgeOf(int code)
+{
+    return code >= 0 ? code : -code - 1;
+}
+
+// A new vertex: v slid by the bevel's width towards x1, and towards x2 too when x2 >= 0 (a
+// corner between two bevelled edges, inside its face).
+struct XSlide
+{
+    int m_V, m_X1, m_X2;
+};
+
+int Root(std::vector<int>& parent, int i)
+{
+    while (parent[size_t(i)] != i)
+        i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+    return i;
+}
+
+} // namespace
+
+bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSettings& settings,
+                std::string& reason)
+{
+    if (edges.empty())
+        return true;
+    const XPolyMesh& in = mesh;
+    XMatrix4 back = settings.m_Space;
+    if (!InvertMatrix(back))
+    {
+        reason = "its world matrix cannot be inverted";
+        return false;
+    }
+    std::vector<XVec3> points(in.m_Points.size());
+    for (size_t v = 0; v < points.size(); ++v)
+        points[v] = TransformPoint(in.m_Points[v], settings.m_Space);
+    const int V = in.NumPoints(), E = in.NumEdges(), C = in.NumCorners();
+    std::vector<char> bevelled(size_t(E), 0), touched(size_t(V), 0);
+    for (int e : edges)
+    {
+        if (e < 0 || e >= E)
+        {
+            reason = "edge " + std::to_string(e) + " is not in the mesh";
+            return false;
+        }
+        bevelled[size_t(e)] = 1;
+        touched[size_t(in.m_Edges[size_t(e)].m_From)] = touched[size_t(in.m_Edges[size_t(e)].m_To)] = 1;
+    }
+    std::string why;
+    if (!CheckPolyMesh(in, why))
+    {
+        reason = "its input is unsound (" + why + ")";
+        return false;
+    }
+
+    // Corners by (edge, vertex): the one leaving v along e and the one arriving at v along e.
+    std::vector<int> cornerFace(static_cast<size_t>(C)), prevCorner(static_cast<size_t>(C)),
+        nextCorner(static_cast<size_t>(C));
+    for (int f = 0; f < in.NumFaces(); ++f)
+        for (int c = in.FaceBegin(f), end = in.FaceBegin(f + 1); c < end; ++c)
+        {
+            cornerFace[size_t(c)] = f;
+            nextCorner[size_t(c)] = c + 1 == end ? in.FaceBegin(f) : c + 1;
+            prevCorner[size_t(c)] = c == in.FaceBegin(f) ? end - 1 : c - 1;
+        }
+    std::vector<int> cornerVertex(in.m_FaceVerts), cornerIn(static_cast<size_t>(C)),
+        cornerOut(static_cast<size_t>(C));
+    std::vector<int> leaving(static_cast<size_t>(2 * E), -1),
+        arriving(static_cast<size_t>(2 * E), -1); // [2e] at m_From
+    auto slot = [&](int e, int v) { return size_t(2 * e + (in.m_Edges[size_t(e)].m_From == v ? 0 : 1)); };
+    for (int c = 0; c < C; ++c)
+    {
+        cornerOut[size_t(c)] = EdgeOf(in.m_FaceEdges[size_t(c)]);
+        cornerIn[size_t(c)] = EdgeOf(in.m_FaceEdges[size_t(prevCorner[size_t(c)])]);
+        leaving[slot(cornerOut[size_t(c)], cornerVertex[size_t(c)])] = c;
+        arriving[slot(cornerIn[size_t(c)], cornerVertex[size_t(c)])] = c;
+    }
+    // A touched vertex on the border gets one corner of no face, outside, between its two
+    // border edges: its fan then closes like any other.
+    std::vector<int> outsideIn(static_cast<size_t>(V), -1), outsideOut(static_cast<size_t>(V), -1);
+    for (int e = 0; e < E; ++e)
+        for (int end = 0; end < 2; ++end)
+        {
+            const int v = end == 0 ? in.m_Edges[size_t(e)].m_From : in.m_Edges[size_t(e)].m_To;
+            if (!touched[size_t(v)])
+                continue;
+            for (int* side : {&outsideIn[size_t(v)], &outsideOut[size_t(v)]})
+            {
+                const std::vector<int>& present = side == &outsideIn[size_t(v)] ? arriving : leaving;
+                if (present[size_t(2 * e + end)] >= 0)
+                    continue;
+                if (*side >= 0)
+                {
+                    reason = "vertex " + std::to_string(v) + " joins more than one stretch of border";
+                    return false;
+                }
+                *side = e;
+            }
+        }
+    for (int v = 0; v < V; ++v)
+    {
+        if ((outsideIn[size_t(v)] < 0) != (outsideOut[size_t(v)] < 0))
+        {
+            reason = "vertex " + std::to_string(v) + " joins more than one stretch of border";
+            return false;
+        }
+        if (outsideIn[size_t(v)] < 0)
+            continue;
+        const int c = int(cornerVertex.size());
+        cornerVertex.push_back(v);
+        cornerIn.push_back(outsideIn[size_t(v)]);
+        cornerOut.push_back(outsideOut[size_t(v)]);
+        arriving[slot(outsideIn[size_t(v)], v)] = c;
+        leaving[slot(outsideOut[size_t(v)], v)] = c;
+    }
+    const int C2 = int(cornerVertex.size()); // the real corners, then the outside ones
+    auto outEdge = [&](int c) { return cornerOut[size_t(c)]; };
+    auto inEdge = [&](int c) { return cornerIn[size_t(c)]; };
+    auto vertexOf = [&](int c) { return cornerVertex[size_t(c)]; };
+    // The corner at v across c's leaving edge.
+    auto around = [&](int c) { return arriving[slot(outEdge(c), vertexOf(c))]; };
+    std::vector<std::vector<int>> cornersAt(static_cast<size_t>(V));
+    for (int c = 0; c < C2; ++c)
+        if (touched[size_t(vertexOf(c))])
+            cornersAt[size_t(vertexOf(c))].push_back(c);
+    std::vector<int> count(size_t(V), 0);
+    for (int e : edges)
+        ++count[size_t(in.m_Edges[size_t(e)].m_From)], ++count[size_t(in.m_Edges[size_t(e)].m_To)];
+
+    // The width: a fraction of half the shortest edge at a bevelled vertex, so that slides from
+    // both ends of an edge never meet.
+    double shortest = 1e300;
+    for (const XPolyEdge& edge : in.m_Edges)
+        if (touched[size_t(edge.m_From)] || touched[size_t(edge.m_To)])
+            shortest =
+                std::min(shortest, Length(Sub(points[size_t(edge.m_To)], points[size_t(edge.m_From)])));
+    const double width = settings.m_AsFraction ? settings.m_Amount * shortest / 2 : settings.m_Amount;
+    if (!(shortest > 0 && std::isfinite(shortest)))
+    {
+        reason = "an edge at a bevelled vertex has no length";
+        return false;
+    }
+    if (!(width > 0 && width < shortest / 2))
+    {
+        reason = settings.m_AsFraction
+                     ? "fraction (f) must lie above 0 and below 1"
+                     : "offset (o) must lie above 0 and below half the shortest edge at a bevelled vertex";
+        return false;
+    }
+
+    // Sectors: a touched vertex's corners joined across its unbevelled edges.
+    std::vector<int> parent(static_cast<size_t>(C2));
+    std::iota(parent.begin(), parent.end(), 0);
+    for (int c = 0; c < C2; ++c)
+        if (touched[size_t(vertexOf(c))] && !bevelled[size_t(outEdge(c))])
+            parent[size_t(Root(parent, around(c)))] = Root(parent, c);
+
+    // Each corner's vertices in the result, in its face's order.
+    std::vector<XSlide> slides;
+    std::vector<std::vector<int>> image(static_cast<size_t>(C2));
+    std::vector<int> sectorVertex(static_cast<size_t>(C2), -1);
+    auto other = [&](int e, int v)
+    {
+        const XPolyEdge& edge = in.m_Edges[size_t(e)];
+        return edge.m_From == v ? edge.m_To : edge.m_From;
+    };
+    auto add = [&](int v, int x1, int x2)
+    {
+        slides.push_back({v, x1, x2});
+        return V + int(slides.size()) - 1;
+    };
+    for (int v = 0; v < V; ++v)
+    {
+        const std::vector<int>& corners = cornersAt[size_t(v)];
+        if (count[size_t(v)] == 1)
+        {
+            // The fan from the corner arriving along the bevelled edge round to the one leaving.
+            int first = -1;
+            for (int c : corners)
+                if (bevelled[size_t(inEdge(c))])
+                    first = c;
+            if (first < 0)
+            {
+                reason = "the faces round vertex " + std::to_string(v) + " do not make one fan";
+                return false;
+            }
+            std::vector<int> fan{first};
+            while (fan.size() <= corners.size() && !bevelled[size_t(outEdge(fan.back()))])
+                fan.push_back(around(fan.back()));
+            const size_t m = fan.size();
+            const bool outsideFirst = fan[0] >= C, outsideLast = fan[m - 1] >= C;
+            if (m != corners.size() || m < (outsideFirst || outsideLast ? 2 : 3))
+            {
+                reason = "the faces round vertex " + std::to_string(v) + " do not make one fan";
+                return false;
+            }
+            for (size_t k = 0; k < m; ++k)
+                image[size_t(fan[k])] = {v};
+            if (outsideFirst || outsideLast)
+            {
+                // A bevelled border edge: the border keeps v, the face beside the edge slides
+                // along its other edge, and the face beyond that one takes the slide too.
+                const int face = outsideFirst ? fan[m - 1] : fan[0];
+                const int s = add(v, other(outsideFirst ? inEdge(face) : outEdge(face), v), -1);
+                image[size_t(face)] = {s};
+                if (m > 2)
+                {
+                    if (outsideFirst)
+                        image[size_t(fan[m - 2])] = {v, s};
+                    else
+                        image[size_t(fan[1])] = {s, v};
+                }
+                continue;
+            }
+            const int s1 = add(v, other(outEdge(fan[0]), v), -1);
+            const int s2 = add(v, other(inEdge(fan[m - 1]), v), -1);
+            image[size_t(fan[0])] = {s1};
+            image[size_t(fan[m - 1])] = {s2};
+            if (m == 3)
+                image[size_t(fan[1])] = {s1, s2};
+            else
+                image[size_t(fan[1])] = {s1, v}, image[size_t(fan[m - 2])] = {v, s2};
+        }
+        else if (count[size_t(v)] >= 2)
+            for (int c : corners)
+            {
+                int& s = sectorVertex[size_t(Root(parent, c))];
+                if (s < 0)
+                {
+                    std::vector<int> sector;
+                    for (int d : corners)
+                        if (Root(parent, d) == Root(parent, c))
+                            sector.push_back(d);
+                    if (sector.size() > 2)
+                    {
+                        reason = "vertex " + std::to_string(v) +
+                                 " has more than one unbevelled edge between two bevelled ones";
+                        return false;
+                    }
+                    if (sector.size() == 1 && c >= C)
+                        s = v; // outside, between two bevelled border edges: the border keeps its corner
+                    else if (sector.size() == 1)
+                        s = add(v, other(inEdge(c), v), other(outEdge(c), v));
+                    else
+                    {
+                        // The two corners share one unbevelled edge: the new vertex slides along it.
+                        const int a = sector[0], b = sector[1];
+                        if (around(a) != b && around(b) != a)
+                        {
+                            reason = "the faces round vertex " + std::to_string(v) + " do not make one fan";
+                            return false;
+                        }
+                        s = add(v, other(around(a) == b ? outEdge(a) : outEdge(b), v), -1);
+                    }
+                }
+                image[size_t(c)] = {s};
+            }
+    }
+    for (int c = 0; c < C2; ++c)
+        if (image[size_t(c)].empty())
+            image[size_t(c)] = {vertexOf(c)};
+
+    // The result's counts before it is built: a corner's image holds at most two vertices, a
+    // chamfer six corners and the patches two per bevelled edge; chamfers and patches are
+    // fewer than two faces per edge.
+    const long long most =
+        std::max({(long long)V + (long long)slides.size(), (long long)in.NumFaces() + 2LL * E,
+                  (long long)C + 2LL * (long long)slides.size() + 8LL * (long long)edges.size()});
+    if (most > kMaxHistoryElements)
+    {
+        reason = "the result would have " + std::to_string(most) + " elements, more than " +
+                 std::to_string(kMaxHistoryElements);
+        return false;
+    }
+
+    // Positions: each slide width long along its edges, in the given space, then back.
+    XPolyMesh out;
+    out.m_Points = in.m_Points;
+    for (const XSlide& s : slides)
+    {
+        XVec3 p = points[size_t(s.m_V)];
+        for (int x : {s.m_X1, s.m_X2})
+            if (x >= 0)
+            {
+                const XVec3 d = Sub(points[size_t(x)], points[size_t(s.m_V)]);
+                const double l = Length(d);
+                for (int k = 0; k < 3; ++k)
+                    p[size_t(k)] += d[size_t(k)] * width / l;
+            }
+        out.m_Points.push_back(TransformPoint(p, back));
+    }
+    for (const XPolyUVSet& set : in.m_UVSets)
+    {
+        out.m_UVSets.push_back(set);
+        out.m_UVSets.back().m_CornerUVs.clear();
+    }
+    out.m_CurrentUVSet = in.m_CurrentUVSet;
+    out.m_Groups = in.m_Groups;
+
+    // The faces, each keeping its index; a new corner's UV is slid as its vertex was.
+    auto slideUV = [&](const XPolyUVSet& set, int c, int vertex, std::vector<XVec2>& uvs, size_t base)
+    {
+        const int own = set.m_CornerUVs[size_t(c)];
+        if (vertex < V)
+            return own;
+        if (own < 0)
+            return -1;
+        const XSlide& s = slides[size_t(vertex - V)];
+        XVec2 uv = set.m_UVs[size_t(own)];
+        for (int x : {s.m_X1, s.m_X2})
+        {
+            if (x < 0)
+                continue;
+            const int neighbour =
+                vertexOf(prevCorner[size_t(c)]) == x ? prevCorner[size_t(c)] : nextCorner[size_t(c)];
+            const int at = set.m_CornerUVs[size_t(neighbour)];
+            if (at < 0 || vertexOf(neighbour) != x)
+                return -1;
+            const double t = width / Length(Sub(points[size_t(x)], points[size_t(s.m_V)]));
+            for (int k = 0; k < 2; ++k)
+                uv[size_t(k)] += (set.m_UVs[size_t(at)][size_t(k)] - set.m_UVs[size_t(own)][size_t(k)]) * t;
+        }
+        uvs.push_back(uv);
+        return int(base + uvs.size()) - 1;
+    };
+    std::vector<std::vector<XVec2>> newUVs(in.m_UVSets.size());
+    std::vector<int> keptNormal; // per result corner, the input corner whose locked normal it keeps
+    for (int f = 0; f < in.NumFaces(); ++f)
+    {
+        std::vector<int> verts;
+        std::vector<std::vector<int>> uvs(in.m_UVSets.size());
+        for (int c = in.FaceBegin(f); c < in.FaceBegin(f + 1); ++c)
+            for (int vertex : image[size_t(c)])
+            {
+                verts.push_back(vertex);
+                keptNormal.push_back(vertex < V ? c : -1);
+                for (size_t s = 0; s < in.m_UVSets.size(); ++s)
+                    uvs[s].push_back(
+                        slideUV(in.m_UVSets[s], c, vertex, newUVs[s], out.m_UVSets[s].m_UVs.size()));
+            }
+        for (size_t s = 0; s < in.m_UVSets.size(); ++s)
+        {
+            out.m_UVSets[s].m_UVs.insert(out.m_UVSets[s].m_UVs.end(), newUVs[s].begin(), newUVs[s].end());
+            newUVs[s].clear();
+        }
+        if (out.AddFace(verts, true, uvs) != f)
+        {
+            reason = "face " + std::to_string(f) + " would repeat a vertex";
+            return false;
+        }
+    }
+
+    // Chamfers in edge order, then a patch where three or more bevelled edges meet.
+    auto join = [&](const std::vector<int>& verts, int groupFace)
+    {
+        const int face = out.AddFace(verts, true);
+        if (face < 0)
+            return false;
+        keptNormal.insert(keptNormal.end(), verts.size(), -1);
+        for (XFaceGroup& group : out.m_Groups)
+            if (std::binary_search(group.m_Faces.begin(), group.m_Faces.end(), groupFace))
+                group.m_Faces.push_back(face);
+        return true;
+    };
+    for (int e : edges)
+    {
+        const int a = in.m_Edges[size_t(e)].m_From, b = in.m_Edges[size_t(e)].m_To;
+        const int fa = leaving[slot(e, a)], fb = arriving[slot(e, b)];
+        const int ga = arriving[slot(e, a)], gb = leaving[slot(e, b)];
+        if (fa < 0 || fb < 0 || ga < 0 || gb < 0)
+        {
+            reason = "edge " + std::to_string(e) + " does not join two faces";
+            return false;
+        }
+        // An end of one bevelled edge among more than three corners narrows to its vertex, unless
+        // the border keeps that vertex already.
+        auto narrows = [&](int v, int f, int g)
+        {
+            return count[size_t(v)] == 1 && cornersAt[size_t(v)].size() > 3 && image[size_t(f)].back() != v &&
+                   image[size_t(g)].front() != v;
+        };
+        std::vector<int> verts{image[size_t(fa)].back()};
+        if (narrows(a, fa, ga))
+            verts.push_back(a);
+        verts.push_back(image[size_t(ga)].front());
+        verts.push_back(image[size_t(gb)].back());
+        if (narrows(b, gb, fb))
+            verts.push_back(b);
+        verts.push_back(image[size_t(fb)].front());
+        if (!join(verts, cornerFace[size_t(fa < C ? fa : ga)]))
+        {
+            reason = "the chamfer of edge " + std::to_string(e) + " would repeat a vertex";
+            return false;
+        }
+    }
+    for (int v = 0; v < V; ++v)
+    {
+        if (count[size_t(v)] < 3)
+            continue;
+        // Round the vertex: each bevelled edge's arriving side leads to its leaving side.
+        std::vector<std::pair<int, int>> links; // from, to
+        for (int c : cornersAt[size_t(v)])
+            if (bevelled[size_t(outEdge(c))])
+                links.push_back({image[size_t(around(c))].front(), image[size_t(c)].back()});
+        auto next = [&](int from)
+        {
+            for (const auto& link : links)
+                if (link.first == from)
+                    return link.second;
+            return -1;
+        };
+        const int start = links.front().first;
+        std::vector<int> patch{start};
+        while (patch.size() <= links.size() && next(patch.back()) >= 0 && next(patch.back()) != start)
+            patch.push_back(next(patch.back()));
+        if (patch.size() != links.size() || next(patch.back()) != start ||
+            !join(patch, cornerFace[size_t(cornersAt[size_t(v)][0])]))
+        {
+            reason = "the bevelled edges round vertex " + std::to_string(v) + " do not close a patch";
+            return false;
+        }
+    }
+    if (!in.m_LockedNormals.empty())
+    {
+        out.m_LockedNormals.assign(size_t(out.NumCorners()), {kNormalUnset, 0, 0});
+        for (size_t c = 0; c < keptNormal.size() && c < out.m_LockedNormals.size(); ++c)
+            if (keptNormal[c] >= 0)
+                out.m_LockedNormals[c] = in.m_LockedNormals[size_t(keptNormal[c])];
+    }
+
+    // Edges along an input edge keep its smoothness; the rest are new.
+    // -1 for an input vertex, the input edge a vertex slid along, -2 for one inside a face.
+    auto along = [&](int p)
+    {
+        if (p < V)
+            return -1;
+        const XSlide& s = slides[size_t(p - V)];
+        return s.m_X2 < 0 ? in.FindEdge(s.m_V, s.m_X1) : -2;
+    };
+    std::vector<int> fresh; // edges of no input edge
+    for (int e = 0; e < out.NumEdges(); ++e)
+    {
+        XPolyEdge& edge = out.m_Edges[size_t(e)];
+        const int a = edge.m_From, b = edge.m_To, ea = along(a), eb = along(b);
+        int source = -1;
+        if (ea == -1 && eb == -1)
+            source = in.FindEdge(a, b);
+        else if (ea >= 0 && eb == -1 &&
+                 (in.m_Edges[size_t(ea)].m_From == b || in.m_Edges[size_t(ea)].m_To == b))
+            source = ea;
+        else if (eb >= 0 && ea == -1 &&
+                 (in.m_Edges[size_t(eb)].m_From == a || in.m_Edges[size_t(eb)].m_To == a))
+            source = eb;
+        else if (ea >= 0 && ea == eb)
+            source = ea;
+        if (source >= 0 && !bevelled[size_t(source)])
+            edge.m_Smooth = in.m_Edges[size_t(source)].m_Smooth;
+        else
+            fresh.push_back(e);
+    }
+    SoftenByAngle(out, settings.m_SmoothingAngle, &fresh);
+    out.RemoveUnused(true);
+    if (!CheckPolyMesh(out, why))
+    {
+        reason = "the bevel would leave the mesh unsound (" + why + ")";
+        return false;
+    }
+    mesh = std::move(out);
+    return true;
+}
+
+bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    std::vector<int> edges;
+    context.Components({"ics", "inputComponents"}, XComponentKind::kEdge, out.NumEdges(), edges);
+    XBevelSettings s;
+    s.m_AsFraction = context.Flag({"oaf", "offsetAsFraction"}, false);
+    s.m_Amount = s.m_AsFraction ? context.Real({"f", "fraction"}, 0.5)
+                                : context.Real({"o", "offset", XUnit::kLinear}, 0.2);
+    const bool worldSpace = context.Flag({"ws", "worldSpace"}, false);
+    // The world matrix stored when the node was made, as the extrudes use it.
+    const XMatrix4 world = context.Matrix({"ix", "inputMatrix"});
+    s.m_SmoothingAngle = context.Real({"sa", "smoothingAngle", XUnit::kAngle}, s.m_SmoothingAngle);
+    const long long segments = context.Count({"sg", "segments"}, 1, 1);
+    const bool chamfer = context.Flag({"c", "chamfer"}, true);
+    const bool byAngle = context.Flag({"fea", "filterEdgesByAngle"}, false);
+    const bool hardOnly = context.Flag({"fhe", "filterHardEdges"}, false);
+    if (!context.Ok())
+        return false;
+    if (segments != 1)
+        return context.Fail("segments (sg) above 1 are not evaluated", "sg");
+    if (!chamfer)
+        return context.Fail("chamfer (c) off is not evaluated", "c");
+    if (byAngle || hardOnly)
+        return context.Fail("filtering the edges (fea, fhe) is not evaluated", byAngle ? "fea" : "fhe");
+    if (worldSpace)
+        s.m_Space = world;
+    if (edges.empty())
+        return true;
+    std::string reason;
+    if (!BevelEdges(out, edges, s, reason))
+        return context.Fail(reason);
+    // No file shows Maya's widths or numbering for a bevel.
+    MarkNumberedBy(out, context.Name());
+    return true;
+}

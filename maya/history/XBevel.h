@@ -1,0 +1,25 @@
+// polyBevel3's chamfer of one segment on the editable mesh, by a construction of ours.
+#pragma once
+
+#include "maya/history/XEvaluator.h"
+
+#include <string>
+#include <vector>
+
+struct XBevelSettings
+{
+    bool m_AsFraction = true; // m_Amount is a fraction of half the shortest edge at a bevelled vertex
+    double m_Amount = 0.5;    // else a width in m_Space's units
+    XMatrix4 m_Space = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // where widths are measured
+    double m_SmoothingAngle = 30 * 3.14159265358979323846 / 180; // radians; new edges below it are soft
+};
+
+// Bevels the edges (sorted, unique, of a manifold mesh): each vertex of a bevelled edge slides
+// the width along the unbevelled edges beside it (or along both bevelled edges of a corner
+// between two), each edge becomes a chamfer face and each vertex of three or more a patch face.
+// On a border the border keeps its vertices: a bevelled border edge becomes a strip. Faces keep
+// their indices; chamfers follow in edge order, then patches in vertex order; new vertices are
+// appended and the vertices left unused go. False with a reason, mesh unchanged, for what is
+// not evaluated (a corner with two unbevelled edges in a row between bevelled ones, say).
+bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSettings& settings,
+                std::string& reason);

@@ -1,0 +1,310 @@
+// polyBevel3 of one segment: a cube edge worked out by hand, every edge of a closed and an open
+// box checked by their counts and outward faces, the marking of the result, and the refusals.
+#include "maya/history/XBevel.h"
+#include "tests/history/HistoryTestGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+std::vector<int> Face(const XPolyMesh& mesh, int f)
+{
+    return FaceOf(mesh, mesh.m_FaceVerts, f);
+}
+
+void ExpectPoint(const XPolyMesh& mesh, int v, const XVec3& p)
+{
+    SCOPED_TRACE("vertex " + std::to_string(v));
+    ASSERT_LT(v, mesh.NumPoints());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(mesh.m_Points[size_t(v)][size_t(k)], p[size_t(k)], 1e-12);
+}
+
+std::vector<int> AllEdges(const XPolyMesh& mesh)
+{
+    std::vector<int> edges(size_t(mesh.NumEdges()));
+    for (int e = 0; e < mesh.NumEdges(); ++e)
+        edges[size_t(e)] = e;
+    return edges;
+}
+
+XVec3 Centroid(const XPolyMesh& mesh, int f)
+{
+    XVec3 c{0, 0, 0};
+    for (int v : Face(mesh, f))
+        for (int k = 0; k < 3; ++k)
+            c[size_t(k)] += mesh.m_Points[size_t(v)][size_t(k)] / mesh.FaceSize(f);
+    return c;
+}
+
+// A convex mesh about the origin: every face looks away from it.
+void ExpectFacesOutward(const XPolyMesh& mesh)
+{
+    for (int f = 0; f < mesh.NumFaces(); ++f)
+    {
+        const XVec3 n = FaceNormal(mesh, f), c = Centroid(mesh, f);
+        EXPECT_GT(n[0] * c[0] + n[1] * c[1] + n[2] * c[2], 0.1) << "face " << f;
+    }
+}
+
+TEST(Bevel, OneCubeEdge)
+{
+    // The front top edge 2 - 3, a quarter wide (half of half the unit edges). Its ends have one
+    // bevelled edge each: 2 slides down edge 2-0 and back along 2-4, 3 likewise, and both go.
+    XPolyMesh mesh = Build("polyCube");
+    const int edge = mesh.FindEdge(2, 3);
+    std::string why;
+    ASSERT_TRUE(BevelEdges(mesh, {edge}, XBevelSettings(), why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 10);
+    EXPECT_EQ(mesh.NumEdges(), 15);
+    ASSERT_EQ(mesh.NumFaces(), 7);
+    // Vertices 4..7 move down to 2..5; the slides of 2 then of 3 are 6..9, each end's first
+    // along the edge after the bevelled one round the vertex.
+    ExpectPoint(mesh, 6, {-0.5, 0.25, 0.5});                     // 2 towards 0
+    ExpectPoint(mesh, 7, {-0.5, 0.5, 0.25});                     // 2 towards 4
+    ExpectPoint(mesh, 8, {0.5, 0.5, 0.25});                      // 3 towards 5
+    ExpectPoint(mesh, 9, {0.5, 0.25, 0.5});                      // 3 towards 1
+    EXPECT_EQ(Face(mesh, 0), (std::vector<int>{0, 1, 9, 6}));    // front, its top lowered
+    EXPECT_EQ(Face(mesh, 1), (std::vector<int>{7, 8, 3, 2}));    // top, its front pulled back
+    EXPECT_EQ(Face(mesh, 4), (std::vector<int>{1, 5, 3, 8, 9})); // right, a corner cut
+    EXPECT_EQ(Face(mesh, 5), (std::vector<int>{4, 0, 6, 7, 2})); // left
+    EXPECT_EQ(Face(mesh, 6), (std::vector<int>{7, 6, 9, 8}));    // the chamfer
+    const XVec3 n = FaceNormal(mesh, 6);
+    EXPECT_NEAR(n[0], 0, 1e-12);
+    EXPECT_NEAR(n[1], std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(n[2], std::sqrt(0.5), 1e-12);
+    // A slid corner's UV slides with it: a quarter of the way from 3's UV to 1's on the front.
+    const XPolyUVSet& uvs = mesh.m_UVSets[0];
+    const XVec2 at = uvs.m_UVs[size_t(uvs.m_CornerUVs[size_t(mesh.FaceBegin(0) + 2)])];
+    EXPECT_NEAR(at[0], 0.625, 1e-12);
+    EXPECT_NEAR(at[1], 0.1875, 1e-12);
+    EXPECT_EQ(uvs.m_CornerUVs[size_t(mesh.FaceBegin(6))], -1); // chamfers get none
+}
+
+TEST(Bevel, EveryEdgeOfClosedAndOpenBoxes)
+{
+    struct XRow
+    {
+        const char* m_Name;
+        bool m_Open;
+        int m_Points, m_Edges, m_Faces;
+    };
+    // Closed: three slides per corner, a chamfer per edge, a triangle per corner. Open (the top
+    // face gone): the four border corners keep their place beside their two slides.
+    const XRow rows[] = {{"closed", false, 24, 48, 26}, {"open", true, 24, 48, 25}};
+    for (const XRow& row : rows)
+    {
+        SCOPED_TRACE(row.m_Name);
+        XPolyMesh mesh = Build("polyCube");
+        if (row.m_Open)
+        {
+            mesh.RemoveFaces({0, 1, 0, 0, 0, 0});
+            mesh.RemoveUnused(true);
+        }
+        XBevelSettings s;
+        s.m_AsFraction = false;
+        s.m_Amount = 0.1;
+        std::string why;
+        ASSERT_TRUE(BevelEdges(mesh, AllEdges(mesh), s, why)) << why;
+        ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+        EXPECT_EQ(mesh.NumPoints(), row.m_Points);
+        EXPECT_EQ(mesh.NumEdges(), row.m_Edges);
+        EXPECT_EQ(mesh.NumFaces(), row.m_Faces);
+        ExpectFacesOutward(mesh);
+        // Every old face shrinks by the width on each bevelled side: the bottom keeps its
+        // index and is a 0.8 square.
+        const int bottom = row.m_Open ? 2 : 3;
+        for (int v : Face(mesh, bottom))
+            for (int k : {0, 2})
+                EXPECT_NEAR(std::fabs(mesh.m_Points[size_t(v)][size_t(k)]), 0.4, 1e-12);
+        if (row.m_Open)
+        {
+            int kept = 0; // border corners where they were
+            for (const XVec3& p : mesh.m_Points)
+                kept += std::fabs(p[0]) == 0.5 && p[1] == 0.5 && std::fabs(p[2]) == 0.5;
+            EXPECT_EQ(kept, 4);
+        }
+    }
+}
+
+TEST(Bevel, ValenceFourEndKeepsItsVertex)
+{
+    // A cube with its top split into four and its front into two (polyCube sx 2 sz 2): the edge
+    // from the top's centre to the front's middle has four edges at each end, so both ends stay
+    // where they were, each between its two slides in the chamfer.
+    XPolyMesh mesh = Build("polyCube", {{"sx", {2}}, {"sz", {2}}});
+    int centre = -1;
+    for (int v = 0; v < mesh.NumPoints(); ++v)
+        if (mesh.m_Points[size_t(v)] == XVec3{0, 0.5, 0})
+            centre = v;
+    int front = -1;
+    for (int v = 0; v < mesh.NumPoints(); ++v)
+        if (mesh.m_Points[size_t(v)] == XVec3{0, 0.5, 0.5})
+            front = v;
+    ASSERT_GE(centre, 0);
+    ASSERT_GE(front, 0);
+    const int points = mesh.NumPoints(), faces = mesh.NumFaces();
+    std::string why;
+    ASSERT_TRUE(BevelEdges(mesh, {mesh.FindEdge(centre, front)}, XBevelSettings(), why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), points + 4);
+    EXPECT_EQ(mesh.NumFaces(), faces + 1);
+    EXPECT_EQ(mesh.FaceSize(faces), 6);
+    EXPECT_EQ(mesh.m_Points[size_t(centre)], (XVec3{0, 0.5, 0}));
+    EXPECT_EQ(mesh.m_Points[size_t(front)], (XVec3{0, 0.5, 0.5}));
+}
+
+TEST(Bevel, BorderEdgeOfAQuadBecomesAStrip)
+{
+    // One quad (0 1 3 2 of polyPlane 1 x 1), its edge 0 - 1 bevelled: the border keeps 0 and 1,
+    // the quad pulls back a quarter along its sides to the slides 4 and 5, and the strip between
+    // is the new face.
+    XPolyMesh mesh = Build("polyPlane", {{"sw", {1}}, {"sh", {1}}});
+    ASSERT_EQ(mesh.NumFaces(), 1);
+    const int edge = mesh.FindEdge(0, 1);
+    std::string why;
+    ASSERT_TRUE(BevelEdges(mesh, {edge}, XBevelSettings(), why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 6);
+    EXPECT_EQ(mesh.NumEdges(), 7);
+    ASSERT_EQ(mesh.NumFaces(), 2);
+    const XVec3 p0 = mesh.m_Points[0], p4 = mesh.m_Points[4];
+    EXPECT_EQ(p0, (XVec3{-0.5, 0, 0.5}));
+    EXPECT_NEAR(p4[2], 0.25, 1e-12); // a quarter of the unit side in from the border
+    EXPECT_EQ(Face(mesh, 0).size(), 4u);
+    EXPECT_EQ(Face(mesh, 1).size(), 4u);
+    const XVec3 n0 = FaceNormal(mesh, 0), n1 = FaceNormal(mesh, 1);
+    EXPECT_NEAR(n0[1], 1, 1e-12);
+    EXPECT_NEAR(n1[1], 1, 1e-12);
+}
+
+TEST(Bevel, EveryResultIsSoundAndKeepsItsShapeOfSurface)
+{
+    // Primitives with and without borders, every edge or every second or third: a bevel either
+    // refuses or gives a sound mesh with the input's Euler characteristic.
+    const struct
+    {
+        const char* m_Type;
+        XTestAttrs m_Attrs;
+    } primitives[] = {{"polyCube", {{"sx", {2}}, {"sy", {3}}}},
+                      {"polySphere", {{"sa", {8}}, {"sh", {6}}}},
+                      {"polyTorus", {{"sa", {8}}, {"sh", {6}}}},
+                      {"polyCylinder", {{"sa", {7}}}},
+                      {"polyPlane", {{"sw", {3}}, {"sh", {2}}}}};
+    int bevelled = 0;
+    for (const auto& primitive : primitives)
+        for (int step : {1, 2, 3})
+        {
+            SCOPED_TRACE(std::string(primitive.m_Type) + " every " + std::to_string(step));
+            XPolyMesh mesh = Build(primitive.m_Type, primitive.m_Attrs);
+            const int euler = mesh.NumPoints() - mesh.NumEdges() + mesh.NumFaces();
+            std::vector<int> edges;
+            for (int e = 0; e < mesh.NumEdges(); e += step)
+                edges.push_back(e);
+            XBevelSettings s;
+            s.m_AsFraction = true;
+            s.m_Amount = 0.4;
+            std::string why;
+            if (!BevelEdges(mesh, edges, s, why))
+            {
+                // The one refusal these meet: a corner fan with two unbevelled edges in a row.
+                EXPECT_NE(why.find("has more than one unbevelled edge between two bevelled ones"),
+                          std::string::npos)
+                    << why;
+                continue;
+            }
+            ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+            EXPECT_EQ(mesh.NumPoints() - mesh.NumEdges() + mesh.NumFaces(), euler);
+            ++bevelled;
+        }
+    EXPECT_GE(bevelled, 5);
+}
+
+// polyCube1 -> polyBevel1 [-> step] -> shape.
+struct BevelChain
+{
+    XTestGraph g;
+    XTestNode* bevel;
+    XTestNode* shape;
+
+    BevelChain()
+    {
+        XTestNode& cube = g.Add("polyCube", "polyCube1");
+        bevel = &g.Add("polyBevel3", "polyBevel1");
+        bevel->m_Strings["ics"] = {"e[*]"};
+        bevel->m_Numbers["oaf"] = {1};
+        bevel->m_Numbers["f"] = {0.5};
+        bevel->m_Numbers["ws"] = {1};
+        shape = &g.Add("mesh", "pCubeShape1");
+        g.Connect(cube, *bevel, "ip");
+        g.Connect(*bevel, *shape, "i");
+    }
+};
+
+TEST(Bevel, ResultIsMarkedAndRefusesLaterIndices)
+{
+    BevelChain chain;
+    chain.bevel->m_Numbers["ix"] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 5, 0, 0, 1};
+    Evaluated r = EvaluateShape(chain.g, *chain.shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    EXPECT_EQ(r.m_Mesh.m_NumberedBy, "polyBevel1");
+    EXPECT_EQ(r.m_Mesh.NumFaces(), 26);
+    // World widths: the object is twice as large in the world, so a quarter of its world edge
+    // is an eighth of an object unit.
+    for (const XVec3& p : r.m_Mesh.m_Points)
+        EXPECT_NEAR(std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])}), 0.5, 1e-12);
+    double least = 1;
+    for (const XVec3& p : r.m_Mesh.m_Points)
+        least = std::min({least, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+    EXPECT_NEAR(least, 0.25, 1e-12);
+
+    XTestNode& tweak = chain.g.Add("polyTweak", "polyTweak1");
+    tweak.m_Arrays["tk"] = {{3, {0, 1, 0}}};
+    chain.g.Connect(*chain.bevel, tweak, "ip");
+    chain.g.Connect(tweak, *chain.shape, "i");
+    Evaluated later = EvaluateShape(chain.g, *chain.shape);
+    EXPECT_FALSE(later.m_Ok);
+    EXPECT_EQ(later.m_Node, "polyTweak1");
+    EXPECT_NE(later.m_Reason.find("polyBevel1 numbered them"), std::string::npos) << later.m_Reason;
+}
+
+TEST(Bevel, Refusals)
+{
+    struct XRow
+    {
+        const char* m_Attr;
+        std::vector<double> m_Value;
+        const char* m_Reason;
+    };
+    const XRow rows[] = {
+        {"sg", {3}, "segments (sg) above 1 are not evaluated"},
+        {"c", {0}, "chamfer (c) off is not evaluated"},
+        {"fhe", {1}, "filtering the edges (fea, fhe) is not evaluated"},
+        {"f", {1}, "fraction (f) must lie above 0 and below 1"},
+        {"f", {0}, "fraction (f) must lie above 0 and below 1"},
+        {"f", {NAN}, "fraction (f) must be a finite number"},
+    };
+    for (const XRow& row : rows)
+    {
+        SCOPED_TRACE(row.m_Reason);
+        BevelChain chain;
+        chain.bevel->m_Numbers[row.m_Attr] = row.m_Value;
+        Evaluated r = EvaluateShape(chain.g, *chain.shape);
+        EXPECT_FALSE(r.m_Ok);
+        EXPECT_EQ(r.m_Node, "polyBevel1");
+        EXPECT_EQ(r.m_Reason, row.m_Reason);
+    }
+    // An edge past the mesh is refused without a change.
+    XPolyMesh mesh = Build("polyCube");
+    const XPolyMesh before = mesh;
+    std::string why;
+    EXPECT_FALSE(BevelEdges(mesh, {12}, XBevelSettings(), why));
+    EXPECT_EQ(why, "edge 12 is not in the mesh");
+    EXPECT_EQ(mesh.m_Points, before.m_Points);
+}
+
+} // namespace
