@@ -124,6 +124,23 @@ bool Deform(XEvalContext& context, XPolyMesh& out, bool softMod)
     {
         radius = context.Positive({"fr", "falloffRadius", XUnit::kLinear}, 5);
         centre = context.Vector({"fc", "falloffCenter", XUnit::kLinear}, {0, 0, 0});
+        // Distance over the surface, or along fewer axes than all three, is not evaluated.
+        const long long mode = context.Count({"fm", "falloffMode"}, 0, 0, 1);
+        if (!context.Ok())
+            return false;
+        if (mode != 0)
+            return context.Fail("falloffMode (fm) 1, distance over the surface, is not evaluated", "fm");
+        for (const XAttr& axis :
+             {XAttr{"fix", "falloffInX"}, XAttr{"fiy", "falloffInY"}, XAttr{"fiz", "falloffInZ"}})
+        {
+            const bool on = context.Flag(axis, true);
+            if (!context.Ok())
+                return false;
+            if (!on)
+                return context.Fail(std::string(axis.m_Long) + " (" + axis.m_Short +
+                                        ") off, a falloff along fewer axes, is not evaluated",
+                                    axis.m_Short);
+        }
         for (int k = 0; k < 64; ++k) // Maya's curve editor makes a handful of keys
         {
             const std::string key = "fcr[" + std::to_string(k) + "]", at = key + ".fcrp", to = key + ".fcrfv",

@@ -234,6 +234,16 @@ TEST(Deformer, RefusesWhatItCannotStandBehind)
          "geomMatrix (gm[0]) cannot be inverted"},
         {"set_past_the_mesh", "cluster", {"vtx[8]"}, {}, "the deformer set (groupParts1.ic): "},
         {"no_radius", "softMod", {}, {{"fr", {0}}}, "falloffRadius (fr) must be a positive number"},
+        {"surface_falloff",
+         "softMod",
+         {},
+         {{"fm", {1}}},
+         "falloffMode (fm) 1, distance over the surface, is not"},
+        {"falloff_in_a_plane",
+         "softMod",
+         {},
+         {{"fiy", {0}}},
+         "falloffInY (fiy) off, a falloff along fewer axes"},
     };
     for (const Row& row : rows)
     {
