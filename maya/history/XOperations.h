@@ -118,3 +118,8 @@ bool EvaluatePolyPrism(XEvalContext& context, XPolyMesh& out);
 // XTriangulate.cpp
 bool EvaluatePolyTriangulate(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyQuad(XEvalContext& context, XPolyMesh& out);
+// XBoolean.cpp (polyBoolOp, polyCBoolOp, polyBoolean)
+bool EvaluatePolyBoolOp(XEvalContext& context, XPolyMesh& out);
+// XDeformers.cpp
+bool EvaluateCluster(XEvalContext& context, XPolyMesh& out);
+bool EvaluateSoftMod(XEvalContext& context, XPolyMesh& out);

@@ -68,6 +68,12 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyTriangulate", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyTriangulate},
     {"polyQuad", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyQuad},
     {"polyPrism", {}, EvaluatePolyPrism},
+    // booleans and deformers
+    {"polyBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
+    {"polyCBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
+    {"polyBoolean", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
+    {"cluster", {{"ip[0].ig", K::kMesh}, {"ma", K::kMatrix}}, EvaluateCluster},
+    {"softMod", {{"ip[0].ig", K::kMesh}, {"ma", K::kMatrix}}, EvaluateSoftMod},
 };
 } // namespace
 

@@ -538,7 +538,7 @@ const Refusal kRefusals[] = {
      {{"ns", {2}}},
      "numberOfSides (ns) must be a whole number from 3 to 2097152"},
     {"prism_zero_side", "polyPrism", {{"w", {0}}}, "sideLength (w) must be a positive number"},
-    {"not_evaluated", "polyBoolOp", {}, "is not evaluated"},
+    {"not_evaluated", "nurbsSphere", {}, "is not evaluated"},
 };
 
 TEST_P(PrimitiveRefusals, GiveAReasonAndNoGeometry)
