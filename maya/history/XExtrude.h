@@ -29,9 +29,12 @@ struct XExtrudeSettings
 // piece used are then removed and later vertices move down. Then, corner by corner of the
 // faces in order, each outline edge's side quad makes the rising edges it lacks and its cap
 // edge (direction kept), each inner edge a copy for the cap; the inner originals go and later
-// edges move down.
+// edges move down. Pieces are taken in turn, in the order of their lowest faces. A closed
+// piece keeps its originals under a shell of its faces turned inwards, appended after the side
+// quads. ours (when given) tells whether some order of what was made is ours, not shown by any
+// scene: the new edges and faces of interleaved pieces, the shell's edges and corners.
 bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& settings,
-                  std::string& reason);
+                  std::string& reason, bool* ours = nullptr);
 
 // With m_Sides off (a chip-off) the same copies are made, outline edges the rest of the mesh no
 // longer uses go with the vertices only the pieces used, and no side quad is added.

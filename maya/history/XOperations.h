@@ -45,6 +45,12 @@ bool EvaluatePolyCloseBorder(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyPipe(XEvalContext& context, XPolyMesh& out);
 // XDeleteComponent.cpp
 bool EvaluateDeleteComponent(XEvalContext& context, XPolyMesh& out);
+// Merges the faces on both sides of each edge (ascending, in range), each merged face in place
+// of its lowest; the edges go, and so do the candidate vertices (by index) left without an edge
+// or winged between just two. False with a reason, mesh in no state to use, where the faces
+// merged have no one outline.
+bool MergeAcrossEdges(XPolyMesh& mesh, const std::vector<int>& edges, std::vector<char> candidate,
+                      std::string& reason);
 // XPolyUnite.cpp
 bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out);
 // XPolySeparate.cpp
@@ -107,3 +113,13 @@ bool SplitEdges(XPolyMesh& mesh, const std::vector<int>& edges, bool& ours, std:
 bool EvaluatePolySewEdge(XEvalContext& context, XPolyMesh& out);
 // XSplitVert.cpp
 bool EvaluatePolySplitVert(XEvalContext& context, XPolyMesh& out);
+// XCreatorRound.cpp
+bool EvaluatePolyPrism(XEvalContext& context, XPolyMesh& out);
+// XTriangulate.cpp
+bool EvaluatePolyTriangulate(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyQuad(XEvalContext& context, XPolyMesh& out);
+// XBoolean.cpp (polyBoolOp, polyCBoolOp, polyBoolean)
+bool EvaluatePolyBoolOp(XEvalContext& context, XPolyMesh& out);
+// XDeformers.cpp
+bool EvaluateCluster(XEvalContext& context, XPolyMesh& out);
+bool EvaluateSoftMod(XEvalContext& context, XPolyMesh& out);

@@ -47,7 +47,9 @@ struct DeleteRow
     int points, edges, faces;
     int face;               // a face to look at afterwards
     Corners corners;        // its corners
+    Corners uvs;            // and their UV ids
     std::vector<int> group; // where groupId1 (faces 1 2 5 before) ends up
+    bool ours = false;      // numbered by a rule of ours
 };
 
 void PrintTo(const DeleteRow& r, std::ostream* os)
@@ -60,12 +62,17 @@ class DeleteComponent : public testing::TestWithParam<DeleteRow>
 };
 
 const DeleteRow kDeletes[] = {
-    {"one_face", {"f[1]"}, 8, 12, 5, 1, {4, 5, 7, 6}, {1, 4}},
+    {"one_face", {"f[1]"}, 8, 12, 5, 1, {4, 5, 7, 6}, {4, 5, 7, 6}, {1, 4}},
     // Edge 7 (3 - 5) belonged to faces 1 and 4 alone.
-    {"two_faces", {"f[1]", "f[4]"}, 8, 11, 4, 3, {6, 0, 2, 4}, {1, 3}},
+    {"two_faces", {"f[1]", "f[4]"}, 8, 11, 4, 3, {6, 0, 2, 4}, {12, 0, 2, 13}, {1, 3}},
     // Faces 0, 3 and 4 are all of vertex 1's: it goes with edges 0, 5 and 11, and 2..7 move down.
-    {"around_a_corner", {"f[3:4]", "f[0]"}, 7, 9, 3, 2, {5, 0, 1, 3}, {0, 1, 2}},
-    {"every_face", {"f[*]"}, 0, 0, 0, -1, {}, {}},
+    {"around_a_corner", {"f[3:4]", "f[0]"}, 7, 9, 3, 2, {5, 0, 1, 3}, {12, 0, 2, 13}, {0, 1, 2}},
+    {"every_face", {"f[*]"}, 0, 0, 0, -1, {}, {}, {}},
+    // Faces 1 and 4 merge into face 1 (2 3 1 7 5 4); 3 and 5 are left winged and go, their two
+    // edges each becoming one, and face 4 leaves the group. Corners keep their UVs.
+    {"one_edge", {"e[7]"}, 6, 9, 5, 1, {2, 1, 5, 3}, {2, 1, 10, 4}, {1, 2, 4}, true},
+    // Faces 0, 3 and 4 merge into face 0 round vertex 1, which goes; its neighbours stay.
+    {"one_vertex", {"vtx[1]"}, 7, 9, 4, 0, {2, 1, 0, 5, 6, 4}, {3, 2, 8, 6, 10, 11}, {1, 2, 3}, true},
 };
 
 TEST_P(DeleteComponent, FacesGoWithWhatOnlyTheyUsed)
@@ -92,9 +99,11 @@ TEST_P(DeleteComponent, FacesGoWithWhatOnlyTheyUsed)
     if (row.face >= 0)
     {
         EXPECT_EQ(FaceOf(r.m_Mesh, r.m_Mesh.m_FaceVerts, row.face), row.corners);
+        EXPECT_EQ(FaceOf(r.m_Mesh, r.m_Mesh.m_UVSets[0].m_CornerUVs, row.face), row.uvs);
     }
     ASSERT_EQ(r.m_Mesh.m_Groups.size(), 1u);
     EXPECT_EQ(r.m_Mesh.m_Groups[0].m_Faces, row.group);
+    EXPECT_EQ(r.m_Mesh.m_NumberedBy, row.ours ? "deleteComponent1" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(History, DeleteComponent, testing::ValuesIn(kDeletes),
@@ -141,19 +150,25 @@ const Refusal kRefusals[] = {
      {},
      {{"dc", {"f[1:"}}},
      "deleteComponents (dc): component \"f[1:\" is not of the form kind[range]"},
-    // Deleting an edge merges its two faces; which index the merged face takes is not established.
-    {"delete_an_edge",
+    {"delete_faces_and_edges",
      "deleteComponent",
      "ig",
      {},
-     {{"dc", {"e[0]"}}},
-     "deletes edges or vertices, which is not evaluated"},
-    {"delete_a_vertex",
+     {{"dc", {"f[0]", "e[7]"}}},
+     "deletes faces together with edges or vertices, which is not evaluated"},
+    // The four side faces would become one band round the cube: a face with a hole.
+    {"delete_a_ring_of_edges",
      "deleteComponent",
      "ig",
      {},
-     {{"dc", {"vtx[1]"}}},
-     "deletes edges or vertices, which is not evaluated"},
+     {{"dc", {"e[0:3]"}}},
+     "the faces merged across the deleted edges would enclose a hole"},
+    {"delete_edge_beyond",
+     "deleteComponent",
+     "ig",
+     {},
+     {{"dc", {"e[12]"}}},
+     "deleteComponents (dc): component \"e[12]\" is beyond the 12 edges"},
     {"unite_nan_matrix",
      "polyUnite",
      "ip[0]",
