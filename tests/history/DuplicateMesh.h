@@ -86,8 +86,9 @@ inline bool SameCounts(const XPolyMesh& a, const XPolyMesh& b)
 
 inline const XPolyUVSet* CurrentSet(const XPolyMesh& m)
 {
-    return m.m_CurrentUVSet >= 0 && m.m_CurrentUVSet < int(m.m_UVSets.size()) ? &m.m_UVSets[size_t(m.m_CurrentUVSet)]
-                                                                              : nullptr;
+    return m.m_CurrentUVSet >= 0 && m.m_CurrentUVSet < int(m.m_UVSets.size())
+               ? &m.m_UVSets[size_t(m.m_CurrentUVSet)]
+               : nullptr;
 }
 
 // Points agree within a thousandth of the saved mesh's size (files keep about seven digits).
@@ -208,13 +209,17 @@ inline std::vector<XDuplicatePair> FindDuplicatePairs(const XScene& scene)
         auto maker = [&](auto same)
         {
             int m = int(pair.m_Chain.size()) - 1;
-            while (m > 0 && pair.m_Chain[size_t(m - 1)].m_Evaluated && same(pair.m_Chain[size_t(m - 1)].m_Mesh))
+            while (m > 0 && pair.m_Chain[size_t(m - 1)].m_Evaluated &&
+                   same(pair.m_Chain[size_t(m - 1)].m_Mesh))
                 --m;
             return m;
         };
         const XPolyUVSet* resultSet = CurrentSet(pair.m_Result);
         const auto topology = [&](const XPolyMesh& m)
-        { return SameCounts(m, pair.m_Result) && EdgesAgree(m, pair.m_Result) && m.m_FaceVerts == pair.m_Result.m_FaceVerts; };
+        {
+            return SameCounts(m, pair.m_Result) && EdgesAgree(m, pair.m_Result) &&
+                   m.m_FaceVerts == pair.m_Result.m_FaceVerts;
+        };
         const auto uvs = [&](const XPolyMesh& m)
         {
             const XPolyUVSet* set = CurrentSet(m);

@@ -72,7 +72,9 @@ TEST(DuplicateScenes, NumberingAgreesWithTheCopiesSavedWithoutHistory)
     {
         std::printf("%-18s", type.c_str());
         for (const auto& c : counts)
-            std::printf(" %14s", (std::to_string(c[0]) + "/" + std::to_string(c[1]) + "/" + std::to_string(c[2])).c_str());
+            std::printf(
+                " %14s",
+                (std::to_string(c[0]) + "/" + std::to_string(c[1]) + "/" + std::to_string(c[2])).c_str());
         std::printf("\n");
     }
     // The Robot scenes alone hold dozens of cubes, spheres and cylinders saved both ways.
