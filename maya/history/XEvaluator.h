@@ -124,9 +124,9 @@ class XEvalContext
     // A matrix set on the node, or the world matrix of what is connected to it ("mp" from a
     // shape's "wm"); identity when neither. Finite numbers only.
     XMatrix4 Matrix(const XAttr& attr);
-    // A sparse float3 multi (tweaks), finite numbers only. Non-zero offsets on an input whose
-    // numbering is ours are a fault.
-    void Offsets(const XAttr& attr, std::map<int, XVec3>& out);
+    // A sparse float3 multi (tweaks), finite numbers only, by index of kind. Non-zero offsets on
+    // an input whose numbering of that kind is ours are a fault.
+    void Offsets(const XAttr& attr, std::map<int, XVec3>& out, XComponentKind kind = XComponentKind::kVertex);
     // A componentList of one kind, checked against count (the input mesh's count of that kind).
     // found tells whether the list names that kind at all. A list naming less than all of an
     // input whose numbering is ours is a fault; UV ids are the UV set's own concern.
@@ -152,6 +152,7 @@ class XEvalContext
     long long InputElements() const { return m_InputElements; } // summed over the inputs taken
     // The first input taken whose numbering is ours (XPolyMesh::m_NumberedBy), else empty.
     const std::string& InputNumberedBy() const { return m_InputNumberedBy; }
+    const std::string& InputEdgesNumberedBy() const { return m_InputEdgesNumberedBy; }
     // Data read from the file counts as an input: a scanned mesh may pass the element limit.
     void AddInputElements(long long elements) { m_InputElements += elements; }
 
@@ -161,9 +162,11 @@ class XEvalContext
 
     XHistoryEvaluator& m_Evaluator;
     XHistoryGraph::Node m_Node;
-    void FailNumbering(const XAttr& attr, const char* what);
+    // The node that numbered the input's components of kind by a rule of ours, else empty.
+    const std::string& NumberedBy(XComponentKind kind) const;
+    void FailNumbering(const XAttr& attr, const char* what, const std::string& by);
 
-    std::string m_Name, m_Type, m_OutputPlug, m_Reason, m_InputNumberedBy;
+    std::string m_Name, m_Type, m_OutputPlug, m_Reason, m_InputNumberedBy, m_InputEdgesNumberedBy;
     int m_Line = 0;
     long long m_InputElements = 0;
 };
