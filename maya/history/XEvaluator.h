@@ -41,7 +41,8 @@ class XHistoryGraph
     // A sparse numeric multi ("tk", "vl[0].vt", "uvtk", polySplit's "e") by element index, as
     // written; elements of fewer than three numbers are padded with zeros.
     virtual void Offsets(Node node, const std::string& array, std::map<int, XVec3>& out) const = 0;
-    // The world matrix of the DAG node behind node.plug (a shape's "wm[0]"); false when unknown.
+    // The world matrix of the DAG node behind node.plug (a shape's "wm[0]"), or of its parent
+    // for "pm[k]" (parentMatrix); false when unknown.
     virtual bool WorldMatrix(Node node, const std::string& plug, XMatrix4& out) const = 0;
     // A mesh shape's own geometry as the file holds it, its pt tweaks applied, every UV set
     // kept. False with an empty reason when it holds none, with a reason when it is broken.
