@@ -120,7 +120,7 @@ TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
         {"Ltgashby+Modeling-repo/Chair.ma", 22},
         {"Ltgashby+Modeling-repo/Pencil.ma", 5},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0001.ma", 14},
-        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0005.ma", 27},
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0002.ma", 27},
         {"mckaymanning+3DEssentianlsResources/Robots/Buff Robot.0004.ma", 1},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/4ArmsTrial2.ma", 1},
         {"Rambolink94+DGM-1660/Boat.ma", 10},
