@@ -630,6 +630,11 @@ void MarkNumberedBy(XPolyMesh& mesh, const std::string& node)
 {
     if (mesh.m_NumberedBy.empty())
         mesh.m_NumberedBy = node;
+    MarkUVIdsNumberedBy(mesh, node);
+}
+
+void MarkUVIdsNumberedBy(XPolyMesh& mesh, const std::string& node)
+{
     for (XPolyUVSet& set : mesh.m_UVSets)
         if (set.m_IdsNumberedBy.empty())
             set.m_IdsNumberedBy = node;

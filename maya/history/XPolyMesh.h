@@ -135,6 +135,8 @@ class XPolyMesh
 
 // Marks mesh as numbered by node (see m_NumberedBy), its UV sets' ids with it.
 void MarkNumberedBy(XPolyMesh& mesh, const std::string& node);
+// Marks the ids of every UV set not marked yet as numbered by node (XPolyUVSet::m_IdsNumberedBy).
+void MarkUVIdsNumberedBy(XPolyMesh& mesh, const std::string& node);
 
 // UVs made along split edges, by the pair of UV ids at the edge's ends, so that faces sharing
 // both ids share the new one too.
