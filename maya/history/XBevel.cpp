@@ -21,24 +21,12 @@ double Length(const XVec3& a)
 {
     return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
 }
-int EdgeOf(int code)
-{
-    return code >= 0 ? code : -code - 1;
-}
-
 // A new vertex: v slid by the bevel's width towards x1, and towards x2 too when x2 >= 0 (a
 // corner between two bevelled edges, inside its face).
 struct XSlide
 {
     int m_V, m_X1, m_X2;
 };
-
-int Root(std::vector<int>& parent, int i)
-{
-    while (parent[size_t(i)] != i)
-        i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-    return i;
-}
 
 } // namespace
 

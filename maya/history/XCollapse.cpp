@@ -9,13 +9,6 @@
 namespace
 {
 
-int Root(std::vector<int>& parent, int i)
-{
-    while (parent[size_t(i)] != i)
-        i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-    return i;
-}
-
 // Joins the points of each group (a point list), merges, and checks the result.
 bool Collapse(XEvalContext& context, XPolyMesh& out, const std::vector<std::vector<int>>& groups)
 {

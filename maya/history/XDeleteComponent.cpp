@@ -12,11 +12,6 @@
 namespace
 {
 
-int EdgeOf(int code)
-{
-    return code >= 0 ? code : -code - 1;
-}
-
 // One face's worth of corners, every per-corner list with it.
 struct XCorners
 {

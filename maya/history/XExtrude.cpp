@@ -44,10 +44,6 @@ XVec3 Unit(const XVec3& a)
     const double l = Length(a);
     return l > 0 ? Scale(a, 1 / l) : XVec3{0, 0, 0};
 }
-int EdgeOf(int code)
-{
-    return code >= 0 ? code : -code - 1;
-}
 uint64_t Key(int a, int b)
 {
     return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);

@@ -20,18 +20,6 @@
 
 namespace
 {
-int EdgeOf(int signedEdge)
-{
-    return signedEdge >= 0 ? signedEdge : -signedEdge - 1;
-}
-
-int Root(std::vector<int>& parent, int i)
-{
-    while (parent[size_t(i)] != i)
-        i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-    return i;
-}
-
 // The corners at one vertex in Maya's order round it; false when they do not make one fan.
 bool Rotation(const XPolyMesh& mesh, const std::vector<int>& corners, const std::vector<int>& previous,
               std::vector<int>& rotation)

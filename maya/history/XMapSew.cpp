@@ -16,13 +16,6 @@
 
 namespace
 {
-int Root(std::vector<int>& parent, int i)
-{
-    while (parent[size_t(i)] != i)
-        i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-    return i;
-}
-
 // Two UVs lie on each other: within single precision of the larger coordinate.
 bool Coincide(const XVec2& a, const XVec2& b)
 {

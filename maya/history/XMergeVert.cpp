@@ -6,18 +6,6 @@
 #include <cmath>
 #include <numeric>
 
-namespace
-{
-
-int Root(std::vector<int>& parent, int v)
-{
-    while (parent[size_t(v)] != v)
-        v = parent[size_t(v)] = parent[size_t(parent[size_t(v)])];
-    return v;
-}
-
-} // namespace
-
 bool MergeCloseVertices(XPolyMesh& mesh, const std::vector<int>& selected, const XMatrix4& world, double distance,
                         bool alwaysTwo, std::string& reason)
 {

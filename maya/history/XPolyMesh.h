@@ -39,6 +39,20 @@ struct XFaceGroup
 // Old index -> new index, -1 for an element removed.
 using XIndexMap = std::vector<int>;
 
+// The edge a corner's signed edge names (e >= 0 forward, -e-1 reversed).
+inline int EdgeOf(int signedEdge)
+{
+    return signedEdge >= 0 ? signedEdge : -signedEdge - 1;
+}
+
+// The root of i in a union-find forest over parent, halving the path on the way.
+inline int Root(std::vector<int>& parent, int i)
+{
+    while (parent[size_t(i)] != i)
+        i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+    return i;
+}
+
 // A locked normal's x at or above this marks a corner whose normal is not locked.
 constexpr float kNormalUnset = 1e20f;
 

@@ -8,18 +8,6 @@
 #include <cmath>
 #include <numeric>
 
-namespace
-{
-
-int Root(std::vector<int>& parent, int i)
-{
-    while (parent[size_t(i)] != i)
-        i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-    return i;
-}
-
-} // namespace
-
 bool EvaluatePolySeparate(XEvalContext& context, XPolyMesh& out)
 {
     const int piece = context.OutputIndex();

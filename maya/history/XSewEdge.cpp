@@ -7,18 +7,6 @@
 #include <algorithm>
 #include <numeric>
 
-namespace
-{
-
-int Root(std::vector<int>& parent, int i)
-{
-    while (parent[size_t(i)] != i)
-        i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-    return i;
-}
-
-} // namespace
-
 bool EvaluatePolySewEdge(XEvalContext& in, XPolyMesh& out)
 {
     if (!in.Input("ip", out))

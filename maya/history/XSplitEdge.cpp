@@ -11,23 +11,6 @@
 #include <numeric>
 #include <unordered_map>
 
-namespace
-{
-
-int EdgeOf(int signedEdge)
-{
-    return signedEdge >= 0 ? signedEdge : -signedEdge - 1;
-}
-
-int Root(std::vector<int>& parent, int i)
-{
-    while (parent[size_t(i)] != i)
-        i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-    return i;
-}
-
-} // namespace
-
 bool SplitEdges(XPolyMesh& mesh, const std::vector<int>& edges, bool& ours, std::string& reason)
 {
     ours = false;

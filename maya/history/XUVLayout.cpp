@@ -17,13 +17,6 @@ struct XShell
     double m_Place[2] = {0, 0}; // where m_Low goes before the final scale
 };
 
-int Root(std::vector<int>& parent, int i)
-{
-    while (parent[size_t(i)] != i)
-        i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-    return i;
-}
-
 // Twice the signed area of a face in UV space; negative when it is mapped mirrored.
 double UVArea(const XPolyMesh& mesh, const XPolyUVSet& set, int f)
 {
