@@ -71,21 +71,14 @@ bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out)
     if (!context.Ok())
         return false;
     // Shapes whose meaning no scene here shows are refused away from rest.
-    struct XRest
-    {
-        const char* m_Short;
-        const char* m_Long;
-        double m_Value;
-    };
-    const XRest rests[] = {{"bo", "bridgeOffset", 0},   {"ctp", "curveType", 0}, {"tp", "taper", 1},
-                           {"twt", "twist", 0},         {"rev", "reverse", 0},   {"sd", "sourceDirection", 0},
-                           {"td", "targetDirection", 0}};
-    for (const XRest& rest : rests)
-        if (const std::vector<double>* v = context.Graph().Numbers(context.Node(), rest.m_Short))
-            for (double x : *v)
-                if (x != rest.m_Value)
-                    return context.Fail(std::string(rest.m_Long) + " (" + rest.m_Short + ") is not evaluated",
-                                        rest.m_Short);
+    if (!context.AtRest({{{"bo", "bridgeOffset"}, 0},
+                         {{"ctp", "curveType"}, 0},
+                         {{"tp", "taper"}, 1},
+                         {{"twt", "twist"}, 0},
+                         {{"rev", "reverse"}, 0},
+                         {{"sd", "sourceDirection"}, 0},
+                         {{"td", "targetDirection"}, 0}}))
+        return false;
     if (edges.empty())
         return true;
 

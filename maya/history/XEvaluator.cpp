@@ -274,6 +274,16 @@ std::string XEvalContext::String(const XAttr& attr, const std::string& fallback)
     return fallback;
 }
 
+bool XEvalContext::AtRest(std::initializer_list<XRestValue> rests)
+{
+    for (const XRestValue& rest : rests)
+        if (const std::vector<double>* v = Find(rest.m_Attr))
+            for (double x : *v)
+                if (x != rest.m_Value)
+                    return Fail(Describe(rest.m_Attr) + " is not evaluated", rest.m_Attr.m_Short);
+    return Ok();
+}
+
 bool XEvalContext::HasInput(const char* plug) const
 {
     return Graph().Source(m_Node, plug, nullptr) != nullptr;

@@ -6,6 +6,7 @@
 #include "maya/history/XComponents.h"
 #include "maya/history/XPolyMesh.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -135,6 +136,14 @@ class XEvalContext
                     bool* found = nullptr);
     // A string attribute's first item, or the fallback.
     std::string String(const XAttr& attr, const std::string& fallback);
+    // Attributes whose effect no file shows: one set away from its rest value is a fault
+    // ("twist (twt) is not evaluated"). False once a fault is recorded.
+    struct XRestValue
+    {
+        XAttr m_Attr;
+        double m_Value;
+    };
+    bool AtRest(std::initializer_list<XRestValue> rests);
 
     // Inputs, evaluated recursively. Input copies (or hands over, when this node is its only
     // consumer) the mesh connected into plug; false and a fault when nothing is connected or

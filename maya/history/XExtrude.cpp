@@ -779,22 +779,14 @@ bool ReadSettings(XEvalContext& context, XExtrudeSettings& s)
     if (divisions != 1)
         return context.Fail("divisions (d) other than 1 are not evaluated", "d");
     // Settings whose effect no scene here shows are refused while set away from rest.
-    struct XRest
-    {
-        XAttr m_Attr;
-        double m_Value;
-    };
-    const XRest rests[] = {{{"ro", "rotate"}, 0},         {{"s", "scale"}, 1},     {{"lr", "localRotate"}, 0},
-                           {{"off", "offset"}, 0},        {{"tk", "thickness"}, 0}, {{"tp", "taper"}, 1},
-                           {{"twt", "twist"}, 0},         {{"lc", "localCenter"}, 0}};
-    for (const XRest& rest : rests)
-        if (const std::vector<double>* v = context.Graph().Numbers(context.Node(), rest.m_Attr.m_Short))
-            for (double x : *v)
-                if (x != rest.m_Value)
-                    return context.Fail(std::string(rest.m_Attr.m_Long) + " (" + rest.m_Attr.m_Short +
-                                            ") is not evaluated",
-                                        rest.m_Attr.m_Short);
-    return true;
+    return context.AtRest({{{"ro", "rotate"}, 0},
+                           {{"s", "scale"}, 1},
+                           {{"lr", "localRotate"}, 0},
+                           {{"off", "offset"}, 0},
+                           {{"tk", "thickness"}, 0},
+                           {{"tp", "taper"}, 1},
+                           {{"twt", "twist"}, 0},
+                           {{"lc", "localCenter"}, 0}});
 }
 
 bool Extrude(XEvalContext& context, XPolyMesh& out, XComponentKind kind)

@@ -29,20 +29,13 @@ bool MovePoints(XEvalContext& context, XPolyMesh& out, XComponentKind kind)
 
     // Moves along the components' own frames, by random amounts or by painted weights are
     // Maya's per-component rules, shown by no file here: refused while away from rest.
-    struct XRest
-    {
-        const char* m_Short;
-        const char* m_Long;
-        double m_Value;
-    };
-    const XRest rests[] = {{"lt", "localTranslate", 0}, {"ls", "localScale", 1}, {"lr", "localRotate", 0},
-                           {"ran", "random", 0},        {"ga", "gain", 1},       {"off", "offset", 0}};
-    for (const XRest& rest : rests)
-        if (const std::vector<double>* v = context.Graph().Numbers(context.Node(), rest.m_Short))
-            for (double x : *v)
-                if (x != rest.m_Value)
-                    return context.Fail(std::string(rest.m_Long) + " (" + rest.m_Short + ") is not evaluated",
-                                        rest.m_Short);
+    if (!context.AtRest({{{"lt", "localTranslate"}, 0},
+                         {{"ls", "localScale"}, 1},
+                         {{"lr", "localRotate"}, 0},
+                         {{"ran", "random"}, 0},
+                         {{"ga", "gain"}, 1},
+                         {{"off", "offset"}, 0}}))
+        return false;
 
     XMatrix4 inverse = matrix;
     if (world && !InvertMatrix(inverse))
