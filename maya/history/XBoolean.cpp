@@ -238,15 +238,7 @@ bool EvaluatePolyBoolOp(XEvalContext& context, XPolyMesh& out)
             std::vector<char> member(size_t(pieces[k].NumFaces()), 0);
             for (int f : g.m_Faces)
                 member[size_t(f)] = 1;
-            XFaceGroup* into = nullptr;
-            for (XFaceGroup& h : out.m_Groups)
-                if (h.m_Id == g.m_Id)
-                    into = &h;
-            if (!into)
-            {
-                out.m_Groups.push_back({g.m_Id, {}});
-                into = &out.m_Groups.back();
-            }
+            XFaceGroup* into = &out.GroupNamed(g.m_Id);
             std::vector<int> faces = into->m_Faces;
             for (int t = 0; t < out.NumFaces(); ++t)
             {

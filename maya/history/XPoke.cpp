@@ -108,14 +108,7 @@ bool EvaluatePolyPoke(XEvalContext& context, XPolyMesh& out)
                 std::copy(in.m_LockedNormals.begin() + in.FaceBegin(f), in.m_LockedNormals.begin() + in.FaceBegin(f + 1),
                           out.m_LockedNormals.begin() + out.FaceBegin(children[size_t(f)][0]));
     }
-    for (const XFaceGroup& group : in.m_Groups)
-    {
-        XFaceGroup moved{group.m_Id, {}};
-        for (int f : group.m_Faces)
-            moved.m_Faces.insert(moved.m_Faces.end(), children[size_t(f)].begin(), children[size_t(f)].end());
-        std::sort(moved.m_Faces.begin(), moved.m_Faces.end());
-        out.m_Groups.push_back(std::move(moved));
-    }
+    CarryGroups(in.m_Groups, children, out);
     MarkNumberedBy(out, context.Name());
     return true;
 }

@@ -639,3 +639,25 @@ void MarkUVIdsNumberedBy(XPolyMesh& mesh, const std::string& node)
         if (set.m_IdsNumberedBy.empty())
             set.m_IdsNumberedBy = node;
 }
+
+XFaceGroup& XPolyMesh::GroupNamed(const std::string& id)
+{
+    for (XFaceGroup& group : m_Groups)
+        if (group.m_Id == id)
+            return group;
+    m_Groups.push_back({id, {}});
+    return m_Groups.back();
+}
+
+void CarryGroups(const std::vector<XFaceGroup>& groups, const std::vector<std::vector<int>>& children,
+                 XPolyMesh& out)
+{
+    for (const XFaceGroup& group : groups)
+    {
+        XFaceGroup moved{group.m_Id, {}};
+        for (int f : group.m_Faces)
+            moved.m_Faces.insert(moved.m_Faces.end(), children[size_t(f)].begin(), children[size_t(f)].end());
+        std::sort(moved.m_Faces.begin(), moved.m_Faces.end());
+        out.m_Groups.push_back(std::move(moved));
+    }
+}

@@ -86,6 +86,8 @@ class XPolyMesh
 
     // The set of that name, or -1.
     int FindUVSet(const std::string& name) const;
+    // The face group of that groupId, added (with no faces) when there is none.
+    XFaceGroup& GroupNamed(const std::string& id);
     // A new set with no UVs (every corner -1); returns its index. The first becomes current.
     int AddUVSet(const std::string& name);
 
@@ -146,6 +148,10 @@ class XPolyMesh
     mutable std::unordered_map<uint64_t, int> m_EdgeIndex;
     mutable size_t m_Indexed = 0; // edges in m_EdgeIndex
 };
+
+// Every group of groups, its faces f replaced by children[f] (the faces made from f), into out.
+void CarryGroups(const std::vector<XFaceGroup>& groups, const std::vector<std::vector<int>>& children,
+                 XPolyMesh& out);
 
 // Marks mesh as numbered by node (see m_NumberedBy), its UV sets' ids with it.
 void MarkNumberedBy(XPolyMesh& mesh, const std::string& node);

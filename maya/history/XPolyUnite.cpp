@@ -98,15 +98,7 @@ bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out)
         }
         for (const XFaceGroup& g : piece.m_Groups)
         {
-            XFaceGroup* into = nullptr;
-            for (XFaceGroup& h : out.m_Groups)
-                if (h.m_Id == g.m_Id)
-                    into = &h;
-            if (!into)
-            {
-                out.m_Groups.push_back({g.m_Id, {}});
-                into = &out.m_Groups.back();
-            }
+            XFaceGroup* into = &out.GroupNamed(g.m_Id);
             for (int f : g.m_Faces) // above every face before, so still ascending
                 into->m_Faces.push_back(f + faces);
         }

@@ -387,14 +387,7 @@ bool SmoothOnce(const XPolyMesh& in, std::vector<char>& selected, const XSmoothR
             for (int c : children[size_t(f)])
                 next[size_t(c)] = 1;
     selected.swap(next);
-    for (const XFaceGroup& group : in.m_Groups)
-    {
-        XFaceGroup moved{group.m_Id, {}};
-        for (int f : group.m_Faces)
-            moved.m_Faces.insert(moved.m_Faces.end(), children[size_t(f)].begin(), children[size_t(f)].end());
-        std::sort(moved.m_Faces.begin(), moved.m_Faces.end());
-        out.m_Groups.push_back(std::move(moved));
-    }
+    CarryGroups(in.m_Groups, children, out);
     out.m_NumberedBy = in.m_NumberedBy;
     return ok;
 }
