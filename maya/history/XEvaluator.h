@@ -153,7 +153,10 @@ class XEvalContext
     // The first input taken whose numbering is ours (XPolyMesh::m_NumberedBy), else empty.
     const std::string& InputNumberedBy() const { return m_InputNumberedBy; }
     // Data read from the file counts as an input: a scanned mesh may pass the element limit.
-    void AddInputElements(long long elements) { m_InputElements += elements; }
+    void AddInputData(const XPolyMesh& data);
+    // Whether every input taken held only finite points, UVs and normals: a node given such
+    // inputs must give such a result.
+    bool InputsFinite() const { return m_InputsFinite; }
 
   private:
     const std::vector<double>* Find(const XAttr& attr, std::string* path = nullptr) const;
@@ -166,6 +169,7 @@ class XEvalContext
     std::string m_Name, m_Type, m_OutputPlug, m_Reason, m_InputNumberedBy;
     int m_Line = 0;
     long long m_InputElements = 0;
+    bool m_InputsFinite = true;
 };
 
 // A mesh shape's own touches on what it receives: its pt tweaks, then its UV set names by

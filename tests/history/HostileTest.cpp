@@ -54,6 +54,16 @@ void* operator new[](size_t size)
 {
     return operator new(size);
 }
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    if (size > kHugeAllocation)
+        AbortCase("huge allocation in ");
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
 __attribute__((noinline)) void operator delete(void* p) noexcept
 {
     std::free(p);
@@ -67,6 +77,14 @@ void operator delete(void* p, size_t) noexcept
     operator delete(p);
 }
 void operator delete[](void* p, size_t) noexcept
+{
+    operator delete(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    operator delete(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     operator delete(p);
 }
@@ -163,6 +181,12 @@ std::vector<XInput> Inputs()
     inputs.push_back(
         {"zero-area faces", MeshOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 1, 0}},
                                    {{0, 1, 2}, {0, 1, 4, 3}, {1, 2, 5, 4}})});
+    // finite, but their squares are not
+    XPolyMesh far = inputs[0].m_Mesh;
+    for (XVec3& p : far.m_Points)
+        for (double& x : p)
+            x *= 1e200;
+    inputs.push_back({"far cube", far});
     return inputs;
 }
 
@@ -348,6 +372,12 @@ XOutcome RunCase(const XNodeEvaluator& entry, const XInput& input, const XCase& 
                 ADD_FAILURE() << "a UV of " << set.m_Name << " is not finite";
                 return outcome;
             }
+    for (const std::array<float, 3>& n : out->m_LockedNormals)
+        if (!std::isfinite(n[0]) || !std::isfinite(n[1]) || !std::isfinite(n[2]))
+        {
+            ADD_FAILURE() << "a locked normal is not finite";
+            return outcome;
+        }
     return outcome;
 }
 
