@@ -14,6 +14,8 @@ packages=(
   libtiff-tools openexr
   # JSON for the glTF writer
   nlohmann-json3-dev
+  # booleans of the history engine: CGAL (header-only) on exact GMP/MPFR arithmetic and Boost
+  libcgal-dev libgmp-dev libmpfr-dev libboost-dev
   # tests: GoogleTest, a private X server, input, screenshots, a comma-decimal locale
   libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick mesa-utils locales
   # tests: a second glTF viewer, drawing offscreen

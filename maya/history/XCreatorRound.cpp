@@ -1,4 +1,4 @@
-// polyCylinder and polyCone: side rings from the bottom up, then the caps.
+// polyCylinder, polyCone and polyPrism: side rings from the bottom up, then the caps.
 #include "maya/history/XCreatorKit.h"
 #include "maya/history/XOperations.h"
 
@@ -7,6 +7,10 @@
 
 namespace
 {
+
+// The rings and caps of radius r and height h, sa around, sh rows, sc cap rings.
+bool BuildRound(bool cone, double r, double h, long long sa, long long sh, long long sc, long long cuv,
+                XEvalContext& in, XPolyMesh& out);
 
 // Cylinder and cone share the side rings and the caps; a cone's top ring is its apex.
 bool Round(bool cone, XEvalContext& in, XPolyMesh& out)
@@ -17,6 +21,12 @@ bool Round(bool cone, XEvalContext& in, XPolyMesh& out)
     long long sh = in.Count({"sh", "subdivisionsHeight", XUnit::kNone, "sy"}, 1, 1);
     long long sc = in.Count({"sc", "subdivisionsCaps", XUnit::kNone, "sz"}, 0, 0);
     long long cuv = in.Count({"cuv", "createUVs", XUnit::kNone, nullptr}, 3, 0);
+    return BuildRound(cone, r, h, sa, sh, sc, cuv, in, out);
+}
+
+bool BuildRound(bool cone, double r, double h, long long sa, long long sh, long long sc, long long cuv,
+                XEvalContext& in, XPolyMesh& out)
+{
     XVec3 axis = CreatorAxis(in);
     long long capRings = sc == 0 ? 0 : sc - 1; // inner rings of one cap, besides its centre
     Limit(in, {sa * (sh + 1 + 2 * capRings) + 2, 4 * sa * (sh + 2 * sc) + 2 * sa, 2 * sa * (sh + 2 + 2 * sc),
@@ -204,4 +214,24 @@ bool EvaluatePolyCylinder(XEvalContext& in, XPolyMesh& out)
 bool EvaluatePolyCone(XEvalContext& in, XPolyMesh& out)
 {
     return Round(true, in, out);
+}
+
+bool EvaluatePolyPrism(XEvalContext& in, XPolyMesh& out)
+{
+    // A prism is a cylinder of ns sides whose ring passes through the corners: side w is the
+    // chord 2 r sin(pi / ns). Maya files name it a kind of cylinder (kPolyCylinder).
+    const double l = in.Positive({"l", "length", XUnit::kLinear}, 2);
+    const double w = in.Positive({"w", "sideLength", XUnit::kLinear}, 1);
+    const long long ns = in.Count({"ns", "numberOfSides"}, 3, 3);
+    const long long sh = in.Count({"sh", "subdivisionsHeight"}, 1, 1);
+    const long long sc = in.Count({"sc", "subdivisionsCaps"}, 0, 0);
+    const long long cuv = in.Count({"cuv", "createUVs"}, 2, 0);
+    if (!in.Ok())
+        return false;
+    const double r = w / (2 * std::sin(kPi / double(ns)));
+    if (!BuildRound(false, r, l, ns, sh, sc, cuv, in, out))
+        return false;
+    // No scene shows a prism: its numbering and UVs follow the cylinder's, by a rule of ours.
+    MarkNumberedBy(out, in.Name());
+    return true;
 }

@@ -225,7 +225,7 @@ XMatrix4 XEvalContext::Matrix(const XAttr& attr)
     return m;
 }
 
-void XEvalContext::Offsets(const XAttr& attr, std::map<int, XVec3>& out)
+void XEvalContext::Offsets(const XAttr& attr, std::map<int, XVec3>& out, XComponentKind kind)
 {
     out.clear();
     Graph().Offsets(m_Node, attr.m_Short, out);
@@ -243,16 +243,23 @@ void XEvalContext::Offsets(const XAttr& attr, std::map<int, XVec3>& out)
                 return;
             }
         }
-    if (!m_InputNumberedBy.empty())
+    const std::string& by = NumberedBy(kind);
+    if (!by.empty())
         for (const auto& entry : out)
             if (entry.second != XVec3{0, 0, 0})
-                return FailNumbering(attr, "moves components by index");
+                return FailNumbering(attr, "moves components by index", by);
 }
 
-void XEvalContext::FailNumbering(const XAttr& attr, const char* what)
+const std::string& XEvalContext::NumberedBy(XComponentKind kind) const
 {
-    Fail(Describe(attr) + " " + what + ", and " + m_InputNumberedBy + " numbered them by a rule not shown to be Maya's",
-         attr.m_Short);
+    if (kind == XComponentKind::kEdge && m_InputNumberedBy.empty())
+        return m_InputEdgesNumberedBy;
+    return m_InputNumberedBy;
+}
+
+void XEvalContext::FailNumbering(const XAttr& attr, const char* what, const std::string& by)
+{
+    Fail(Describe(attr) + " " + what + ", and " + by + " numbered them by a rule not shown to be Maya's", attr.m_Short);
 }
 
 void XEvalContext::Components(const XAttr& attr, XComponentKind kind, int count, std::vector<int>& out,
@@ -268,8 +275,8 @@ void XEvalContext::Components(const XAttr& attr, XComponentKind kind, int count,
     std::string reason;
     if (!ParseComponents(items, kind, count, out, reason, found))
         Fail(Describe(attr) + ": " + reason, path);
-    else if (!m_InputNumberedBy.empty() && kind != XComponentKind::kUV && !out.empty() && int(out.size()) < count)
-        FailNumbering(attr, "names components by index");
+    else if (kind != XComponentKind::kUV && !NumberedBy(kind).empty() && !out.empty() && int(out.size()) < count)
+        FailNumbering(attr, "names components by index", NumberedBy(kind));
 }
 
 std::string XEvalContext::String(const XAttr& attr, const std::string& fallback)
@@ -298,6 +305,8 @@ bool XEvalContext::Input(const char* plug, XPolyMesh& out)
     AddInputData(out);
     if (m_InputNumberedBy.empty())
         m_InputNumberedBy = out.m_NumberedBy;
+    if (m_InputEdgesNumberedBy.empty())
+        m_InputEdgesNumberedBy = out.m_EdgesNumberedBy;
     return true;
 }
 
@@ -358,6 +367,8 @@ bool XHistoryEvaluator::Run(XHistoryGraph::Node node, const std::string& plug, X
     m_Active.erase(key);
     if (ok && out.m_NumberedBy.empty() && !context.InputNumberedBy().empty())
         MarkNumberedBy(out, context.InputNumberedBy()); // whatever is built on our numbering is ours
+    if (ok && out.m_EdgesNumberedBy.empty() && !context.InputEdgesNumberedBy().empty())
+        out.m_EdgesNumberedBy = context.InputEdgesNumberedBy();
     if (!ok)
     {
         out = XPolyMesh();

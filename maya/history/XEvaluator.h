@@ -41,7 +41,8 @@ class XHistoryGraph
     // A sparse numeric multi ("tk", "vl[0].vt", "uvtk", polySplit's "e") by element index, as
     // written; elements of fewer than three numbers are padded with zeros.
     virtual void Offsets(Node node, const std::string& array, std::map<int, XVec3>& out) const = 0;
-    // The world matrix of the DAG node behind node.plug (a shape's "wm[0]"); false when unknown.
+    // The world matrix of the DAG node behind node.plug (a shape's "wm[0]"), or of its parent
+    // for "pm[k]" (parentMatrix); false when unknown.
     virtual bool WorldMatrix(Node node, const std::string& plug, XMatrix4& out) const = 0;
     // A mesh shape's own geometry as the file holds it, its pt tweaks applied, every UV set
     // kept. False with an empty reason when it holds none, with a reason when it is broken.
@@ -124,9 +125,9 @@ class XEvalContext
     // A matrix set on the node, or the world matrix of what is connected to it ("mp" from a
     // shape's "wm"); identity when neither. Finite numbers only.
     XMatrix4 Matrix(const XAttr& attr);
-    // A sparse float3 multi (tweaks), finite numbers only. Non-zero offsets on an input whose
-    // numbering is ours are a fault.
-    void Offsets(const XAttr& attr, std::map<int, XVec3>& out);
+    // A sparse float3 multi (tweaks), finite numbers only, by index of kind. Non-zero offsets on
+    // an input whose numbering of that kind is ours are a fault.
+    void Offsets(const XAttr& attr, std::map<int, XVec3>& out, XComponentKind kind = XComponentKind::kVertex);
     // A componentList of one kind, checked against count (the input mesh's count of that kind).
     // found tells whether the list names that kind at all. A list naming less than all of an
     // input whose numbering is ours is a fault; UV ids are the UV set's own concern.
@@ -152,6 +153,7 @@ class XEvalContext
     long long InputElements() const { return m_InputElements; } // summed over the inputs taken
     // The first input taken whose numbering is ours (XPolyMesh::m_NumberedBy), else empty.
     const std::string& InputNumberedBy() const { return m_InputNumberedBy; }
+    const std::string& InputEdgesNumberedBy() const { return m_InputEdgesNumberedBy; }
     // Data read from the file counts as an input: a scanned mesh may pass the element limit.
     void AddInputData(const XPolyMesh& data);
     // Whether every input taken held only finite points, UVs and normals: a node given such
@@ -164,9 +166,11 @@ class XEvalContext
 
     XHistoryEvaluator& m_Evaluator;
     XHistoryGraph::Node m_Node;
-    void FailNumbering(const XAttr& attr, const char* what);
+    // The node that numbered the input's components of kind by a rule of ours, else empty.
+    const std::string& NumberedBy(XComponentKind kind) const;
+    void FailNumbering(const XAttr& attr, const char* what, const std::string& by);
 
-    std::string m_Name, m_Type, m_OutputPlug, m_Reason, m_InputNumberedBy;
+    std::string m_Name, m_Type, m_OutputPlug, m_Reason, m_InputNumberedBy, m_InputEdgesNumberedBy;
     int m_Line = 0;
     long long m_InputElements = 0;
     bool m_InputsFinite = true;

@@ -112,8 +112,8 @@ class XPieceMove
 
         const XVec3& lt = s.m_LocalTranslate;
         const XVec3& ls = s.m_LocalScale;
-        const bool moves = lt[0] != 0 || lt[1] != 0 || lt[2] != 0 || ls[0] != 1 || ls[1] != 1 || ls[2] != 1;
-        if (!moves)
+        m_Moves = lt[0] != 0 || lt[1] != 0 || lt[2] != 0 || ls[0] != 1 || ls[1] != 1 || ls[2] != 1;
+        if (!m_Moves)
             return true;
         if (Length(m_Z) == 0 || Length(m_X) == 0)
         {
@@ -153,6 +153,9 @@ class XPieceMove
 
     XVec3 Place(const XVec3& p) const
     {
+        // Without local moves the frame plays no part (a closed piece has none).
+        if (!m_Moves)
+            return Add(p, m_S->m_Translate);
         const XVec3 d = Sub(p, m_Centre);
         const XVec3& ls = m_S->m_LocalScale;
         XVec3 q = m_Centre;
@@ -167,6 +170,7 @@ class XPieceMove
 
   private:
     const XExtrudeSettings* m_S = nullptr;
+    bool m_Moves = false; // local translate or scale away from rest
     XVec3 m_X{}, m_Y{}, m_Z{}, m_Centre{};
 };
 
@@ -215,18 +219,22 @@ bool WorldPoints(const XPolyMesh& mesh, const XMatrix4& world, std::vector<XVec3
     return true;
 }
 
-// New edges become soft when their two faces meet at less than the smoothing angle.
-void SmoothNewEdges(XPolyMesh& mesh, int firstNew, double angle)
+// New edges (firstNew up to end) become soft when their two faces meet at less than the
+// smoothing angle.
+void SmoothNewEdges(XPolyMesh& mesh, int firstNew, int end, double angle)
 {
-    std::vector<int> edges(size_t(std::max(0, mesh.NumEdges() - firstNew)));
+    std::vector<int> edges(size_t(std::max(0, end - firstNew)));
     std::iota(edges.begin(), edges.end(), firstNew);
     SoftenByAngle(mesh, angle, &edges);
 }
 
 } // namespace
 
-bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& s, std::string& reason)
+bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& s, std::string& reason,
+                  bool* ours)
 {
+    if (ours)
+        *ours = false;
     if (faces.empty())
         return true;
     const int F = mesh.NumFaces(), V = mesh.NumPoints(), E = mesh.NumEdges();
@@ -286,13 +294,14 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
             p = pieces++;
         piece[size_t(f)] = p;
     }
-    // Pieces whose faces interleave would be numbered by a rule no scene has shown.
-    for (size_t i = 1; i < faces.size(); ++i)
-        if (piece[size_t(faces[i])] < piece[size_t(faces[i - 1])])
-        {
-            reason = "pieces whose face numbers interleave are not evaluated";
-            return false;
-        }
+    // Pieces in turn, each its faces ascending: where pieces interleave, the copies follow
+    // this order (the boxes after Airplane.ma's polyExtrudeFace14 and the Robot scenes'
+    // polyExtrudeFace11 and 13 match only so); the new edges and side faces are taken in the
+    // same order, which no scene shows.
+    std::vector<int> order(faces);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return piece[size_t(a)] < piece[size_t(b)]; });
+    if (ours)
+        *ours = order != faces;
 
     std::vector<XVec3> world;
     XMatrix4 inverse;
@@ -303,7 +312,7 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     std::unordered_map<uint64_t, int> copyOf; // (piece, vertex) -> copy
     std::vector<int> copySource;
     std::vector<int> copyPiece;
-    for (int f : faces)
+    for (int f : order)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
         {
             const XPolyEdge& e = mesh.m_Edges[size_t(EdgeOf(mesh.m_FaceEdges[size_t(c)]))];
@@ -371,46 +380,85 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     struct XSide
     {
         int m_From, m_To, m_Face;
+        bool m_Inner; // an edge inside a piece: a copy for the cap, no side quad
     };
     std::vector<XSide> sides;
-    std::vector<char> outlineCorner(size_t(mesh.NumCorners()), 0);
-    for (int f : faces)
+    std::vector<char> innerSeen(size_t(E), 0), open(size_t(pieces), 0);
+    std::unordered_map<uint64_t, int> leaving; // (piece, vertex) -> outline corners starting there
+    for (int f : order)
         for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
+        {
+            const int next = c + 1 == end ? mesh.FaceBegin(f) : c + 1;
+            const XSide side{mesh.m_FaceVerts[size_t(c)], mesh.m_FaceVerts[size_t(next)], f, false};
             if (outline(f, c))
             {
-                outlineCorner[size_t(c)] = 1;
-                const int next = c + 1 == end ? mesh.FaceBegin(f) : c + 1;
-                sides.push_back({mesh.m_FaceVerts[size_t(c)], mesh.m_FaceVerts[size_t(next)], f});
+                // An outline through a vertex twice would give its one copy four sides.
+                if (++leaving[Key(piece[size_t(f)], side.m_From)] > 1 && s.m_Sides)
+                {
+                    reason = "the outline of a piece passes twice through vertex " + std::to_string(side.m_From) +
+                             ", which is not evaluated";
+                    return false;
+                }
+                open[size_t(piece[size_t(f)])] = 1;
+                sides.push_back(side);
             }
-
-    // Caps: inner edges follow their vertices; outline edges get copies, direction kept.
-    std::vector<char> innerDone(size_t(E), 0);
-    mesh.m_Points.insert(mesh.m_Points.end(), placed.begin(), placed.end());
-    for (int f : faces)
-        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
-        {
-            const int code = mesh.m_FaceEdges[size_t(c)], e = EdgeOf(code);
-            if (outlineCorner[size_t(c)])
+            else if (!innerSeen[size_t(EdgeOf(mesh.m_FaceEdges[size_t(c)]))])
             {
-                const XPolyEdge old = mesh.m_Edges[size_t(e)];
-                mesh.m_Edges.push_back({copy(f, old.m_From), copy(f, old.m_To), old.m_Smooth});
-                const int added = mesh.NumEdges() - 1;
-                mesh.m_FaceEdges[size_t(c)] = code >= 0 ? added : -added - 1;
-            }
-            else if (!innerDone[size_t(e)])
-            {
-                innerDone[size_t(e)] = 1;
-                XPolyEdge& inner = mesh.m_Edges[size_t(e)];
-                inner.m_From = copy(f, inner.m_From);
-                inner.m_To = copy(f, inner.m_To);
+                innerSeen[size_t(EdgeOf(mesh.m_FaceEdges[size_t(c)]))] = 1;
+                sides.push_back({side.m_From, side.m_To, f, true});
             }
         }
+
+    // A closed piece (a whole closed mesh) has no outline: its originals stay, under a shell
+    // of their own faces, appended in order and turned inwards (a chip-off makes none).
+    // Airplane V3.ma deletes faces 20..59 and 80..119 after extruding all 60 faces of a capped
+    // cylinder, and its polyTweak31 then moves all 84 vertices.
+    bool closed = false;
+    for (int p = 0; p < pieces && s.m_Sides; ++p)
+        closed = closed || !open[size_t(p)];
+    if (closed && !WithinLimit(mesh, corners, 3 * corners, corners + mesh.NumFaces(), 5 * corners, reason))
+        return false;
+    const std::vector<int> originalVerts = closed ? mesh.m_FaceVerts : std::vector<int>();
+
+    // Caps: their corners move to the copies; their edges come with the side quads. A chip-off,
+    // with no side quads, copies outline edges for its caps (direction kept) and moves inner
+    // edges with their vertices.
+    mesh.m_Points.insert(mesh.m_Points.end(), placed.begin(), placed.end());
+    if (!s.m_Sides)
+    {
+        std::vector<char> innerDone(size_t(E), 0);
+        for (int f : order)
+            for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
+            {
+                const int code = mesh.m_FaceEdges[size_t(c)], e = EdgeOf(code);
+                if (outline(f, c))
+                {
+                    const XPolyEdge old = mesh.m_Edges[size_t(e)];
+                    mesh.m_Edges.push_back({copy(f, old.m_From), copy(f, old.m_To), old.m_Smooth});
+                    const int added = mesh.NumEdges() - 1;
+                    mesh.m_FaceEdges[size_t(c)] = code >= 0 ? added : -added - 1;
+                }
+                else if (!innerDone[size_t(e)])
+                {
+                    innerDone[size_t(e)] = 1;
+                    XPolyEdge& inner = mesh.m_Edges[size_t(e)];
+                    inner.m_From = copy(f, inner.m_From);
+                    inner.m_To = copy(f, inner.m_To);
+                }
+            }
+    }
     for (int f : faces)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
             mesh.m_FaceVerts[size_t(c)] = copy(f, mesh.m_FaceVerts[size_t(c)]);
     Reindex(mesh);
 
-    // Side quads, each in the groups of the face it rises from.
+    // Side quads, each in the groups of the face it rises from. Each makes the rising edges it
+    // lacks, first at its first corner, then its cap edge in the direction of the edge it copies;
+    // an edge inside a piece gets its copy in the same turn of the corners, and the original
+    // goes. That is the numbering later rings and extrudes address (a ring round a box extruded
+    // at both ends lists each extrude's fifth and eighth new edges; a duplicate Maya saved after
+    // an extrude of two faces holds the copy of the edge between them). Rising edges run up from
+    // the base; no scene here tells their direction.
     const int firstNewEdge = E;
     if (!s.m_Sides)
     {
@@ -421,7 +469,19 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     for (const XSide& side : sides)
     {
         const int a = side.m_From, b = side.m_To;
-        const int quad = mesh.AddFace({a, b, copy(side.m_Face, b), copy(side.m_Face, a)}, true);
+        const int a2 = copy(side.m_Face, a), b2 = copy(side.m_Face, b);
+        if (side.m_Inner)
+        {
+            const XPolyEdge inner = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
+            mesh.m_Edges.push_back(inner.m_From == a ? XPolyEdge{a2, b2, inner.m_Smooth} : XPolyEdge{b2, a2, inner.m_Smooth});
+            continue;
+        }
+        for (int v : {a, b})
+            if (mesh.FindEdge(v, copy(side.m_Face, v)) < 0)
+                mesh.m_Edges.push_back({v, copy(side.m_Face, v), true});
+        const XPolyEdge base = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
+        mesh.m_Edges.push_back(base.m_From == a ? XPolyEdge{a2, b2, base.m_Smooth} : XPolyEdge{b2, a2, base.m_Smooth});
+        const int quad = mesh.AddFace({a, b, b2, a2}, true);
         if (quad < 0)
         {
             reason = "a side face would repeat a vertex";
@@ -431,6 +491,58 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
             if (std::binary_search(group.m_Faces.begin(), group.m_Faces.end(), side.m_Face))
                 group.m_Faces.push_back(quad);
     }
+    for (int f : faces)
+        for (int c = mesh.FaceBegin(f), end = mesh.FaceBegin(f + 1); c < end; ++c)
+        {
+            const int a = mesh.m_FaceVerts[size_t(c)];
+            const int b = mesh.m_FaceVerts[size_t(c + 1 == end ? mesh.FaceBegin(f) : c + 1)];
+            const int e = mesh.FindEdge(a, b);
+            mesh.m_FaceEdges[size_t(c)] = mesh.m_Edges[size_t(e)].m_From == a ? e : -e - 1;
+        }
+    // The edges inside pieces, copied to the caps, are gone; later edges move down.
+    int firstNew = firstNewEdge;
+    if (std::find(innerSeen.begin(), innerSeen.end(), 1) != innerSeen.end())
+    {
+        firstNew -= int(std::count(innerSeen.begin(), innerSeen.end(), 1));
+        mesh.RemoveUnused(false);
+    }
+
+    const int shellEdges = mesh.NumEdges();
+    for (int f : order)
+    {
+        if (!closed || open[size_t(piece[size_t(f)])])
+            continue;
+        // The first corner stays first; the rest run the other way.
+        const int begin = mesh.FaceBegin(f), n = mesh.FaceSize(f);
+        std::vector<int> verts;
+        std::vector<std::vector<int>> uvs(mesh.m_UVSets.size());
+        for (int k = 0; k < n; ++k)
+        {
+            const int c = begin + (n - k) % n;
+            verts.push_back(originalVerts[size_t(c)]);
+            for (size_t set = 0; set < uvs.size(); ++set)
+                uvs[set].push_back(mesh.m_UVSets[set].m_CornerUVs[size_t(c)]);
+        }
+        const int shell = mesh.AddFace(verts, true, uvs);
+        if (shell < 0)
+        {
+            reason = "a shell face would repeat a vertex";
+            return false;
+        }
+        // Each shell edge is as hard as the cap edge above it.
+        for (int k = 0; k < n; ++k)
+        {
+            const int a = verts[size_t(k)], b = verts[size_t((k + 1) % n)];
+            const int below = mesh.FindEdge(a, b), above = mesh.FindEdge(copy(f, a), copy(f, b));
+            if (below >= shellEdges && above >= 0)
+                mesh.m_Edges[size_t(below)].m_Smooth = mesh.m_Edges[size_t(above)].m_Smooth;
+        }
+        for (XFaceGroup& group : mesh.m_Groups)
+            if (std::binary_search(group.m_Faces.begin(), group.m_Faces.end(), f))
+                group.m_Faces.push_back(shell);
+    }
+    if (closed && ours)
+        *ours = true;
 
     // Originals only the pieces used are gone; later vertices move down.
     std::vector<char> used(mesh.m_Points.size(), 0), remove(mesh.m_Points.size(), 0);
@@ -447,7 +559,7 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
         }
     if (any)
         mesh.RemoveVertices(remove);
-    SmoothNewEdges(mesh, firstNewEdge, s.m_SmoothingAngle);
+    SmoothNewEdges(mesh, firstNew, shellEdges, s.m_SmoothingAngle);
     return true;
 }
 
@@ -549,7 +661,7 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
             if (std::binary_search(group.m_Faces.begin(), group.m_Faces.end(), faceOf[i]))
                 group.m_Faces.push_back(quad);
     }
-    SmoothNewEdges(mesh, E, s.m_SmoothingAngle);
+    SmoothNewEdges(mesh, E, mesh.NumEdges(), s.m_SmoothingAngle);
     return true;
 }
 
@@ -658,9 +770,14 @@ bool Extrude(XEvalContext& context, XPolyMesh& out, XComponentKind kind)
     if (!context.Ok() || !ReadSettings(context, s) || !CheckStoredBox(context, out))
         return false;
     std::string reason;
-    const bool ok = kind == XComponentKind::kFace ? ExtrudeFaces(out, items, s, reason)
+    bool ours = false;
+    const bool ok = kind == XComponentKind::kFace ? ExtrudeFaces(out, items, s, reason, &ours)
                                                   : ExtrudeEdges(out, items, s, reason);
-    return ok || context.Fail(reason);
+    if (!ok)
+        return context.Fail(reason);
+    if (ours)
+        MarkNumberedBy(out, context.Name());
+    return true;
 }
 
 std::string Box(const XVec3& lo, const XVec3& hi)
@@ -759,7 +876,14 @@ bool EvaluatePolyChipOff(XEvalContext& context, XPolyMesh& out)
     s.m_Sides = false;
     std::string reason;
     if (!duplicate)
-        return ExtrudeFaces(out, faces, s, reason) || context.Fail(reason);
+    {
+        bool ours = false;
+        if (!ExtrudeFaces(out, faces, s, reason, &ours))
+            return context.Fail(reason);
+        if (ours)
+            MarkNumberedBy(out, context.Name());
+        return true;
+    }
     if (faces.empty())
         return true;
 

@@ -26,10 +26,15 @@ struct XExtrudeSettings
 // Numbering, as the stored boxes and later tweaks of real scenes show it: every vertex of a
 // piece gets a copy, appended in the order the piece's faces (ascending) first reach it along
 // their edges, each edge giving its stored start before its end; the originals that only the
-// piece used are then removed and later vertices move down. Outline edges get copies for the
-// cap (their direction kept), then each side quad its two rising edges, in outline order.
+// piece used are then removed and later vertices move down. Then, corner by corner of the
+// faces in order, each outline edge's side quad makes the rising edges it lacks and its cap
+// edge (direction kept), each inner edge a copy for the cap; the inner originals go and later
+// edges move down. Pieces are taken in turn, in the order of their lowest faces. A closed
+// piece keeps its originals under a shell of its faces turned inwards, appended after the side
+// quads. ours (when given) tells whether some order of what was made is ours, not shown by any
+// scene: the new edges and faces of interleaved pieces, the shell's edges and corners.
 bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& settings,
-                  std::string& reason);
+                  std::string& reason, bool* ours = nullptr);
 
 // With m_Sides off (a chip-off) the same copies are made, outline edges the rest of the mesh no
 // longer uses go with the vertices only the pieces used, and no side quad is added.

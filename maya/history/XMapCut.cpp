@@ -1,5 +1,18 @@
 // polyMapCut: the UVs shared across the listed edges come apart, so that each side of a cut has
 // UVs of its own. Every corner keeps its UV's value; only ids are added.
+//
+// Maya's numbering, read from the Robot scenes' duplicates (shapes saved without history
+// beside the same mesh with it), which it gives at every corner of 17 cuts:
+// - the cut vertices are taken in the order they are met walking the listed edges from the
+//   last (highest) to the first, each edge's start before its end;
+// - at each vertex the corners are taken round it, each to the corner across its outgoing
+//   edge, starting at the corner that the vertex's highest edge enters (at a border vertex: at
+//   the start of its fan); per UV, the first piece keeps it and each later piece gets a new
+//   id, appended.
+// Of their vertices, 117 inside a fan and 4 at a border were held against it one by one, and 5
+// where the vertex already held two UVs and one of them came apart: none disagrees. Where a
+// vertex holds more UVs, or two that both come apart, or does not close one fan, no file shows
+// Maya's choice: such a cut is marked.
 #include "maya/history/XOperations.h"
 
 #include <map>
@@ -18,73 +31,123 @@ int Root(std::vector<int>& parent, int i)
         i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
     return i;
 }
+
+// The corners at one vertex in Maya's order round it; false when they do not make one fan.
+bool Rotation(const XPolyMesh& mesh, const std::vector<int>& corners, const std::vector<int>& previous,
+              std::vector<int>& rotation)
+{
+    // the corner across each corner's outgoing edge, and back
+    std::map<int, int> byIncoming, next, before;
+    for (int c : corners)
+        if (!byIncoming.emplace(EdgeOf(mesh.m_FaceEdges[size_t(previous[size_t(c)])]), c).second)
+            return false; // an edge of three faces
+    for (int c : corners)
+    {
+        auto it = byIncoming.find(EdgeOf(mesh.m_FaceEdges[size_t(c)]));
+        if (it != byIncoming.end() && it->second != c)
+            next[c] = it->second, before[it->second] = c;
+    }
+    int start = corners[0];
+    bool closed = false;
+    for (int c = start, steps = 0; next.count(c) && steps < int(corners.size()); ++steps)
+        if ((c = next[c]) == start)
+        {
+            closed = true;
+            break;
+        }
+    if (closed) // the corner that the vertex's highest edge enters
+        start = std::prev(byIncoming.end())->second;
+    else
+        for (size_t steps = 0; before.count(start) && steps < corners.size(); ++steps)
+            start = before[start];
+    rotation.assign(1, start);
+    for (int c = start; next.count(c) && next[c] != start && rotation.size() <= corners.size();)
+        rotation.push_back(c = next[c]);
+    return rotation.size() == corners.size();
+}
 } // namespace
 
-void CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
+bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
 {
     std::vector<char> cut(size_t(mesh.NumEdges()), 0);
-    std::vector<char> touched(size_t(mesh.NumPoints()), 0);
     for (int e : edges)
-    {
         cut[size_t(e)] = 1;
-        touched[size_t(mesh.m_Edges[size_t(e)].m_From)] = touched[size_t(mesh.m_Edges[size_t(e)].m_To)] = 1;
-    }
-    // The corners at each touched vertex.
+    std::vector<int> order;
+    std::vector<char> met(size_t(mesh.NumPoints()), 0);
+    for (size_t i = edges.size(); i-- > 0;)
+        for (int v : {mesh.m_Edges[size_t(edges[i])].m_From, mesh.m_Edges[size_t(edges[i])].m_To})
+            if (!met[size_t(v)])
+                met[size_t(v)] = 1, order.push_back(v);
     std::vector<std::vector<int>> at(size_t(mesh.NumPoints()));
-    for (int c = 0; c < mesh.NumCorners(); ++c)
-        if (touched[size_t(mesh.m_FaceVerts[size_t(c)])])
-            at[size_t(mesh.m_FaceVerts[size_t(c)])].push_back(c);
-    std::vector<int> face(size_t(mesh.NumCorners()));
+    std::vector<int> previous(size_t(mesh.NumCorners()));
     for (int f = 0; f < mesh.NumFaces(); ++f)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
-            face[size_t(c)] = f;
+        {
+            previous[size_t(c)] = c == mesh.FaceBegin(f) ? mesh.FaceBegin(f + 1) - 1 : c - 1;
+            if (met[size_t(mesh.m_FaceVerts[size_t(c)])])
+                at[size_t(mesh.m_FaceVerts[size_t(c)])].push_back(c);
+        }
 
     XPolyUVSet& uvs = mesh.m_UVSets[size_t(set)];
-    for (size_t v = 0; v < at.size(); ++v)
+    bool shown = true;
+    std::vector<int> rotation, piece;
+    for (int v : order)
     {
-        const std::vector<int>& corners = at[v];
+        const std::vector<int>& corners = at[size_t(v)];
         if (corners.size() < 2)
             continue;
-        // Corners of one UV meeting across an edge at v are one piece of that UV: before the
-        // cut over every edge, after it over the uncut ones only.
-        std::vector<int> before(corners.size()), after(corners.size());
-        std::iota(before.begin(), before.end(), 0);
-        std::iota(after.begin(), after.end(), 0);
-        std::map<int, int> firstAtEdge; // edge -> first corner (position in corners) touching it
-        for (size_t k = 0; k < corners.size(); ++k)
+        if (!Rotation(mesh, corners, previous, rotation))
         {
-            const int c = corners[k], f = face[size_t(c)];
-            const int previous = c == mesh.FaceBegin(f) ? mesh.FaceBegin(f + 1) - 1 : c - 1;
-            for (int e : {EdgeOf(mesh.m_FaceEdges[size_t(c)]), EdgeOf(mesh.m_FaceEdges[size_t(previous)])})
-            {
-                auto found = firstAtEdge.emplace(e, int(k));
-                const int other = found.first->second;
-                if (found.second || uvs.m_CornerUVs[size_t(c)] < 0 ||
-                    uvs.m_CornerUVs[size_t(c)] != uvs.m_CornerUVs[size_t(corners[size_t(other)])])
-                    continue;
-                before[size_t(Root(before, int(k)))] = Root(before, other);
-                if (!cut[size_t(e)])
-                    after[size_t(Root(after, int(k)))] = Root(after, other);
-            }
+            // Not one fan: each corner's piece by the corners beside it along uncut edges, in
+            // corner order. Correct pieces, ids in an order of ours.
+            rotation = corners;
+            shown = false;
         }
-        // The first piece of a UV keeps its id, the others get copies of it, appended.
-        std::map<std::pair<int, int>, int> idOf; // (piece before, piece after) -> id
-        std::map<int, int> firstAfter;           // piece before -> its first piece after
-        for (size_t k = 0; k < corners.size(); ++k)
+        // Pieces: corners of one UV joined across an uncut edge, each to the corner after it.
+        const size_t n = rotation.size();
+        piece.resize(n);
+        std::iota(piece.begin(), piece.end(), 0);
+        std::multimap<int, size_t> byIncoming; // edge -> places of the corners it enters
+        for (size_t k = 0; k < n; ++k)
+            byIncoming.emplace(EdgeOf(mesh.m_FaceEdges[size_t(previous[size_t(rotation[k])])]), k);
+        for (size_t k = 0; k < n; ++k)
         {
-            int& uv = uvs.m_CornerUVs[size_t(corners[k])];
+            const int c = rotation[k], e = EdgeOf(mesh.m_FaceEdges[size_t(c)]);
+            if (cut[size_t(e)] || uvs.m_CornerUVs[size_t(c)] < 0)
+                continue;
+            for (auto [it, end] = byIncoming.equal_range(e); it != end; ++it)
+                if (it->second != k &&
+                    uvs.m_CornerUVs[size_t(rotation[it->second])] == uvs.m_CornerUVs[size_t(c)])
+                    piece[size_t(Root(piece, int(it->second)))] = Root(piece, int(k));
+        }
+        // Per UV: the first piece round the vertex keeps it, later ones get new ids in turn.
+        std::map<int, int> keeper, made; // UV -> its keeping piece; piece -> its new id
+        int uvsHere = 0, pieces = 0;
+        for (size_t k = 0; k < n; ++k)
+        {
+            int& uv = uvs.m_CornerUVs[size_t(rotation[k])];
             if (uv < 0)
+            {
+                ++uvsHere; // a corner without a UV counts as one more
                 continue;
-            const int b = Root(before, int(k)), a = Root(after, int(k));
-            const int keeper = firstAfter.emplace(b, a).first->second;
-            if (a == keeper)
+            }
+            const int p = Root(piece, int(k));
+            auto kept = keeper.emplace(uv, p);
+            uvsHere += kept.second;
+            if (kept.first->second == p)
                 continue;
-            auto made = idOf.emplace(std::make_pair(b, a), int(uvs.m_UVs.size()));
-            if (made.second)
+            auto copy = made.emplace(p, int(uvs.m_UVs.size()));
+            if (copy.second)
+            {
                 uvs.m_UVs.push_back(uvs.m_UVs[size_t(uv)]);
-            uv = made.first->second;
+                ++pieces;
+            }
+            uv = copy.first->second;
         }
+        if (uvsHere > 2 || (uvsHere == 2 && pieces > 1))
+            shown = false;
     }
+    return shown;
 }
 
 bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out)
@@ -96,11 +159,7 @@ bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out)
     context.Components({"ics", "inputComponents"}, XComponentKind::kEdge, out.NumEdges(), edges);
     if (!context.Ok())
         return false;
-    const size_t before = out.m_UVSets[size_t(set)].m_UVs.size();
-    CutUVs(out, set, edges);
-    // Maya's order of the new ids is not shown by any file here: the values are exact, the ids
-    // may not be addressed.
-    if (out.m_UVSets[size_t(set)].m_UVs.size() != before)
+    if (!CutUVs(out, set, edges))
         out.m_UVSets[size_t(set)].m_IdsNumberedBy = context.Name();
     return true;
 }

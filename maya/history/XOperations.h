@@ -45,6 +45,12 @@ bool EvaluatePolyCloseBorder(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyPipe(XEvalContext& context, XPolyMesh& out);
 // XDeleteComponent.cpp
 bool EvaluateDeleteComponent(XEvalContext& context, XPolyMesh& out);
+// Merges the faces on both sides of each edge (ascending, in range), each merged face in place
+// of its lowest; the edges go, and so do the candidate vertices (by index) left without an edge
+// or winged between just two. False with a reason, mesh in no state to use, where the faces
+// merged have no one outline.
+bool MergeAcrossEdges(XPolyMesh& mesh, const std::vector<int>& edges, std::vector<char> candidate,
+                      std::string& reason);
 // XPolyUnite.cpp
 bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out);
 // XPolySeparate.cpp
@@ -56,8 +62,9 @@ bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out);
 // XMapCut.cpp
 bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out);
-// The UVs of set shared across the edges come apart at both ends of each; new ids are appended.
-void CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
+// The UVs of set shared across the edges come apart at both ends of each; new ids are appended
+// in Maya's order. False when the cut met a vertex whose numbering no file shows.
+bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
 // XProjection.cpp
 // Rows are the axes of a frame turned by r (radians) in Maya's XYZ order, row vectors:
 // p * Rx * Ry * Rz.
@@ -69,6 +76,9 @@ bool EvaluatePolyLayoutUV(XEvalContext& context, XPolyMesh& out);
 // The UV shells of the faces in set packed into the square by the node's layout attributes
 // (l, sc, ps, se, fr, rbf); the set is marked when they moved.
 bool LayOutShells(XEvalContext& context, XPolyMesh& out, int set, const std::vector<int>& faces);
+// XMapSew.cpp
+bool EvaluatePolyMapSew(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMapSewMove(XEvalContext& context, XPolyMesh& out);
 // XMirror.cpp
 bool EvaluatePolyMirror(XEvalContext& context, XPolyMesh& out);
 // XAppend.cpp
@@ -92,3 +102,24 @@ bool EvaluatePolyChipOff(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out);
 // XBridge.cpp
 bool EvaluatePolyBridgeEdge(XEvalContext& context, XPolyMesh& out);
+// XSplitEdge.cpp
+bool EvaluatePolySplitEdge(XEvalContext& context, XPolyMesh& out);
+// Faces on either side of each listed edge (in range) stop sharing it; border edges are left.
+// ours tells that the new numbering rests on a rule no scene here shows (branches, several
+// chains, several new vertices at one). False with a reason, the mesh in no state to use, when
+// the result is unsound.
+bool SplitEdges(XPolyMesh& mesh, const std::vector<int>& edges, bool& ours, std::string& reason);
+// XSewEdge.cpp
+bool EvaluatePolySewEdge(XEvalContext& context, XPolyMesh& out);
+// XSplitVert.cpp
+bool EvaluatePolySplitVert(XEvalContext& context, XPolyMesh& out);
+// XCreatorRound.cpp
+bool EvaluatePolyPrism(XEvalContext& context, XPolyMesh& out);
+// XTriangulate.cpp
+bool EvaluatePolyTriangulate(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyQuad(XEvalContext& context, XPolyMesh& out);
+// XBoolean.cpp (polyBoolOp, polyCBoolOp, polyBoolean)
+bool EvaluatePolyBoolOp(XEvalContext& context, XPolyMesh& out);
+// XDeformers.cpp
+bool EvaluateCluster(XEvalContext& context, XPolyMesh& out);
+bool EvaluateSoftMod(XEvalContext& context, XPolyMesh& out);

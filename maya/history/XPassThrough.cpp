@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <numeric>
 
 namespace
 {
@@ -120,7 +122,20 @@ bool EvaluateGroupParts(XEvalContext& context, XPolyMesh& out)
         return false;
     std::vector<int> faces;
     bool found = false;
-    context.Components({"ic", "inputComponents"}, XComponentKind::kFace, out.NumFaces(), faces, &found);
+    // Right after a polySeparate piece Maya may keep the whole input's list, f[0:n-1] over more
+    // faces than the piece has: it names every face of the piece.
+    std::vector<std::string> items;
+    XHistoryGraph::Node source = context.Graph().Source(context.Node(), "ig", nullptr);
+    int last = -1;
+    if (source && context.Graph().Type(source) == "polySeparate" && context.Graph().Strings(context.Node(), "ic", items) &&
+        items.size() == 1 && std::sscanf(items[0].c_str(), "f[0:%d]", &last) == 1 && last >= out.NumFaces())
+    {
+        faces.resize(size_t(out.NumFaces()));
+        std::iota(faces.begin(), faces.end(), 0);
+        found = true;
+    }
+    else
+        context.Components({"ic", "inputComponents"}, XComponentKind::kFace, out.NumFaces(), faces, &found);
     if (!context.Ok())
         return false;
     // Deformer sets list vertices ("vtx[*]"): no object group of faces to keep.

@@ -58,6 +58,8 @@ class XPolyMesh
     // (a boolean, whose numbering no file can show); empty while they are Maya's. Such a mesh is
     // right as a shape, but nothing later may address its components by index.
     std::string m_NumberedBy;
+    // As m_NumberedBy for the edges alone, where the points and faces are shown to be Maya's.
+    std::string m_EdgesNumberedBy;
 
     int NumPoints() const { return int(m_Points.size()); }
     int NumEdges() const { return int(m_Edges.size()); }

@@ -2,6 +2,7 @@
 // projection manipulator's frame. The geometry passes through untouched.
 #include "maya/history/XOperations.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -60,9 +61,17 @@ bool ReadFrame(XEvalContext& context, XProjectionFrame& frame)
     return true;
 }
 
-// Gives the listed faces new UVs, uv(point index) each: one per distinct vertex in first-use
-// order, after the set's own; then UVs no corner uses go. No file shows Maya's numbering, so
-// the set is marked.
+// Gives the listed faces new UVs, uv(point index) each: one per distinct vertex in the order
+// the faces' corners first use it, after the set's own; then the UVs no corner uses any more go.
+// This is Maya's numbering: duplicates saved without history in the Robot scenes hold the same
+// id at every corner (990 corners through four projections, three of them after UVs of the
+// set's own; 460 and 580 through whole-mesh ones; 17 cuts after one), and over the samples'
+// polyTweakUVs that follow a projection, numbering by vertex instead tears what the tweak moves
+// at 52 nodes and mends none. Where the projection leaves UVs unused, keeping them puts 4 tweaks
+// (Ship.ma, EnterpriseUVmappingwip*.ma) wholly on unused ids; there no UV of the set's own was
+// left, so the ids are all this node's. Where some are left and ids close up over the freed
+// ones, no file decides how (closing up in order and new ids first each win at about a dozen
+// tweaks, none of them fitting well), so the set is marked.
 template <class F>
 void Project(XEvalContext& context, XPolyMesh& mesh, int set, const std::vector<int>& faces, F uv)
 {
@@ -79,8 +88,17 @@ void Project(XEvalContext& context, XPolyMesh& mesh, int set, const std::vector<
             }
             uvs.m_CornerUVs[size_t(c)] = made[size_t(v)];
         }
-    mesh.RemoveUnusedUVs(set);
-    mesh.m_UVSets[size_t(set)].m_IdsNumberedBy = context.Name();
+    XIndexMap uvMap;
+    const size_t before =
+        uvs.m_UVs.size() - size_t(std::count_if(made.begin(), made.end(), [](int id) { return id >= 0; }));
+    mesh.RemoveUnusedUVs(set, &uvMap);
+    XPolyUVSet& result = mesh.m_UVSets[size_t(set)];
+    // When none of the set's own UVs is left, every id is this node's.
+    if (std::find_if(uvMap.begin(), uvMap.begin() + long(before), [](int id) { return id >= 0; }) ==
+        uvMap.begin() + long(before))
+        result.m_IdsNumberedBy.clear();
+    else if (std::find(uvMap.begin(), uvMap.end(), -1) != uvMap.end() && result.m_IdsNumberedBy.empty())
+        result.m_IdsNumberedBy = context.Name();
 }
 
 } // namespace

@@ -39,6 +39,8 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyMapCut", {{"ip", K::kMesh}}, EvaluatePolyMapCut},
     {"polyPlanarProj", {{"ip", K::kMesh}, {"ix", K::kMatrix}}, EvaluatePolyPlanarProj},
     {"polyLayoutUV", {{"ip", K::kMesh}}, EvaluatePolyLayoutUV},
+    {"polyMapSew", {{"ip", K::kMesh}}, EvaluatePolyMapSew},
+    {"polyMapSewMove", {{"ip", K::kMesh}}, EvaluatePolyMapSewMove},
     // modelling operations
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},
@@ -59,6 +61,19 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyChipOff", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyChipOff},
     {"polyBevel3", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyBevel3},
     {"polyBridgeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyBridgeEdge},
+    {"polySplitEdge", {{"ip", K::kMesh}}, EvaluatePolySplitEdge},
+    {"polySewEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySewEdge},
+    {"polySplitVert", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitVert},
+    // triangles and quads, and the creators no scene here holds
+    {"polyTriangulate", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyTriangulate},
+    {"polyQuad", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyQuad},
+    {"polyPrism", {}, EvaluatePolyPrism},
+    // booleans and deformers
+    {"polyBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
+    {"polyCBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
+    {"polyBoolean", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
+    {"cluster", {{"ip[0].ig", K::kMesh}, {"ma", K::kMatrix}}, EvaluateCluster},
+    {"softMod", {{"ip[0].ig", K::kMesh}, {"ma", K::kMatrix}}, EvaluateSoftMod},
 };
 } // namespace
 

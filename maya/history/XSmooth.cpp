@@ -4,7 +4,7 @@
 // order; the edges as the faces first reach them, turned (below). Some faces: old points, edges
 // and faces keep their ids; each selected face adds its point and its edges' new points, its
 // first child takes its place and the others are appended. Edges of the second form follow the
-// edge split's rule; no file shows them.
+// edge split's rule; no file shows them, so they are marked as ours.
 #include "maya/history/XOperations.h"
 
 #include <algorithm>
@@ -477,5 +477,7 @@ bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out)
     // first (ovf) and the older polySmooth are numbered by the same rules, unconfirmed.
     if ((rules.m_Whole && (type != 2 || !allQuads || facesFirst)) || context.Type() == "polySmooth")
         MarkNumberedBy(out, context.Name());
+    else if (!rules.m_Whole && out.m_EdgesNumberedBy.empty())
+        out.m_EdgesNumberedBy = context.Name();
     return true;
 }

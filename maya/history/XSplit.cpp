@@ -48,8 +48,8 @@ bool EvaluatePolySplit(XEvalContext& in, XPolyMesh& out)
         return in.Fail("clean2Verts, detachEdges and insertWithEdgeFlow are not evaluated");
     const double maxAngle = in.Real({"sma", "smoothingAngle", XUnit::kAngle}, 0);
     std::map<int, XVec3> weights, descriptors;
-    in.Offsets({"e", "edge"}, weights);
-    in.Offsets({"d", "descriptor"}, descriptors);
+    in.Offsets({"e", "edge"}, weights, XComponentKind::kEdge);
+    in.Offsets({"d", "descriptor"}, descriptors, XComponentKind::kEdge); // names edges by index
     if (!in.Ok())
         return false;
     if (weights.size() != descriptors.size() || weights.empty())

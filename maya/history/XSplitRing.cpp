@@ -3,8 +3,10 @@
 // walk starts at the root edge into the quad that uses it forwards; the weight is measured from
 // the root edge's first vertex, carried across each quad to the matching end of the next edge;
 // the root edge is split first, then each further edge followed by the cut of the quad before
-// it, and the quad that closes the ring is cut last. Open rings, absolute weights and the
-// multi-loop split type are not evaluated: no scene here shows their numbering.
+// it, and the quad that closes the ring is cut last. An open ring (one that ends at a border or
+// a face other than a quad) is walked the same way from its end behind the root. Absolute
+// weights (ab, split type 1) and several evenly spaced loops are not evaluated: no scene here
+// sets the first or shows the numbering of the second.
 #include "maya/history/XOperations.h"
 
 #include <algorithm>
@@ -13,9 +15,6 @@
 
 namespace
 {
-
-// 0: open rings refused; 1: root first, then forwards, then backwards from the root.
-const int kOpenRings = 0;
 
 const double kDegree = 3.14159265358979323846 / 180;
 
@@ -56,9 +55,10 @@ void Across(const XPolyMesh& mesh, int f, int e, int start, int& opposite, int& 
     oppositeStart = mesh.m_FaceVerts[size_t(begin + (ck == start ? (k + 3) % 4 : (k + 2) % 4))];
 }
 
-// Walks the ring from the root: into the quad that uses it forwards and on until the ring closes
-// or ends, then, when it ends, the other way from the root. Gives the edges in the order they
-// are split and the quads in the order they are cut.
+// Walks the ring from the root into the quad that uses it forwards and on until the ring closes
+// or ends. An open ring is then walked the same way from its end behind the root, as the edges
+// later rings list show. Gives the edges in the order they are split and the quads in the order
+// they are cut.
 bool Walk(const XPolyMesh& mesh, const std::vector<int>& edges, int root, std::vector<XRingStep>& steps,
           std::vector<XRingCut>& cuts, std::string& reason)
 {
@@ -90,25 +90,24 @@ bool Walk(const XPolyMesh& mesh, const std::vector<int>& edges, int root, std::v
                 }
             }
     };
-    steps.push_back({root, mesh.m_Edges[size_t(root)].m_From, -1});
+    // One way from the root: each step's quad is the one crossed to reach it. closed when the
+    // walk comes back to the root.
+    const XRingStep first{root, mesh.m_Edges[size_t(root)].m_From, -1};
     seen[size_t(root)] = 1;
-    // One way from the root; true when it comes back to it.
-    auto go = [&](bool forward, bool& closed) {
-        int from = 0; // the step walked from
+    auto go = [&](bool forward, std::vector<XRingStep>& leg, bool& closed, int& closing) {
         closed = false;
-        for (;;)
+        for (XRingStep at = first;;)
         {
-            const int e = steps[size_t(from)].m_Edge, start = steps[size_t(from)].m_Start;
             int f;
-            next(e, start, forward && from == 0, f);
+            next(at.m_Edge, at.m_Start, forward && at.m_Edge == root, f);
             if (f < 0)
                 return true;
             used[size_t(f)] = 1;
             int opposite, oppositeStart;
-            Across(mesh, f, e, start, opposite, oppositeStart);
+            Across(mesh, f, at.m_Edge, at.m_Start, opposite, oppositeStart);
             if (opposite == root)
             {
-                cuts.push_back({f, from, 0});
+                closing = f;
                 closed = true;
                 return true;
             }
@@ -118,27 +117,32 @@ bool Walk(const XPolyMesh& mesh, const std::vector<int>& edges, int root, std::v
                 return false;
             }
             seen[size_t(opposite)] = 1;
-            steps.push_back({opposite, oppositeStart, f});
-            cuts.push_back({f, from, int(steps.size()) - 1});
-            from = int(steps.size()) - 1;
+            at = {opposite, oppositeStart, f};
+            leg.push_back(at);
         }
     };
-    bool closed = false;
-    if (!go(true, closed))
+    std::vector<XRingStep> ahead, behind;
+    bool closed = false, again = false;
+    int closing = -1;
+    if (!go(true, ahead, closed, closing) || (!closed && !go(false, behind, again, closing)))
         return false;
-    if (!closed)
+    // Behind the root, each step's quad joins it to the step after it in the walk.
+    for (size_t i = behind.size(); i-- > 0;)
     {
-        if (kOpenRings == 0)
-        {
-            reason = "the edges do not close a ring of quads (an open ring is not evaluated)";
-            return false;
-        }
-        const size_t forwardSteps = steps.size();
-        bool again = false;
-        if (!go(false, again))
-            return false;
-        (void)forwardSteps;
+        steps.push_back(behind[i]);
+        if (i + 1 < behind.size())
+            cuts.push_back({behind[i + 1].m_Face, int(steps.size()) - 2, int(steps.size()) - 1});
     }
+    steps.push_back(first);
+    if (!behind.empty())
+        cuts.push_back({behind[0].m_Face, int(steps.size()) - 2, int(steps.size()) - 1});
+    for (const XRingStep& step : ahead)
+    {
+        steps.push_back(step);
+        cuts.push_back({step.m_Face, int(steps.size()) - 2, int(steps.size()) - 1});
+    }
+    if (closed)
+        cuts.push_back({closing, int(steps.size()) - 1, 0});
     if (steps.size() != edges.size())
     {
         reason = "the edges listed are not one ring of quads";
@@ -349,13 +353,19 @@ bool EvaluatePolySplitRing(XEvalContext& in, XPolyMesh& out)
 {
     if (!in.Input("ip", out))
         return false;
-    if (in.Has({"stp", "splitType"}))
-        return in.Fail("splitType (stp) is not evaluated", "stp");
+    const long long type = in.Count({"stp", "splitType"}, 0, 0, 2);
+    const long long divisions = in.Count({"div", "divisions"}, 1, 1);
+    if (in.Ok() && (type == 1 || (type == 2 && divisions != 1)))
+        return in.Fail("splitType (stp) " + std::to_string(type) + (type == 2 ? " with several divisions" : "") +
+                           " is not evaluated",
+                       "stp");
     if (in.Flag({"ab", "absoluteWeight"}, false))
         return in.Fail("absoluteWeight (ab) is not evaluated", "ab");
     if (in.Flag({"ief", "insertWithEdgeFlow"}, false) || in.Flag({"epc", "enableProfileCurve"}, false))
         return in.Fail("edge flow and profile curves are not evaluated");
-    const double weight = in.Real({"wt", "weight"}, 0.5);
+    // Split type 2 spaces its loops evenly along the ring and ignores the weight: with one
+    // division the loop runs through the middle, as the extrude after such a ring shows.
+    const double weight = type == 2 ? 0.5 : in.Real({"wt", "weight"}, 0.5);
     const long long root = in.Count({"re", "rootEdge"}, -1, -1, kMaxHistoryElements);
     const double maxAngle = in.Real({"sma", "smoothingAngle", XUnit::kAngle}, 30 * kDegree);
     std::vector<int> edges;

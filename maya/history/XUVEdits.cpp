@@ -3,6 +3,8 @@
 #include "maya/history/XOperations.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 // The set named by uvSetName (uvs), else the current one; -1 with a fault when it is missing.
 int UVSetOf(XEvalContext& context, const XPolyMesh& mesh)
@@ -20,6 +22,24 @@ int UVSetOf(XEvalContext& context, const XPolyMesh& mesh)
     return set;
 }
 
+namespace
+{
+// Every id of a set of count UVs moved by one offset (to single precision): the same move
+// whatever the numbering, so it may follow ids numbered by a rule of ours.
+bool MovesAllAlike(const std::map<int, XVec3>& offsets, size_t count)
+{
+    if (offsets.size() != count || offsets.begin()->first != 0 ||
+        std::prev(offsets.end())->first != int(count) - 1)
+        return false;
+    const XVec3& first = offsets.begin()->second;
+    for (const auto& [id, offset] : offsets)
+        for (size_t k = 0; k < 2; ++k)
+            if (std::fabs(offset[k] - first[k]) > 1e-6 * std::max(1.0, std::fabs(first[k])))
+                return false;
+    return true;
+}
+} // namespace
+
 bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out)
 {
     if (!context.Input("ip", out))
@@ -27,7 +47,8 @@ bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out)
     const int set = UVSetOf(context, out);
     std::map<int, XVec3> offsets;
     context.Offsets({"uvtk", "uvTweak"}, offsets);
-    if (context.Ok() && !offsets.empty() && !out.m_UVSets[size_t(set)].m_IdsNumberedBy.empty())
+    if (context.Ok() && !offsets.empty() && !out.m_UVSets[size_t(set)].m_IdsNumberedBy.empty() &&
+        !MovesAllAlike(offsets, out.m_UVSets[size_t(set)].m_UVs.size()))
         context.Fail("moves UVs by id, and " + out.m_UVSets[size_t(set)].m_IdsNumberedBy +
                      " numbered them by a rule not shown to be Maya's");
     if (!context.Ok())
@@ -57,12 +78,17 @@ bool EvaluatePolyMapDel(XEvalContext& context, XPolyMesh& out)
         for (int c = out.FaceBegin(f); c < out.FaceBegin(f + 1); ++c)
             corners[size_t(c)] = -1;
     // UVs no face uses any more go, the rest close up in order. No scene here shows that order
-    // (none addresses UV ids after a polyMapDel that frees some); every corner keeps its UV
-    // either way, but later nodes may not address the ids.
+    // (none addresses UV ids after a polyMapDel that moves some); every corner keeps its UV
+    // either way, but later nodes may not address the ids once one has moved. Freeing only
+    // the last ids, or all of them, moves none.
     XIndexMap uvMap;
     out.RemoveUnusedUVs(set, &uvMap);
-    if (std::find(uvMap.begin(), uvMap.end(), -1) != uvMap.end())
-        out.m_UVSets[size_t(set)].m_IdsNumberedBy = context.Name();
+    for (size_t id = 0; id < uvMap.size(); ++id)
+        if (uvMap[id] >= 0 && uvMap[id] != int(id))
+        {
+            out.m_UVSets[size_t(set)].m_IdsNumberedBy = context.Name();
+            break;
+        }
     return true;
 }
 

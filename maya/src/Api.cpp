@@ -698,11 +698,12 @@ void PerCorner(const XMeshData& mesh, const std::vector<int>& corners, MIntArray
 {
     const int polygons = mesh.numPolygons();
     counts.setLength(unsigned(polygons));
-    list.setLength(unsigned(mesh.m_CornerVertex.size()));
     for (int f = 0; f < polygons; ++f)
         counts[unsigned(f)] = mesh.m_FaceStart[f + 1] - mesh.m_FaceStart[f];
-    for (size_t c = 0; c < corners.size() && c < mesh.m_CornerVertex.size(); ++c)
-        list[unsigned(c)] = corners[c];
+    // every corner's id, and 0 for those the mesh has none of
+    const size_t given = std::min(corners.size(), mesh.m_CornerVertex.size());
+    list.assign(corners.data(), corners.data() + given);
+    list.setLength(unsigned(mesh.m_CornerVertex.size()));
 }
 } // namespace
 

@@ -118,12 +118,14 @@ class XSceneGraph : public XHistoryGraph
 
     bool WorldMatrix(Node node, const std::string& plug, XMatrix4& out) const override
     {
-        long instance = plug == "wm" ? 0 : ElementOf(plug, "wm[");
+        // "pm" (parentMatrix) is the same walk without the node's own matrix.
+        const bool parentOnly = plug == "pm" || plug.compare(0, 3, "pm[") == 0;
+        long instance = plug == "wm" || plug == "pm" ? 0 : ElementOf(plug, parentOnly ? "pm[" : "wm[");
         const XNode* n = &At(node);
         if (instance < 0 || !n->m_Type->m_Dag)
             return false;
         // Row vectors: the node's own matrix first, then each parent's outwards.
-        MMatrix m = n->hasFn(MFn::kTransform) ? XLocalMatrix(*n) : MMatrix();
+        MMatrix m = n->hasFn(MFn::kTransform) && !parentOnly ? XLocalMatrix(*n) : MMatrix();
         const XNode* parent =
             static_cast<size_t>(instance) < n->m_Parents.size() ? n->m_Parents[instance] : nullptr;
         for (int depth = 0; parent && depth < 10000; ++depth)

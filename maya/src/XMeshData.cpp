@@ -24,7 +24,9 @@ namespace
 // An integral value in [0, limit), or -1.
 int Index(double value, size_t limit)
 {
-    if (!(value >= 0.0) || value >= static_cast<double>(limit) || value != std::floor(value))
+    // in range first, so that the cast is defined
+    if (!(value >= 0.0) || value >= static_cast<double>(limit) ||
+        static_cast<double>(static_cast<long>(value)) != value)
         return -1;
     return static_cast<int>(value);
 }
@@ -71,10 +73,6 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
 {
     const int corners = static_cast<int>(data.m_CornerVertex.size());
     const int faces = data.numPolygons();
-    std::vector<int> cornerFace(corners);
-    for (int f = 0; f < faces; ++f)
-        for (int c = data.m_FaceStart[f]; c < data.m_FaceStart[f + 1]; ++c)
-            cornerFace[c] = f;
     auto isLocked = [&](int c) { return !locked.empty() && locked[3 * c] < 1e19f; };
 
     // Face normals by Newell's method: their length is twice the area, so sums weigh by area.
@@ -93,58 +91,64 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
         }
     }
 
-    // Corners of one vertex on either side of a soft edge fall in one group.
+    // Corners of one vertex on either side of a soft edge fall in one group. Each edge keeps
+    // the first corner it leaves and the corner after that one, for its second use.
     std::vector<int> parent(corners);
     std::iota(parent.begin(), parent.end(), 0);
-    std::vector<int> firstUse(softEdge.size(), -1);
-    for (int c = 0; c < corners; ++c)
+    std::vector<int> firstUse(2 * softEdge.size(), -1);
+    for (int f = 0; f < faces; ++f)
     {
-        const int e = cornerEdge[c];
-        if (e < 0 || !softEdge[e])
-            continue;
-        if (firstUse[e] < 0)
+        const int begin = data.m_FaceStart[f], end = data.m_FaceStart[f + 1];
+        for (int c = begin; c < end; ++c)
         {
-            firstUse[e] = c;
-            continue;
+            const int e = cornerEdge[c];
+            if (e < 0 || !softEdge[e])
+                continue;
+            const int next = c + 1 < end ? c + 1 : begin;
+            if (firstUse[2 * e] < 0)
+            {
+                firstUse[2 * e] = c;
+                firstUse[2 * e + 1] = next;
+                continue;
+            }
+            const int a0 = firstUse[2 * e], a1 = firstUse[2 * e + 1];
+            const int b0 = c, b1 = next;
+            const bool same = data.m_CornerVertex[a0] == data.m_CornerVertex[b0];
+            const int pairs[2][2] = {{a0, same ? b0 : b1}, {a1, same ? b1 : b0}};
+            for (const auto& pair : pairs)
+                if (!isLocked(pair[0]) && !isLocked(pair[1]) &&
+                    data.m_CornerVertex[pair[0]] == data.m_CornerVertex[pair[1]])
+                    Union(parent, pair[0], pair[1]);
         }
-        auto nextCorner = [&](int k) {
-            const int f = cornerFace[k];
-            return k + 1 < data.m_FaceStart[f + 1] ? k + 1 : data.m_FaceStart[f];
-        };
-        const int a0 = firstUse[e], a1 = nextCorner(a0);
-        const int b0 = c, b1 = nextCorner(c);
-        const bool same = data.m_CornerVertex[a0] == data.m_CornerVertex[b0];
-        const int pairs[2][2] = {{a0, same ? b0 : b1}, {a1, same ? b1 : b0}};
-        for (const auto& pair : pairs)
-            if (!isLocked(pair[0]) && !isLocked(pair[1]) &&
-                data.m_CornerVertex[pair[0]] == data.m_CornerVertex[pair[1]])
-                Union(parent, pair[0], pair[1]);
     }
 
-    // Number the groups by their first corner; sum the face normals of each group.
+    // Number the groups by their first corner, which is the root Union leaves (the smallest);
+    // sum the face normals of each group.
     data.m_CornerNormal.assign(corners, -1);
-    std::vector<int> groupId(corners, -1);
     std::vector<double> sums;
-    for (int c = 0; c < corners; ++c)
-    {
-        const int root = Find(parent, c);
-        if (groupId[root] < 0)
+    sums.reserve(static_cast<size_t>(3 * data.numVertices()));
+    for (int f = 0; f < faces; ++f)
+        for (int c = data.m_FaceStart[f]; c < data.m_FaceStart[f + 1]; ++c)
         {
-            groupId[root] = static_cast<int>(sums.size() / 3);
-            sums.insert(sums.end(), {0.0, 0.0, 0.0});
+            const int root = Find(parent, c);
+            if (root == c)
+            {
+                data.m_CornerNormal[c] = static_cast<int>(sums.size() / 3);
+                sums.insert(sums.end(), {0.0, 0.0, 0.0});
+            }
+            else
+                data.m_CornerNormal[c] = data.m_CornerNormal[root];
+            const int id = data.m_CornerNormal[c];
+            if (isLocked(c))
+            {
+                sums[3 * id] = locked[3 * c];
+                sums[3 * id + 1] = locked[3 * c + 1];
+                sums[3 * id + 2] = locked[3 * c + 2];
+            }
+            else
+                for (int k = 0; k < 3; ++k)
+                    sums[3 * id + k] += faceNormal[3 * f + k];
         }
-        const int id = groupId[root];
-        data.m_CornerNormal[c] = id;
-        if (isLocked(c))
-        {
-            sums[3 * id] = locked[3 * c];
-            sums[3 * id + 1] = locked[3 * c + 1];
-            sums[3 * id + 2] = locked[3 * c + 2];
-        }
-        else
-            for (int k = 0; k < 3; ++k)
-                sums[3 * id + k] += faceNormal[3 * cornerFace[c] + k];
-    }
     data.m_Normals.resize(sums.size());
     for (size_t n = 0; n < sums.size(); n += 3)
     {
@@ -222,7 +226,7 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
 
     // UV sets: the current one from cuvs, else the first
     const std::set<int> setIndices = UVSetIndices(mesh);
-    std::map<int, int> setPosition;
+    std::vector<int> setPosition(setIndices.empty() ? 0 : static_cast<size_t>(*setIndices.rbegin()) + 1, -1);
     for (int k : setIndices)
     {
         XUVSet set;
@@ -235,6 +239,8 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
                 reason = "UV elements of set " + set.m_Name + " do not hold 2 numbers";
                 return false;
             }
+            set.m_U.reserve(uv->size());
+            set.m_V.reserve(uv->size());
             for (size_t i = 0; i < uv->size(); ++i)
             {
                 set.m_U.push_back(static_cast<float>(uv->element(i)[0]));
@@ -263,7 +269,7 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
     data.m_CornerVertex.reserve(allCorners);
     data.m_FaceStart.reserve(mesh.m_Faces.size() + 1);
     for (auto& set : data.m_UVSets)
-        set.m_CornerUV.reserve(allCorners);
+        set.m_CornerUV.assign(allCorners, -1);
     int holes = 0;
     data.m_FaceStart.push_back(0);
     for (size_t f = 0; f < mesh.m_Faces.size(); ++f)
@@ -309,20 +315,17 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
         }
         data.m_FaceStart.push_back(static_cast<int>(data.m_CornerVertex.size()));
         holes += face.m_Holes;
-        for (auto& set : data.m_UVSets)
-            set.m_CornerUV.resize(data.m_CornerVertex.size(), -1);
         for (size_t p = face.firstUVs(); p < face.m_Size; p = face.nextUVs(p))
         {
             const int setIndex = face.m_Data[p];
             const size_t count = static_cast<size_t>(face.m_Data[p + 1]);
             const int* ids = &face.m_Data[p + 2];
-            auto position = setPosition.find(setIndex);
-            if (position == setPosition.end())
+            if (setIndex < 0 || static_cast<size_t>(setIndex) >= setPosition.size() || setPosition[setIndex] < 0)
             {
                 reason = where() + " names UV set " + std::to_string(setIndex) + ", which has no UVs";
                 return false;
             }
-            XUVSet& set = data.m_UVSets[position->second];
+            XUVSet& set = data.m_UVSets[setPosition[setIndex]];
             if (count != n)
             {
                 reason = where() + " has " + std::to_string(count) + " UVs for " + std::to_string(n) + " corners";

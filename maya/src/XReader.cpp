@@ -90,7 +90,7 @@ private:
     std::string NextFreeName(const std::string& name) const;
     void CheckFlags(const XStatement& s);
     bool ResolvePlug(const std::string& text, int line, XPlugRef& plug, bool allowRange);
-    bool StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<const XToken*>& values, int line);
+    bool StoreFaces(XNode* node, const XPlugRef& plug, const XToken* values, size_t count, int line);
     bool StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>& numbers, int line);
 
     XScene& m_Scene;
@@ -99,6 +99,7 @@ private:
     double m_Linear = 1.0; // file unit to centimetres
     double m_Angle = kPi / 180.0;
     std::vector<int> m_Ids; // one face's UV ids, reused
+    std::vector<XToken> m_Gathered; // a statement's values that do not lie in one run, reused
     XFaceList::XStage m_Stage; // one statement's face records, reused
     std::map<const XNode*, size_t> m_FacesPresent;
     std::set<std::string> m_UnknownCommands;
@@ -452,38 +453,53 @@ bool XReader::StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>&
         return false;
     }
     const size_t end = static_cast<size_t>(plug.m_Last) + 1;
-    if (array.size() < end)
-    {
-        array.m_Values.resize(end * width, 0.0);
-        array.m_Set.resize(end, 0);
-    }
     const size_t first = static_cast<size_t>(plug.m_First);
-    std::copy(numbers.begin(), numbers.end(), array.m_Values.begin() + static_cast<std::ptrdiff_t>(first * width));
-    size_t added = 0;
-    for (size_t index = first; index < first + static_cast<size_t>(count); ++index)
+    if (first == array.size())
     {
-        added += !array.m_Set[index];
-        array.m_Set[index] = 1;
+        // the usual order: each chunk right after the one before
+        array.m_Values.insert(array.m_Values.end(), numbers.begin(), numbers.end());
+        array.m_Set.resize(end, 1);
+        array.m_Present += static_cast<size_t>(count);
     }
-    array.m_Present += added;
+    else
+    {
+        if (array.size() < end)
+        {
+            array.m_Values.resize(end * width, 0.0);
+            array.m_Set.resize(end, 0);
+        }
+        std::copy(numbers.begin(), numbers.end(), array.m_Values.begin() + static_cast<std::ptrdiff_t>(first * width));
+        size_t added = 0;
+        for (size_t index = first; index < first + static_cast<size_t>(count); ++index)
+        {
+            added += !array.m_Set[index];
+            array.m_Set[index] = 1;
+        }
+        array.m_Present += added;
+    }
     array.m_Line = line;
     return true;
 }
 
-bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<const XToken*>& values, int line)
+bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const XToken* values, size_t size, int line)
 {
     const std::string where = "setAttr ." + plug.m_Path + ": ";
     XFaceList& faces = node->m_Faces;
+    // Most meshes come in one statement: its records take at most one int per token.
+    if (faces.empty() && XFaceList::Staged(m_Stage) == 0)
+        faces.Reserve(size);
     std::vector<int>& ids = m_Ids;
     size_t i = 0;
     // Reads n integers after position i.
     auto ints = [&](long n, auto&& out) -> bool {
-        if (n < 0 || static_cast<size_t>(n) > values.size() - i)
+        if (n < 0 || static_cast<size_t>(n) > size - i)
             return false;
         for (long k = 0; k < n; ++k, ++i)
         {
-            const XToken& t = *values[i];
-            if (t.m_Kind != XToken::kNumber || t.m_Number != std::floor(t.m_Number) || std::fabs(t.m_Number) > 2e9)
+            const XToken& t = values[i];
+            // within range first, so that the cast is defined; NaN fails it
+            if (t.m_Kind != XToken::kNumber || !(std::fabs(t.m_Number) <= 2e9) ||
+                static_cast<double>(static_cast<long>(t.m_Number)) != t.m_Number)
                 return false;
             out(static_cast<int>(t.m_Number));
         }
@@ -492,10 +508,10 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
     auto none = [](int) {};
     auto toIds = [&](int v) { ids.push_back(v); };
     auto count = [&](long& n) -> bool {
-        if (i >= values.size() || values[i]->m_Kind != XToken::kNumber)
+        if (i >= size || values[i].m_Kind != XToken::kNumber)
             return false;
-        const double v = values[i++]->m_Number;
-        if (v < 0 || v > 2e9 || v != std::floor(v))
+        const double v = values[i++].m_Number;
+        if (!(v >= 0 && v <= 2e9) || static_cast<double>(static_cast<long>(v)) != v)
             return false;
         n = static_cast<long>(v);
         return true;
@@ -507,16 +523,16 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const std::vector<co
         Warn(line, where + message);
         return false;
     };
-    while (i < values.size())
+    while (i < size)
     {
-        const std::string_view key = values[i++]->m_Text;
+        const std::string_view key = values[i++].m_Text;
         long n = 0, set = 0;
         bool ok = true;
         if (key == "f")
         {
             faces.Begin(m_Stage);
             inHole = false;
-            ok = count(n) && n <= static_cast<long>(values.size() - i) &&
+            ok = count(n) && n <= static_cast<long>(size - i) &&
                  ints(n, [&](int v) { faces.Append(v); });
             faces.EndEdges(m_Stage);
         }
@@ -579,8 +595,11 @@ void XReader::SetAttr(const XStatement& s)
     const auto& t = s.m_Tokens;
     std::string type, plugText;
     bool havePlug = false;
-    std::vector<const XToken*> values;
-    values.reserve(t.size());
+    // The values nearly always lie in one run after the plug and the flags, and are read in
+    // place; values split by flags are gathered into a copy.
+    const XToken* run = nullptr;
+    size_t size = 0;
+    bool gathered = false;
     for (size_t i = 1; i < t.size(); ++i)
     {
         const XToken& token = t[i];
@@ -605,15 +624,34 @@ void XReader::SetAttr(const XStatement& s)
             havePlug = true;
             continue;
         }
-        if (havePlug && IsValueToken(token))
-            values.push_back(&token);
+        if (!havePlug || !IsValueToken(token))
+            continue;
+        if (size == 0)
+            run = &token;
+        else if (!gathered && &token != run + size)
+        {
+            m_Gathered.assign(run, run + size);
+            gathered = true;
+        }
+        if (gathered)
+            m_Gathered.push_back(token);
+        ++size;
+        if (gathered)
+            continue;
+        // the rest of the run at once
+        size_t next = i + 1;
+        while (next < t.size() && IsValueToken(t[next]))
+            ++next;
+        size += next - i - 1;
+        i = next - 1;
     }
+    const XToken* const values = gathered ? m_Gathered.data() : run;
     if (!havePlug)
     {
         Warn(s.m_Line, "setAttr without an attribute");
         return;
     }
-    if (values.empty())
+    if (size == 0)
         return; // only flags: size hints, locks, keyable state
     XPlugRef plug;
     if (!ResolvePlug(plugText, s.m_Line, plug, true))
@@ -623,17 +661,17 @@ void XReader::SetAttr(const XStatement& s)
     // Chunks after the first .fc statement do not repeat -type "polyFaces".
     if (type == "polyFaces" || (type.empty() && plug.m_Base == "fc" && node->hasFn(MFn::kMesh)))
     {
-        StoreFaces(node, plug, values, s.m_Line);
+        StoreFaces(node, plug, values, size, s.m_Line);
         return;
     }
     XAttrValue value;
     value.m_Type = type;
     auto numbersFrom = [&](size_t from) -> bool {
-        value.m_Numbers.resize(values.size() > from ? values.size() - from : 0);
+        value.m_Numbers.resize(size > from ? size - from : 0);
         double* out = value.m_Numbers.data();
-        for (size_t k = from; k < values.size(); ++k, ++out)
+        for (size_t k = from; k < size; ++k, ++out)
         {
-            const XToken& token = *values[k];
+            const XToken& token = values[k];
             if (token.m_Kind == XToken::kNumber)
                 *out = token.m_Number;
             else if (!NumberOf(token, *out))
@@ -648,10 +686,10 @@ void XReader::SetAttr(const XStatement& s)
                                                   "pointArray", "vectorArray"};
     if (numeric.count(type))
     {
-        if (type.empty() && values.size() == 1 && values[0]->m_Kind == XToken::kString)
+        if (type.empty() && size == 1 && values[0].m_Kind == XToken::kString)
         {
             value.m_IsString = true;
-            value.m_Strings.push_back(values[0]->m_Text);
+            value.m_Strings.push_back(values[0].m_Text);
         }
         else if (!numbersFrom(0))
         {
@@ -669,13 +707,13 @@ void XReader::SetAttr(const XStatement& s)
     else if (type == "string")
     {
         value.m_IsString = true;
-        value.m_Strings.push_back(values[0]->m_Text);
+        value.m_Strings.push_back(values[0].m_Text);
     }
     else if (type == "stringArray" || type == "componentList")
     {
         value.m_IsString = true;
-        for (size_t k = 1; k < values.size(); ++k)
-            value.m_Strings.push_back(values[k]->m_Text);
+        for (size_t k = 1; k < size; ++k)
+            value.m_Strings.push_back(values[k].m_Text);
     }
     else if (counted.count(type))
     {
@@ -687,7 +725,10 @@ void XReader::SetAttr(const XStatement& s)
     }
     else if (type == "dataReferenceEdits")
     {
-        ReadEdits(values, s.m_Line);
+        std::vector<const XToken*> edits(size);
+        for (size_t k = 0; k < size; ++k)
+            edits[k] = &values[k];
+        ReadEdits(edits, s.m_Line);
         return;
     }
     else

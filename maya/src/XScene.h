@@ -118,6 +118,7 @@ public:
     // one, Append, EndEdges, AddHole and SetUVs fill it; Commit puts them in place from face
     // first on, Discard drops them (a broken statement changes nothing).
     void Begin(XStage& stage);
+    void Reserve(size_t ints) { m_Data.reserve(ints); }
     void Append(int value) { m_Data.push_back(value); }
     void EndEdges(XStage& stage)
     {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 bool XParseNumber(std::string_view text, double& value)
@@ -79,14 +80,57 @@ bool EndsWord(char c) { return g_Classes.m_Of[static_cast<unsigned char>(c)] & k
 // Most tokens of a large file are short numbers ("12", "-0.25"): they are read as they are
 // scanned, with the values XParseNumber gives them. Anything else (exponents, long digit
 // strings, "5.", a number glued to letters) is left to the general path.
+constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr std::uint64_t kWholeTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// How many of the eight characters at p are digits before the first one that is not (8 when
+// all are), and their value; the characters after that first non-digit may be anything.
+inline __attribute__((always_inline)) unsigned LeadingDigits(const char* p, std::uint64_t& value)
+{
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, 8); // the first character in the lowest byte
+    chunk ^= 0x3030303030303030u; // digits become 0..9
+    // A byte of 10 or more gets its top bit set by the addition; a carry out of such a byte
+    // can only spoil the bytes after it.
+    const std::uint64_t over = ((chunk + 0x7676767676767676u) | chunk) & 0x8080808080808080u;
+    const unsigned n = over ? static_cast<unsigned>(__builtin_ctzll(over)) / 8 : 8;
+    if (n == 0)
+        return 0;
+    // The n digits moved to the top bytes, zeros before them: eight digits, paired up thrice.
+    std::uint64_t v = chunk << (8 * (8 - n));
+    v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffu;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffu;
+    value = (v * 10000 + (v >> 32)) & 0xffffffffu;
+    return n;
+}
+
 inline __attribute__((always_inline)) bool ScanShortNumber(const char* first, const char* end, XToken& token)
 {
-    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = *first == '-';
     const char* p = first + negative;
     if (p == end || !IsDigit(*p))
         return false;
+    // Eight characters at a time where the text goes on far enough: most numbers have fewer
+    // than eight digits before and after the point. The rest take the loops below.
+    if (end - p >= 24)
+    {
+        std::uint64_t whole = 0, fraction = 0;
+        const unsigned n = LeadingDigits(p, whole);
+        unsigned m = 0;
+        if (n < 8 && (p[n] != '.' || ((m = LeadingDigits(p + n + 1, fraction)) > 0 && m < 8)))
+        {
+            const char* const stop = p + n + (m ? m + 1 : 0);
+            if (!EndsWord(*stop))
+                return false;
+            const double magnitude =
+                m ? static_cast<double>(whole * kWholeTens[m] + fraction) / kTens[m]
+                  : static_cast<double>(whole);
+            token.m_Number = negative ? -magnitude : magnitude;
+            token.m_Kind = XToken::kNumber;
+            token.m_Text = std::string_view(first, static_cast<size_t>(stop - first));
+            return true;
+        }
+    }
     const char* const limit = end - p > 16 ? p + 16 : end;
     unsigned long long whole = 0;
     while (p != limit && IsDigit(*p))
@@ -335,25 +379,29 @@ bool XTokenizer::NextInText(XStatement& statement)
     {
         // Short numbers after plain spaces are most of a large file's tokens: they are read
         // here, straight into the statement; anything else takes the general path.
+        // A run of them stays on one line.
         if (!m_Failed)
         {
+            const size_t before = tokens.size();
             size_t pos = m_Pos;
-            while (pos < size && text[pos] == ' ')
-                ++pos;
-            m_Pos = pos;
-            if (pos < size && (IsDigit(text[pos]) || text[pos] == '-'))
+            for (;;)
             {
+                while (pos < size && text[pos] == ' ')
+                    ++pos;
+                if (pos >= size || !(IsDigit(text[pos]) || text[pos] == '-'))
+                    break;
                 XToken& number = tokens.emplace_back();
-                if (ScanShortNumber(text + pos, text + size, number))
+                if (!ScanShortNumber(text + pos, text + size, number))
                 {
-                    number.m_Line = m_Line;
-                    if (tokens.size() == 1)
-                        statement.m_Line = m_Line;
-                    m_Pos = pos + number.m_Text.size();
-                    continue;
+                    tokens.pop_back();
+                    break;
                 }
-                tokens.pop_back();
+                number.m_Line = m_Line;
+                pos += number.m_Text.size();
             }
+            m_Pos = pos;
+            if (before == 0 && !tokens.empty())
+                statement.m_Line = m_Line;
         }
         if (!NextToken(token))
             break;

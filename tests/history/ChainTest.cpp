@@ -411,7 +411,8 @@ struct Addressing
     const char* name;
     void (*build)(XTestNode& node, XTestNode& shape);
     const char* type;
-    const char* reason; // empty: evaluates
+    const char* reason;      // empty: evaluates
+    bool edgesOnly = false; // the points and faces are Maya's, only the edges ours
 };
 
 const Addressing kAddressing[] = {
@@ -424,6 +425,11 @@ const Addressing kAddressing[] = {
     {"shape_tweak",
      [](XTestNode&, XTestNode& shape) { shape.m_Tweaks = {{2, {1, 0, 0}}}; }, "polyTweak",
      "its vertices are numbered by a rule not shown to be Maya's, and pCubeShape1's tweaks (pt) move them by index"},
+    {"edges_only_faces_by_index", [](XTestNode& n, XTestNode&) { n.m_Strings["dc"] = {"f[0]"}; }, "deleteComponent", "",
+     true},
+    {"edges_only_edges_by_index", [](XTestNode& n, XTestNode&) { n.m_Strings["ics"] = {"e[1]"}; }, "polySoftEdge",
+     "inputComponents (ics) names components by index, and bool1 numbered them by a rule not shown to be Maya's",
+     true},
 };
 
 TEST(Chain, OurNumberingStopsOnlyWhereItIsAddressedByIndex)
@@ -435,7 +441,10 @@ TEST(Chain, OurNumberingStopsOnlyWhereItIsAddressedByIndex)
         XTestNode& orig = g.Add("mesh", "pCubeShape1Orig");
         orig.m_HasData = true;
         orig.m_Data = Cube();
-        MarkNumberedBy(orig.m_Data, "bool1");
+        if (a.edgesOnly)
+            orig.m_Data.m_EdgesNumberedBy = "bool1";
+        else
+            MarkNumberedBy(orig.m_Data, "bool1");
         XTestNode& step = g.Add(a.type, "step1");
         XTestNode& shape = g.Add("mesh", "pCubeShape1");
         a.build(step, shape);
@@ -449,8 +458,11 @@ TEST(Chain, OurNumberingStopsOnlyWhereItIsAddressedByIndex)
             continue;
         }
         ASSERT_TRUE(r.m_Ok) << r.m_Node << " " << r.m_Reason;
-        EXPECT_EQ(r.m_Data.m_NumberedBy, "bool1");
-        EXPECT_EQ(r.m_Data.m_UVSets.at(0).m_IdsNumberedBy, "bool1");
+        EXPECT_EQ(a.edgesOnly ? r.m_Data.m_EdgesNumberedBy : r.m_Data.m_NumberedBy, "bool1");
+        if (!a.edgesOnly)
+        {
+            EXPECT_EQ(r.m_Data.m_UVSets.at(0).m_IdsNumberedBy, "bool1");
+        }
     }
 }
 

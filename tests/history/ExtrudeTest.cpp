@@ -97,15 +97,16 @@ TEST(Extrude, OneCubeFace)
     EXPECT_EQ(Face(mesh, 7), (std::vector<int>{3, 5, 10, 9}));
     EXPECT_EQ(Face(mesh, 8), (std::vector<int>{5, 4, 11, 10}));
     EXPECT_EQ(Face(mesh, 9), (std::vector<int>{4, 2, 8, 11}));
-    // Cap copies keep their edges' directions (edge 2 runs 4 -> 5), then the rising edges.
-    ExpectEdge(mesh, 12, 8, 9);
-    ExpectEdge(mesh, 13, 9, 10);
-    ExpectEdge(mesh, 14, 11, 10);
-    ExpectEdge(mesh, 15, 8, 11);
-    ExpectEdge(mesh, 16, 3, 9);
-    ExpectEdge(mesh, 17, 8, 2);
-    ExpectEdge(mesh, 18, 5, 10);
-    ExpectEdge(mesh, 19, 4, 11);
+    // Side by side: the rising edges it lacks (first corner first, running up), then its cap
+    // edge, which runs as the edge it copies (edge 2 runs 4 -> 5).
+    ExpectEdge(mesh, 12, 2, 8);
+    ExpectEdge(mesh, 13, 3, 9);
+    ExpectEdge(mesh, 14, 8, 9);
+    ExpectEdge(mesh, 15, 5, 10);
+    ExpectEdge(mesh, 16, 9, 10);
+    ExpectEdge(mesh, 17, 4, 11);
+    ExpectEdge(mesh, 18, 11, 10);
+    ExpectEdge(mesh, 19, 8, 11);
 }
 
 TEST(Extrude, TweakAfterwardsMovesTheNewCorner)
@@ -135,7 +136,13 @@ TEST(Extrude, PiecesTogetherAndApart)
     EXPECT_EQ(Face(together, 1), (std::vector<int>{7, 10, 11, 8}));
     EXPECT_EQ(Face(together, 2), (std::vector<int>{0, 1, 7, 6}));
     EXPECT_EQ(Face(together, 7), (std::vector<int>{5, 4, 8, 11}));
-    ExpectEdge(together, 1, 7, 8); // the inner edge moved up with its vertices
+    // The inner edge 1 (1 4) gets its copy in the turn of face 0's corners, after the first
+    // side's three edges; the original goes and later edges move down.
+    EXPECT_EQ(together.NumEdges(), 19);
+    ExpectEdge(together, 1, 4, 3);
+    ExpectEdge(together, 8, 6, 7);
+    ExpectEdge(together, 9, 7, 8);
+    ExpectEdge(together, 10, 4, 8);
     ExpectPoint(together, 8, {1, 1, -1});
 
     // Apart, each face has its own copies and four sides.
@@ -328,6 +335,55 @@ TEST_P(ExtrudeRefuses, WithOneReason)
 INSTANTIATE_TEST_SUITE_P(Extrude, ExtrudeRefuses, testing::ValuesIn(kBadExtrudes),
                          [](const testing::TestParamInfo<BadExtrude>& p) { return p.param.m_Name; });
 
+// Faces 0 and 3 of a 3 x 2 grid are one piece, face 2 another between them: the first piece's
+// copies come first (0 1 5 4, then 9 8 of face 3), then face 2's (2 3 7 6), as real scenes'
+// boxes show; the order of the faces and edges made is ours, and the caller is told.
+TEST(Extrude, InterleavedPiecesInTurn)
+{
+    XPolyMesh grid = Grid(3, 2);
+    std::string why;
+    bool interleaved = false;
+    ASSERT_TRUE(ExtrudeFaces(grid, {0, 2, 3}, Up(1), why, &interleaved)) << why;
+    EXPECT_TRUE(interleaved);
+    ASSERT_EQ(grid.NumPoints(), 22);
+    const int sources[10] = {0, 1, 5, 4, 9, 8, 2, 3, 7, 6};
+    for (int k = 0; k < 10; ++k)
+    {
+        const int v = sources[k];
+        ExpectPoint(grid, 12 + k, {double(v % 4), 1, -double(v / 4)});
+    }
+    EXPECT_EQ(Face(grid, 3), (std::vector<int>{15, 14, 16, 17}));
+    EXPECT_EQ(Face(grid, 2), (std::vector<int>{18, 19, 20, 21}));
+
+    XPolyMesh apart = Grid(3, 2);
+    ASSERT_TRUE(ExtrudeFaces(apart, {0, 2}, Up(1), why, &interleaved)) << why;
+    EXPECT_FALSE(interleaved);
+}
+
+// Every face of a cube is one closed piece: no outline, so no sides. The originals stay under
+// a shell of the six faces, appended in order, each from its first corner the other way round;
+// a real scene deletes faces 20..59 and 80..119 after extruding all 60 of a capped cylinder.
+TEST(Extrude, ClosedPieceKeepsAShell)
+{
+    CubeChain chain({"f[*]"});
+    chain.extrude->m_Numbers.erase("lt");
+    chain.extrude->m_Numbers["t"] = {0, 2, 0};
+    XPolyMesh mesh;
+    std::string why;
+    ASSERT_TRUE(chain.Run(mesh, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 16);
+    EXPECT_EQ(mesh.NumEdges(), 24);
+    ASSERT_EQ(mesh.NumFaces(), 12);
+    // Face 0 (0 1 3 2) reaches 0, 1, then 3, then 2.
+    EXPECT_EQ(Face(mesh, 0), (std::vector<int>{8, 9, 10, 11}));
+    ExpectPoint(mesh, 8, {-0.5, 1.5, 0.5});
+    ExpectPoint(mesh, 0, {-0.5, -0.5, 0.5}); // the original stays where it was
+    EXPECT_EQ(Face(mesh, 6), (std::vector<int>{0, 2, 3, 1}));
+    EXPECT_EQ(FaceOf(mesh, mesh.m_UVSets[0].m_CornerUVs, 6), (std::vector<int>{0, 2, 3, 1}));
+    EXPECT_EQ(mesh.m_NumberedBy, "polyExtrudeFace1"); // the shell's edges are in an order of ours
+}
+
 TEST(Extrude, OperationsRefuse)
 {
     XPolyMesh cube = Build("polyCube");
@@ -335,10 +391,11 @@ TEST(Extrude, OperationsRefuse)
     EXPECT_FALSE(ExtrudeEdges(cube, {0}, XExtrudeSettings(), why));
     EXPECT_EQ(why, "edge 0 is not on a border");
 
-    // Faces 0 and 3 of a 3 x 2 grid are one piece, face 2 another between them.
-    XPolyMesh grid = Grid(3, 2);
-    EXPECT_FALSE(ExtrudeFaces(grid, {0, 2, 3}, Up(1), why));
-    EXPECT_EQ(why, "pieces whose face numbers interleave are not evaluated");
+    // One piece round a 4 x 4 grid's vertex 12, touching itself there through faces 5 and 10
+    // alone: one copy of 12 would rise with four sides.
+    XPolyMesh pinched = Grid(4, 4);
+    EXPECT_FALSE(ExtrudeFaces(pinched, {1, 2, 3, 5, 7, 10, 11}, Up(1), why));
+    EXPECT_EQ(why, "the outline of a piece passes twice through vertex 12, which is not evaluated");
 
     // Too many new elements are refused before anything is made.
     XPolyMesh plane = Build("polyPlane", {{"sw", {400}}, {"sh", {400}}});

@@ -24,6 +24,7 @@ struct XTestNode
     std::string m_CurrentUVSet;
     std::map<int, XVec3> m_Tweaks; // a shape's pt
     XMatrix4 m_World = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    XMatrix4 m_ParentWorld = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // "pm"
     int m_Line = 1;
 };
 
@@ -97,6 +98,11 @@ class XTestGraph : public XHistoryGraph
     }
     bool WorldMatrix(Node n, const std::string& plug, XMatrix4& out) const override
     {
+        if (plug.compare(0, 2, "pm") == 0)
+        {
+            out = At(n).m_ParentWorld;
+            return true;
+        }
         if (plug.compare(0, 2, "wm") != 0)
             return false;
         out = At(n).m_World;

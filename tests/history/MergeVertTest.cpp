@@ -1,4 +1,5 @@
-// polyMergeVert: merged vertices by number and place, the distance, and the refusals.
+// polyMergeVert and polySewEdge: merged vertices by number and place, the distance, and the
+// refusals.
 #include "tests/history/HistoryTestGraph.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,92 @@ TEST(MergeVert, Refusals)
         EXPECT_FALSE(EvaluateShape(chain.g, *chain.shape, mesh, why));
         EXPECT_EQ(why.compare(0, std::string(row.m_Reason).size(), row.m_Reason), 0) << why;
     }
+}
+
+// Two quads side by side, apart: 0 1 2 3 and 4 5 6 7, the second's left edge 7 (7 -> 4) lying
+// on the first's right edge 1 (1 -> 2), shifted along x by gap -> polySewEdge1 -> shape.
+struct SewChain
+{
+    XTestGraph g;
+    XTestNode* sew;
+    XTestNode* shape;
+
+    SewChain(const std::vector<std::string>& edges, XTestAttrs attrs, double gap = 0)
+    {
+        XTestNode& orig = g.Add("mesh", "quadsShapeOrig");
+        orig.m_HasData = true;
+        XPolyMesh& m = orig.m_Data;
+        m.m_Points = {{0, 0, 0}, {1, 0, 0}, {1, 0, -1}, {0, 0, -1}, {1 + gap, 0, 0}, {2, 0, 0}, {2, 0, -1}, {1 + gap, 0, -1}};
+        EXPECT_EQ(m.AddFace({0, 1, 2, 3}, true), 0);
+        EXPECT_EQ(m.AddFace({4, 5, 6, 7}, true), 1);
+        sew = &g.Add("polySewEdge", "polySewEdge1");
+        sew->m_Strings["ics"] = edges;
+        for (const auto& [name, values] : attrs)
+            sew->m_Numbers[name] = values;
+        shape = &g.Add("mesh", "quadsShape");
+        g.Connect(orig, *sew, "ip", "w");
+        g.Connect(*sew, *shape, "i");
+    }
+};
+
+TEST(SewEdge, TwoBordersThatMeetBecomeOne)
+{
+    for (double gap : {0.0, 0.01})
+    {
+        SCOPED_TRACE(gap);
+        SewChain chain({"e[1]", "e[7]"}, {{"t", {0.05}}}, gap);
+        XPolyMesh mesh;
+        std::string why;
+        ASSERT_TRUE(EvaluateShape(chain.g, *chain.shape, mesh, why)) << why;
+        ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
+        // 4 and 7 join 1 and 2 at their middles; 5 and 6 move down.
+        EXPECT_EQ(mesh.NumPoints(), 6);
+        EXPECT_EQ(mesh.NumEdges(), 7);
+        EXPECT_EQ(FaceOf(mesh, mesh.m_FaceVerts, 1), (std::vector<int>{1, 4, 5, 2}));
+        EXPECT_DOUBLE_EQ(mesh.m_Points[1][0], 1 + gap / 2);
+        EXPECT_EQ(mesh.m_NumberedBy, "polySewEdge1"); // which vertex stays, no scene shows
+    }
+    // Beyond the tolerance nothing is sewn, and the numbering stays.
+    SewChain apart({"e[1]", "e[7]"}, {}, 0.01);
+    XPolyMesh mesh;
+    std::string why;
+    ASSERT_TRUE(EvaluateShape(apart.g, *apart.shape, mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 8);
+    EXPECT_TRUE(mesh.m_NumberedBy.empty());
+}
+
+TEST(SewEdge, Refusals)
+{
+    const struct
+    {
+        std::vector<std::string> m_Items;
+        XTestAttrs m_Attrs;
+        const char* m_Reason;
+    } rows[] = {
+        {{"e[8]"}, {}, "polySewEdge1: inputComponents (ics): component \"e[8]\" is beyond the 8 edges"},
+        {{"e[1]", "e[7]"}, {{"t", {-1}}}, "polySewEdge1: tolerance (t) must not be negative"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Reason);
+        SewChain chain(row.m_Items, row.m_Attrs);
+        XPolyMesh mesh;
+        std::string why;
+        EXPECT_FALSE(EvaluateShape(chain.g, *chain.shape, mesh, why));
+        EXPECT_EQ(why.compare(0, std::string(row.m_Reason).size(), row.m_Reason), 0) << why;
+    }
+    // An edge inside the mesh: the cube's first.
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& sew = g.Add("polySewEdge", "polySewEdge1");
+    sew.m_Strings["ics"] = {"e[0]"};
+    XTestNode& shape = g.Add("mesh", "pCubeShape1");
+    g.Connect(cube, sew, "ip");
+    g.Connect(sew, shape, "i");
+    XPolyMesh mesh;
+    std::string why;
+    EXPECT_FALSE(EvaluateShape(g, shape, mesh, why));
+    EXPECT_EQ(why, "polySewEdge1: edge 0 is not on a border; sewing it is not evaluated") << why;
 }
 
 } // namespace

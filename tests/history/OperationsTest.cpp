@@ -47,7 +47,9 @@ struct DeleteRow
     int points, edges, faces;
     int face;               // a face to look at afterwards
     Corners corners;        // its corners
+    Corners uvs;            // and their UV ids
     std::vector<int> group; // where groupId1 (faces 1 2 5 before) ends up
+    bool ours = false;      // numbered by a rule of ours
 };
 
 void PrintTo(const DeleteRow& r, std::ostream* os)
@@ -60,12 +62,17 @@ class DeleteComponent : public testing::TestWithParam<DeleteRow>
 };
 
 const DeleteRow kDeletes[] = {
-    {"one_face", {"f[1]"}, 8, 12, 5, 1, {4, 5, 7, 6}, {1, 4}},
+    {"one_face", {"f[1]"}, 8, 12, 5, 1, {4, 5, 7, 6}, {4, 5, 7, 6}, {1, 4}},
     // Edge 7 (3 - 5) belonged to faces 1 and 4 alone.
-    {"two_faces", {"f[1]", "f[4]"}, 8, 11, 4, 3, {6, 0, 2, 4}, {1, 3}},
+    {"two_faces", {"f[1]", "f[4]"}, 8, 11, 4, 3, {6, 0, 2, 4}, {12, 0, 2, 13}, {1, 3}},
     // Faces 0, 3 and 4 are all of vertex 1's: it goes with edges 0, 5 and 11, and 2..7 move down.
-    {"around_a_corner", {"f[3:4]", "f[0]"}, 7, 9, 3, 2, {5, 0, 1, 3}, {0, 1, 2}},
-    {"every_face", {"f[*]"}, 0, 0, 0, -1, {}, {}},
+    {"around_a_corner", {"f[3:4]", "f[0]"}, 7, 9, 3, 2, {5, 0, 1, 3}, {12, 0, 2, 13}, {0, 1, 2}},
+    {"every_face", {"f[*]"}, 0, 0, 0, -1, {}, {}, {}},
+    // Faces 1 and 4 merge into face 1 (2 3 1 7 5 4); 3 and 5 are left winged and go, their two
+    // edges each becoming one, and face 4 leaves the group. Corners keep their UVs.
+    {"one_edge", {"e[7]"}, 6, 9, 5, 1, {2, 1, 5, 3}, {2, 1, 10, 4}, {1, 2, 4}, true},
+    // Faces 0, 3 and 4 merge into face 0 round vertex 1, which goes; its neighbours stay.
+    {"one_vertex", {"vtx[1]"}, 7, 9, 4, 0, {2, 1, 0, 5, 6, 4}, {3, 2, 8, 6, 10, 11}, {1, 2, 3}, true},
 };
 
 TEST_P(DeleteComponent, FacesGoWithWhatOnlyTheyUsed)
@@ -92,9 +99,11 @@ TEST_P(DeleteComponent, FacesGoWithWhatOnlyTheyUsed)
     if (row.face >= 0)
     {
         EXPECT_EQ(FaceOf(r.m_Mesh, r.m_Mesh.m_FaceVerts, row.face), row.corners);
+        EXPECT_EQ(FaceOf(r.m_Mesh, r.m_Mesh.m_UVSets[0].m_CornerUVs, row.face), row.uvs);
     }
     ASSERT_EQ(r.m_Mesh.m_Groups.size(), 1u);
     EXPECT_EQ(r.m_Mesh.m_Groups[0].m_Faces, row.group);
+    EXPECT_EQ(r.m_Mesh.m_NumberedBy, row.ours ? "deleteComponent1" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(History, DeleteComponent, testing::ValuesIn(kDeletes),
@@ -141,19 +150,25 @@ const Refusal kRefusals[] = {
      {},
      {{"dc", {"f[1:"}}},
      "deleteComponents (dc): component \"f[1:\" is not of the form kind[range]"},
-    // Deleting an edge merges its two faces; which index the merged face takes is not established.
-    {"delete_an_edge",
+    {"delete_faces_and_edges",
      "deleteComponent",
      "ig",
      {},
-     {{"dc", {"e[0]"}}},
-     "deletes edges or vertices, which is not evaluated"},
-    {"delete_a_vertex",
+     {{"dc", {"f[0]", "e[7]"}}},
+     "deletes faces together with edges or vertices, which is not evaluated"},
+    // The four side faces would become one band round the cube: a face with a hole.
+    {"delete_a_ring_of_edges",
      "deleteComponent",
      "ig",
      {},
-     {{"dc", {"vtx[1]"}}},
-     "deletes edges or vertices, which is not evaluated"},
+     {{"dc", {"e[0:3]"}}},
+     "the faces merged across the deleted edges would enclose a hole"},
+    {"delete_edge_beyond",
+     "deleteComponent",
+     "ig",
+     {},
+     {{"dc", {"e[12]"}}},
+     "deleteComponents (dc): component \"e[12]\" is beyond the 12 edges"},
     {"unite_nan_matrix",
      "polyUnite",
      "ip[0]",
@@ -174,6 +189,20 @@ const Refusal kRefusals[] = {
      {{"uvs", {"lightmap"}}},
      "names UV set lightmap, which the mesh does not have"},
     {"tweak_uv_nan", "polyTweakUV", "ip", {}, {}, "uvTweak (uvtk) must hold finite numbers"},
+    {"sew_lists_nothing", "polyMapSew", "ip", {}, {}, "lists no edges (inputComponents)"},
+    // The default map's seam between faces 3 and 5 along 6-0: their UVs lie apart.
+    {"sew_apart",
+     "polyMapSew",
+     "ip",
+     {},
+     {{"ics", {"e[10]"}}},
+     "sews UVs 6 and 12, which lie apart: where Maya puts them is not evaluated"},
+    {"sew_move_limited",
+     "polyMapSewMove",
+     "ip",
+     {{"lps", {1}}},
+     {{"ics", {"e[10]"}}},
+     "limits the pieces it joins (limitPieceSize), which is not evaluated"},
     {"map_del_beyond",
      "polyMapDel",
      "ip",
@@ -289,6 +318,33 @@ TEST(PolySeparate, PiecesInOrderOfTheirFirstFace)
     EXPECT_TRUE(r0.m_Mesh.m_Groups[0].m_Faces.empty());
 }
 
+// Maya may keep the whole input's group on each piece: f[0:11] over a piece of 6 faces names
+// them all. Any other list past the piece is refused.
+TEST(PolySeparate, AGroupRightAfterAPieceMayListTheWholeInput)
+{
+    for (const char* list : {"f[0:11]", "f[1:11]"})
+    {
+        SCOPED_TRACE(list);
+        United u;
+        XTestNode& separate = u.g.Add("polySeparate", "polySeparate1");
+        u.g.Connect(u.unite, separate, "ip");
+        XTestNode& parts = u.g.Add("groupParts", "groupParts1");
+        parts.m_Strings["ic"] = {list};
+        u.g.Connect(separate, parts, "ig", "out[1]");
+        XTestNode& shape = u.g.Add("mesh", "second");
+        u.g.Connect(parts, shape, "i", "og");
+        Evaluated r = EvaluateChecked(u.g, shape);
+        if (std::string(list) == "f[0:11]")
+        {
+            ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+            ASSERT_EQ(r.m_Mesh.m_Groups.size(), 2u);
+            EXPECT_EQ(r.m_Mesh.m_Groups[1].m_Faces, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        }
+        else
+            EXPECT_NE(r.m_Reason.find("beyond the 6 faces"), std::string::npos) << r.m_Reason;
+    }
+}
+
 TEST(PolyTweakUV, MovesUVsById)
 {
     Chain c;
@@ -347,47 +403,172 @@ TEST(PolyMapDel, FreedIdsMayNotBeMovedById)
     }
 }
 
+// polyCube1 -> polyPlanarProj1 (every face: one UV per vertex, v0 1 3 2 5 4 7 6 taking ids
+// 0..7) -> polyMapCut1 -> shape1, or the cube's own UVs when project is false.
+Evaluated CutCube(const std::vector<std::string>& edges, bool project = true)
+{
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& proj = g.Add("polyPlanarProj", "polyPlanarProj1");
+    XTestNode& cut = g.Add("polyMapCut", "polyMapCut1");
+    XTestNode& shape = g.Add("mesh", "shape1");
+    proj.m_Strings["ics"] = {"f[*]"};
+    proj.m_Numbers["ws"] = {1};
+    cut.m_Strings["ics"] = edges;
+    if (project)
+        g.Connect(cube, proj, "ip"), g.Connect(proj, cut, "ip");
+    else
+        g.Connect(cube, cut, "ip");
+    g.Connect(cut, shape, "i");
+    return EvaluateChecked(g, shape);
+}
+
+TEST(PolyMapCut, NewIdsInMayasOrder)
+{
+    // The cube cut into a cross, as four foot claws of "Robot UV Complete.ma" were: their
+    // duplicates saved without history hold exactly these ids. Vertices are taken walking the
+    // edges from e11 (7 1) down, so 7 1 6 0 split; round each, the corner its highest edge
+    // enters keeps the UV (at 7, face 4 across e11), the others take 8, 9, ... in turn.
+    const Evaluated r = CutCube({"e[3:5]", "e[8:11]"});
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+    EXPECT_EQ(set.m_UVs.size(), 14u);
+    const Corners expected[6] = {{13, 1, 2, 3},  {3, 2, 4, 5},  {5, 4, 8, 11},
+                                 {7, 9, 1, 13},  {10, 6, 4, 2}, {12, 0, 3, 5}};
+    for (int f = 0; f < 6; ++f)
+        EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, f), expected[f]) << "face " << f;
+    EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+}
+
 TEST(PolyMapCut, CutsApartOnlyWhatTheEdgesSeparate)
 {
-    // Cutting face 0's four edges makes it a shell of its own: at each of its corners the UV is
-    // also another face's, so one side gets a copy. One edge alone leaves every UV joined round
-    // its ends, and nothing changes.
-    const XPolyMesh cube = [] {
-        Chain c;
-        c.Step("polyTweakUV", "ip"); // no offsets: the cube as it comes
-        return EvaluateChecked(c.g, c.shape).m_Mesh;
-    }();
-    const int around[4] = {cube.FindEdge(0, 1), cube.FindEdge(1, 3), cube.FindEdge(3, 2), cube.FindEdge(2, 0)};
-    for (int n : {1, 4})
+    // One edge alone leaves every UV joined round its ends: nothing changes. Face 0's four
+    // edges make it a shell of its own: at each corner one side gets a copy of the value.
+    for (size_t n : {1, 4})
     {
         SCOPED_TRACE(n);
-        Chain c;
-        XTestNode& cut = c.Step("polyMapCut", "ip");
-        cut.m_Strings["ics"] = {};
-        for (int k = 0; k < n; ++k)
-            cut.m_Strings["ics"].push_back("e[" + std::to_string(around[k]) + "]");
-        Evaluated r = EvaluateChecked(c.g, c.shape);
+        const std::vector<std::string> all = {"e[0]", "e[5]", "e[1]", "e[4]"}; // 0-1 1-3 2-3 0-2
+        const Evaluated before = CutCube({});
+        const Evaluated r = CutCube(std::vector<std::string>(all.begin(), all.begin() + long(n)));
         ASSERT_TRUE(r.m_Ok) << r.m_Reason;
-        const XPolyUVSet& before = cube.m_UVSets[0];
+        const XPolyUVSet& was = before.m_Mesh.m_UVSets[0];
         const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
         for (size_t k = 0; k < set.m_CornerUVs.size(); ++k) // every corner keeps its UV's value
-            EXPECT_EQ(set.m_UVs[size_t(set.m_CornerUVs[k])], before.m_UVs[size_t(before.m_CornerUVs[k])]) << k;
-        if (n == 1)
-        {
-            EXPECT_EQ(set.m_CornerUVs, before.m_CornerUVs);
-            EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+            EXPECT_EQ(set.m_UVs[size_t(set.m_CornerUVs[k])], was.m_UVs[size_t(was.m_CornerUVs[k])]) << k;
+        EXPECT_EQ(set.m_UVs.size(), n == 1 ? 8u : 12u);
+        EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+        if (n != 4)
             continue;
-        }
-        // Face 0 keeps 0 1 3 2; the faces beside it take copies: UVs 0..3 are face 0's alone.
-        EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 0), (Corners{0, 1, 3, 2}));
-        for (int f = 1; f < 6; ++f)
-            for (int uv : FaceOf(r.m_Mesh, set.m_CornerUVs, f))
-                EXPECT_GT(uv, 3) << "face " << f;
-        // One copy per corner of face 0: at vertex 3 faces 1 and 4 stay joined across edge 3-5,
-        // at vertex 2 faces 1 and 5 across edge 2-4, so each pair shares its copy.
-        EXPECT_EQ(set.m_UVs.size(), 14u + 4u);
-        EXPECT_EQ(set.m_IdsNumberedBy, "polyMapCut1");
+        for (int uv : FaceOf(r.m_Mesh, set.m_CornerUVs, 0)) // face 0 shares no id with another face
+            for (int f = 1; f < 6; ++f)
+                for (int other : FaceOf(r.m_Mesh, set.m_CornerUVs, f))
+                    EXPECT_NE(uv, other) << "face " << f;
     }
+}
+
+TEST(PolyMapCut, WhereAVertexsUVsComeApartTwiceTheSetIsMarked)
+{
+    // A plane of 2 x 2 faces, one UV per vertex (9): cutting across the middle vertex 4 (to 3
+    // and to 5) parts its UV in two and those of 3 and 5 on the border, as the files show (12);
+    // cutting up and down (to 1 and to 7) after that parts both halves of 4 at once, which no
+    // file shows (16).
+    const XPolyMesh plane = Build("polyPlane", {{"sw", {2}}, {"sh", {2}}});
+    const auto edge = [&](int a, int b) { return "e[" + std::to_string(plane.FindEdge(a, b)) + "]"; };
+    for (int cuts : {1, 2})
+    {
+        SCOPED_TRACE(cuts);
+        XTestGraph g;
+        XTestNode& creator = g.Add("polyPlane", "polyPlane1");
+        XTestNode& across = g.Add("polyMapCut", "polyMapCut1");
+        XTestNode& down = g.Add("polyMapCut", "polyMapCut2");
+        XTestNode& shape = g.Add("mesh", "shape1");
+        creator.m_Numbers = {{"sw", {2}}, {"sh", {2}}};
+        across.m_Strings["ics"] = {edge(3, 4), edge(4, 5)};
+        down.m_Strings["ics"] = {edge(1, 4), edge(4, 7)};
+        g.Connect(creator, across, "ip");
+        g.Connect(across, cuts == 1 ? shape : down, cuts == 1 ? "i" : "ip");
+        if (cuts == 2)
+            g.Connect(down, shape, "i");
+        const Evaluated r = EvaluateChecked(g, shape);
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+        EXPECT_EQ(set.m_UVs.size(), cuts == 1 ? 12u : 16u);
+        EXPECT_EQ(set.m_IdsNumberedBy, cuts == 1 ? "" : "polyMapCut2");
+    }
+}
+
+// The cross of NewIdsInMayasOrder, then a sew (or a sew and move) of edges, then a tweak.
+Evaluated SewCross(const char* type, const std::vector<std::string>& edges,
+                   const std::map<int, XVec3>& tweak = {}, const std::map<int, XVec3>& ownTweak = {})
+{
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& proj = g.Add("polyPlanarProj", "polyPlanarProj1");
+    XTestNode& cut = g.Add("polyMapCut", "polyMapCut1");
+    XTestNode& sew = g.Add(type, std::string(type) + "1");
+    XTestNode& move = g.Add("polyTweakUV", "polyTweakUV1");
+    XTestNode& shape = g.Add("mesh", "shape1");
+    proj.m_Strings["ics"] = {"f[*]"};
+    proj.m_Numbers["ws"] = {1};
+    cut.m_Strings["ics"] = {"e[3:5]", "e[8:11]"};
+    sew.m_Strings["ics"] = edges;
+    sew.m_Arrays["uvtk"] = ownTweak;
+    move.m_Arrays["uvtk"] = tweak;
+    g.Connect(cube, proj, "ip");
+    g.Connect(proj, cut, "ip");
+    g.Connect(cut, sew, "ip");
+    g.Connect(sew, move, "ip");
+    g.Connect(move, shape, "i");
+    return EvaluateChecked(g, shape);
+}
+
+TEST(PolyMapSew, JoinsTheUVsOnBothSidesOfItsEdges)
+{
+    // Sewing e11 (7 1) back: face 3's 9 and face 4's 6 at vertex 7 join as 6, face 4's 10 and
+    // face 3's 1 at vertex 1 as 1; 11 12 13 close up to 9 10 11. A border of the map with its
+    // values apart is what the cut left, so the values are the cut's. Both nodes alike.
+    for (const char* type : {"polyMapSew", "polyMapSewMove"})
+    {
+        SCOPED_TRACE(type);
+        const Evaluated r = SewCross(type, {"e[11]"});
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+        EXPECT_EQ(set.m_UVs.size(), 12u);
+        const Corners expected[6] = {{11, 1, 2, 3}, {3, 2, 4, 5}, {5, 4, 8, 9},
+                                     {7, 6, 1, 11}, {1, 6, 4, 2}, {10, 0, 3, 5}};
+        for (int f = 0; f < 6; ++f)
+            EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, f), expected[f]) << "face " << f;
+        EXPECT_EQ(set.m_IdsNumberedBy, std::string(type) + "1"); // ids moved in an order no file shows
+    }
+    // Edges whose sides share their UVs already (e0, inside the cross) change nothing.
+    const Evaluated same = SewCross("polyMapSew", {"e[0]"});
+    ASSERT_TRUE(same.m_Ok) << same.m_Reason;
+    EXPECT_EQ(same.m_Mesh.m_UVSets[0].m_UVs.size(), 14u);
+    EXPECT_TRUE(same.m_Mesh.m_UVSets[0].m_IdsNumberedBy.empty());
+}
+
+TEST(PolyMapSew, LaterMovesByIdOnlyWhenEveryUVMovesAlike)
+{
+    // After the sew the ids are ours, so moving some of them is refused; moving all twelve by
+    // one offset is the same move under any numbering.
+    std::map<int, XVec3> all, some;
+    for (int id = 0; id < 12; ++id)
+        all[id] = {0, 1, 0};
+    some = all;
+    some.erase(11);
+    const Evaluated moved = SewCross("polyMapSew", {"e[11]"}, all);
+    ASSERT_TRUE(moved.m_Ok) << moved.m_Reason;
+    const Evaluated sewn = SewCross("polyMapSew", {"e[11]"});
+    for (size_t id = 0; id < 12; ++id)
+        EXPECT_DOUBLE_EQ(moved.m_Mesh.m_UVSets[0].m_UVs[id][1], sewn.m_Mesh.m_UVSets[0].m_UVs[id][1] + 1)
+            << id;
+    const Evaluated refused = SewCross("polyMapSew", {"e[11]"}, some);
+    EXPECT_FALSE(refused.m_Ok);
+    EXPECT_EQ(refused.m_Node, "polyTweakUV1");
+    // A sew's own UV moves are not evaluated.
+    const Evaluated own = SewCross("polyMapSewMove", {"e[11]"}, {}, {{3, {0.5, 0, 0}}});
+    EXPECT_FALSE(own.m_Ok);
+    EXPECT_EQ(own.m_Reason, "moves UVs of its own (uvTweak), which is not evaluated");
 }
 
 TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)

@@ -294,6 +294,27 @@ const Shape kShapes[] = {
      {2.5, 2.5, 2.5},
      6.25 * 5 * kCircle20 / 3},
     {"torus_default", "polyTorus", {}, 400, 800, 400, 441, {-1.5, -0.5, -1.5}, {1.5, 0.5, 1.5}, -1},
+    // Sides of length w round a ring through the corners: r = w / (2 sin(pi / ns)).
+    {"prism_default",
+     "polyPrism",
+     {},
+     6,
+     9,
+     5,
+     3 + 8 + 3,
+     {-0.2887, -1, -0.5},
+     {0.5774, 1, 0.5},
+     0.8660254037844386},
+    {"prism_hexagon",
+     "polyPrism",
+     {{"ns", {6}}, {"w", {1}}, {"l", {3}}, {"sh", {2}}, {"sc", {1}}},
+     6 * 3 + 2,
+     18 + 12 + 12,
+     12 + 12,
+     6 + 21 + 6 + 2,
+     {-1, -1.5, -0.8660254},
+     {1, 1.5, 0.8660254},
+     7.794228634059948},
 };
 
 TEST_P(PrimitiveShapes, CountsBoundsAndWinding)
@@ -444,6 +465,14 @@ TEST(Primitives, SmoothnessFollowsTheShape)
     EXPECT_EQ(hard, 40);
 }
 
+// No scene holds a prism: it is built as the cylinder is, and marked as numbered by us.
+TEST(Primitives, PrismIsMarkedAsOurs)
+{
+    const XPolyMesh prism = Build("polyPrism");
+    EXPECT_EQ(prism.m_NumberedBy, "creator1");
+    EXPECT_EQ(Build("polyCylinder").m_NumberedBy, "");
+}
+
 TEST(Primitives, LinearUnitScalesWrittenSizes)
 {
     // A file in feet: a width written as 1 is 30.48 cm; a size left unwritten is Maya's default
@@ -504,7 +533,12 @@ const Refusal kRefusals[] = {
     {"zero_height", "polyCone", {{"h", {0}}}, "height (h) must be a positive number"},
     {"zero_axis", "polyCylinder", {{"ax", {0, 0, 0}}}, "axis (ax) must be three numbers, not all zero"},
     {"short_axis", "polyCube", {{"ax", {1}}}, "axis (ax) must be three numbers, not all zero"},
-    {"not_evaluated", "polyBoolOp", {}, "is not evaluated"},
+    {"prism_two_sides",
+     "polyPrism",
+     {{"ns", {2}}},
+     "numberOfSides (ns) must be a whole number from 3 to 2097152"},
+    {"prism_zero_side", "polyPrism", {{"w", {0}}}, "sideLength (w) must be a positive number"},
+    {"not_evaluated", "nurbsSphere", {}, "is not evaluated"},
 };
 
 TEST_P(PrimitiveRefusals, GiveAReasonAndNoGeometry)

@@ -3,7 +3,8 @@
 // exactly when the frame, its axes and the points upstream are right. A user may widen one
 // side afterwards (a square window), and several nodes may share one window fitted to all
 // their faces at once: their UVs still stay inside the square. Projected from a camera, the
-// same orthographic mapping holds.
+// same orthographic mapping holds. The UV ids of projections and cuts are held against the
+// copies the Robot scenes keep with their history deleted.
 // A probe shape is connected to each projection in a copy of the scene in a temporary folder;
 // the samples stay untouched.
 #include "tests/history/SampleScene.h"
@@ -114,10 +115,12 @@ TEST_F(ProjectionScene, FittedWindowsMapTheirFacesOntoTheUnitSquare)
                 fitted += full;
             if (!camera)
             {
-                // Widened or not, a window made here stays centred on its faces, one axis full.
+                // Widened or not, a window made here stays centred on its faces. Most fill one
+                // axis; one widened by hand (HammerRemodelUVMAP.ma's polyPlanarProj4, 4.3 times
+                // its faces) fills neither.
                 EXPECT_NEAR(lo[0] + hi[0], 1, 1e-4) << "u";
                 EXPECT_NEAR(lo[1] + hi[1], 1, 1e-4) << "v";
-                EXPECT_NEAR(std::max(span[0], span[1]), 1, 1e-4);
+                EXPECT_LT(std::max(span[0], span[1]), 1 + 1e-4);
             }
             spans[entry.path().filename().string() + " " + name] = span[0];
             ++checked;
@@ -136,6 +139,84 @@ TEST_F(ProjectionScene, FittedWindowsMapTheirFacesOntoTheUnitSquare)
     {
         EXPECT_NEAR(spans["HammerRemodel.ma polyPlanarProj1"], 1, 1e-4);
         EXPECT_NEAR(widened->second, 12.397939682006836 / 20.613844973635906, 1e-4);
+    }
+}
+
+// Every corner's UV id: by face, in turn.
+std::vector<std::vector<int>> CornerUVs(const MFnMesh& mesh)
+{
+    std::vector<std::vector<int>> out(size_t(mesh.numPolygons()));
+    for (int f = 0; f < mesh.numPolygons(); ++f)
+    {
+        MIntArray loop;
+        mesh.getPolygonVertices(f, loop);
+        for (int c = 0; c < int(loop.length()); ++c)
+        {
+            int id = -1;
+            mesh.getPolygonUVid(f, c, id);
+            out[size_t(f)].push_back(id);
+        }
+    }
+    return out;
+}
+
+TEST_F(ProjectionScene, ProjectionsAndCutsNumberUVsAsTheDuplicatesSavedWithoutHistory)
+{
+    // "Robot UV Complete.ma" keeps a copy of the left half (|LeftHalf1|) with its history
+    // deleted. Each mesh below is projected, cut, then only moved, laid out (ids kept) and moved
+    // again, so the copy's ids are those the cut made. Likewise the shoulder of "Robot Redo UV
+    // Mapping V3.ma", projected four times over a deleted map, ids and values.
+    const std::string dir = kHistory + "/Rambolink94+DGM-1660/MayaProjects/Robot/";
+    if (!fs::exists(dir + "Robot UV Complete.ma"))
+        GTEST_SKIP() << "no samples in " << kHistory;
+    const struct
+    {
+        const char* file;
+        const char* output; // node.plug the probe reads
+        const char* copy;   // the shape saved without history
+        bool values;        // its UV values too
+    } rows[] = {
+        {"Robot UV Complete.ma", "polyMapCut12.out",
+         "|LeftHalf1|L_LegGroup|Foot_Claws|FootClaw_Front|FootClaw_FrontShape", false},
+        {"Robot UV Complete.ma", "polyMapCut23.out",
+         "|LeftHalf1|L_ArmGroup|Hand_Claws|HandClaw_Back|HandClaw_BackShape", false},
+        {"Robot UV Complete.ma", "polyMapCut17.out", "|LeftHalf1|L_ArmGroup|L_Bicep|L_BicepShape", false},
+        {"Robot UV Complete.ma", "polyMapCut9.out", "|LeftHalf1|L_LegGroup|L_Knee|L_KneeShape", false},
+        {"Robot UV Complete.ma", "polyMapCut5.out", "|LeftHalf1|L_LegGroup|L_Hip|L_HipShape", false},
+        {"Robot UV Complete.ma", "polyMapCut21.out", "|LeftHalf1|L_ArmGroup|L_Wrist|L_WristShape", false},
+        {"Robot Redo UV Mapping V3.ma", "polyTweakUV14.out",
+         "|LeftHalf1|L_ArmGroup|L_Shoulder|L_ShoulderShape", true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.file) + " " + row.output);
+        MObject probe;
+        std::string warning;
+        ASSERT_TRUE(OpenProbe(ReadText(dir + row.file), row.output, probe, &warning)) << warning;
+        MFnMesh built(probe);
+        const std::vector<std::vector<int>> ids = CornerUVs(built);
+        MFloatArray u, v;
+        built.getUVs(u, v);
+        MObject saved;
+        for (MItDependencyNodes it(MFn::kMesh); !it.isDone(); it.next())
+            if (std::string(MFnMesh(it.item()).fullPathName().asChar()) == row.copy)
+                saved = it.item();
+        ASSERT_FALSE(saved.isNull()) << row.copy;
+        MFnMesh copy(saved);
+        ASSERT_EQ(copy.numUVs(), built.numUVs());
+        const std::vector<std::vector<int>> truth = CornerUVs(copy);
+        ASSERT_EQ(truth.size(), ids.size());
+        for (size_t f = 0; f < ids.size(); ++f)
+            ASSERT_EQ(ids[f], truth[f]) << "face " << f;
+        if (!row.values)
+            continue;
+        MFloatArray cu, cv;
+        copy.getUVs(cu, cv);
+        for (unsigned i = 0; i < u.length(); ++i)
+        {
+            ASSERT_NEAR(u[i], cu[i], 1e-5) << "UV " << i;
+            ASSERT_NEAR(v[i], cv[i], 1e-5) << "UV " << i;
+        }
     }
 }
 

@@ -15,29 +15,21 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using XNumbers = std::vector<std::pair<std::string, std::vector<double>>>;
 
-// polyCube1 -> polyPlanarProj1 (in world space) [-> polyTweakUV1] -> shape1.
+// polyCube1 -> polyPlanarProj1 (in world space) -> shape1.
 struct Projected
 {
     XTestGraph g;
     XTestNode& cube = g.Add("polyCube", "polyCube1");
     XTestNode& proj = g.Add("polyPlanarProj", "polyPlanarProj1");
     XTestNode& shape = g.Add("mesh", "shape1");
-    explicit Projected(const std::string& faces, const XNumbers& numbers = {}, bool tweakAfter = false)
+    explicit Projected(const std::string& faces, const XNumbers& numbers = {})
     {
         proj.m_Strings["ics"] = {faces};
         proj.m_Numbers["ws"] = {1};
         for (const auto& [name, values] : numbers)
             proj.m_Numbers[name] = values;
         g.Connect(cube, proj, "ip");
-        if (tweakAfter)
-        {
-            XTestNode& tweak = g.Add("polyTweakUV", "polyTweakUV1");
-            tweak.m_Arrays["uvtk"] = {{0, {0.125, 0, 0}}};
-            g.Connect(proj, tweak, "ip");
-            g.Connect(tweak, shape, "i");
-        }
-        else
-            g.Connect(proj, shape, "i");
+        g.Connect(proj, shape, "i");
     }
     Evaluated Run() const { return EvaluateShape(g, shape); }
 };
@@ -119,59 +111,75 @@ TEST_P(PlanarProjection, UVsFromTheFrame)
 INSTANTIATE_TEST_SUITE_P(History, PlanarProjection, testing::ValuesIn(kPlanar),
                          [](const testing::TestParamInfo<PlanarRow>& i) { return std::string(i.param.name); });
 
-TEST(PlanarProjection, NewIdsAppendedUnusedOnesGoAndTheSetIsMarked)
+TEST(PlanarProjection, NewIdsAppendedInFirstUseOrderUnusedOnesGo)
 {
     const XPolyMesh cube = Build("polyCube");
+    const struct
     {
+        const char* faces;
+        size_t uvs;
+        std::vector<std::pair<int, std::vector<int>>> corners; // face -> its UV ids
+        const char* marked;
+    } rows[] = {
         // Face 0's old UVs 0 1 3 2 are all shared with other faces, so they stay.
-        const Evaluated r = Projected("f[0]").Run();
+        {"f[0]", 18, {{0, {14, 15, 16, 17}}, {4, {1, 10, 11, 3}}}, ""},
+        // Face 4 (1 7 5 3) alone used 10 and 11: they go, 12 13 close up to 10 11, and its new
+        // 14..17 follow them. How Maya closes up over freed ids no file shows.
+        {"f[4]", 16, {{4, {12, 13, 14, 15}}, {5, {10, 0, 2, 11}}, {0, {0, 1, 3, 2}}}, "polyPlanarProj1"},
+        // Every face: one UV per vertex in first-use order, the 14 old ones gone.
+        {"f[*]", 8, {{0, {0, 1, 2, 3}}, {1, {3, 2, 4, 5}}, {4, {1, 6, 4, 2}}}, ""},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.faces);
+        const Evaluated r = Projected(row.faces).Run();
         ASSERT_TRUE(r.m_Ok) << r.m_Reason;
         const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
-        EXPECT_EQ(set.m_UVs.size(), 18u);
-        EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 0), (std::vector<int>{14, 15, 16, 17}));
-        EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 4), (std::vector<int>{1, 10, 11, 3}));
-        EXPECT_EQ(set.m_IdsNumberedBy, "polyPlanarProj1");
+        EXPECT_EQ(set.m_UVs.size(), row.uvs);
+        for (const auto& [face, ids] : row.corners)
+            EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, face), ids) << "face " << face;
+        EXPECT_EQ(set.m_IdsNumberedBy, row.marked);
         // Geometry passes through exactly.
         EXPECT_EQ(r.m_Mesh.m_Points, cube.m_Points);
         EXPECT_EQ(r.m_Mesh.m_FaceVerts, cube.m_FaceVerts);
         EXPECT_EQ(r.m_Mesh.m_FaceEdges, cube.m_FaceEdges);
     }
-    {
-        // Every face: one UV per vertex in first-use order, the 14 old ones gone.
-        const Evaluated r = Projected("f[*]").Run();
-        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
-        const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
-        EXPECT_EQ(set.m_UVs.size(), 8u);
-        EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 0), (std::vector<int>{0, 1, 2, 3}));
-        EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 1), (std::vector<int>{3, 2, 4, 5}));
-    }
 }
 
-TEST(PlanarProjection, WritesTheNamedSetMakingItWhenNew)
+TEST(PlanarProjection, UVsMovedByIdAfterItMoveTheProjectedOnes)
 {
-    const Evaluated r = [] {
-        Projected p("f[0]");
-        p.proj.m_Strings["uvs"] = {"projected"};
-        return p.Run();
-    }();
+    // Face 0 projects onto the unit square, its corners taking ids 14..17; the tweak moves id
+    // 14, face 0's first corner, and the old id 0 stays where it was.
+    Projected p("f[0]");
+    XTestNode& tweak = p.g.Add("polyTweakUV", "polyTweakUV1");
+    tweak.m_Arrays["uvtk"] = {{14, {0.125, 0.25, 0}}};
+    p.g.Connect(p.proj, tweak, "ip");
+    p.g.Connect(tweak, p.shape, "i");
+    const Evaluated r = p.Run();
     ASSERT_TRUE(r.m_Ok) << r.m_Reason;
-    ASSERT_EQ(r.m_Mesh.m_UVSets.size(), 2u);
-    EXPECT_EQ(r.m_Mesh.m_CurrentUVSet, 0);
-    EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_UVs.size(), 14u);
-    EXPECT_TRUE(r.m_Mesh.m_UVSets[0].m_IdsNumberedBy.empty());
-    const XPolyUVSet& made = r.m_Mesh.m_UVSets[1];
-    EXPECT_EQ(made.m_Name, "projected");
-    EXPECT_EQ(made.m_UVs.size(), 4u);
-    EXPECT_EQ(FaceOf(r.m_Mesh, made.m_CornerUVs, 0), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(FaceOf(r.m_Mesh, made.m_CornerUVs, 1), (std::vector<int>{-1, -1, -1, -1}));
+    const std::vector<XVec2> uvs = FaceUVs(r.m_Mesh, 0, 0);
+    EXPECT_NEAR(uvs[0][0], 0.125, 1e-12);
+    EXPECT_NEAR(uvs[0][1], 0.25, 1e-12);
+    EXPECT_NEAR(uvs[1][0], 1, 1e-12);
+    EXPECT_DOUBLE_EQ(r.m_Mesh.m_UVSets[0].m_UVs[0][0], Build("polyCube").m_UVSets[0].m_UVs[0][0]);
 }
 
-TEST(PlanarProjection, UVsMovedByIdAfterItAreRefused)
+TEST(PlanarProjection, RenumberingEveryUVEndsAnEarlierMark)
 {
-    const Evaluated r = Projected("f[0]", {}, true).Run();
-    EXPECT_FALSE(r.m_Ok);
-    EXPECT_EQ(r.m_Node, "polyTweakUV1");
-    EXPECT_NE(r.m_Reason.find("polyPlanarProj1 numbered them"), std::string::npos) << r.m_Reason;
+    // polyMapDel on face 4 moves ids 12 13 by a rule of ours. Projecting face 0 keeps them, so
+    // the mark stays; projecting every face leaves none of them, so the ids are all Maya's.
+    for (const char* faces : {"f[0]", "f[*]"})
+    {
+        SCOPED_TRACE(faces);
+        Projected p(faces);
+        XTestNode& del = p.g.Add("polyMapDel", "polyMapDel1");
+        del.m_Strings["ics"] = {"f[4]"};
+        p.g.Connect(p.cube, del, "ip");
+        p.g.Connect(del, p.proj, "ip");
+        const Evaluated r = p.Run();
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_IdsNumberedBy, std::string(faces) == "f[0]" ? "polyMapDel1" : "");
+    }
 }
 
 struct Refusal

@@ -4,6 +4,7 @@
 #include "tests/history/HistoryTestGraph.h"
 
 #include <maya/MFileIO.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnMesh.h>
 #include <maya/MItDependencyNodes.h>
 #include <maya/MLibrary.h>
@@ -320,6 +321,46 @@ TEST_F(Scene, HistoryMatchesMeshesMayaSaved)
     }
     // All edges soft in the file: one normal per vertex, as the sphere's soft edges give.
     EXPECT_EQ(eye.numNormals(), eye.numVertices());
+}
+
+TEST_F(Scene, FacesNumberedByUsTakeTheirShadersFromHistoryOnly)
+{
+    // Both shapes are poked cubes, whose face numbering is ours; each lists its shading groups'
+    // faces in Maya's numbering.
+    Open(kData + "/numbering.ma");
+    ASSERT_EQ(m_Lines.size(), 1u);
+    EXPECT_NE(m_Lines[0].find("mesh listedShape: construction history (polyPoke2): its faces are numbered by a rule not "
+                              "shown to be Maya's, and listedShape's iog[0].og[0].gcl names faces by index; the mesh "
+                              "has no geometry"),
+              std::string::npos)
+        << m_Lines[0];
+    EXPECT_EQ(MFnMesh(Mesh("listedShape")).numPolygons(), 0);
+
+    // carriedShape's groups come down its history, so each face keeps the shader of the face it came from.
+    MFnMesh carried(Mesh("carriedShape"));
+    ASSERT_EQ(carried.numPolygons(), 24);
+    MObjectArray shaders;
+    MIntArray faces;
+    ASSERT_TRUE(carried.getConnectedShaders(0, shaders, faces));
+    ASSERT_EQ(faces.length(), 24u);
+    for (unsigned int f = 0; f < faces.length(); ++f)
+    {
+        ASSERT_GE(faces[f], 0);
+        MIntArray corners;
+        carried.getPolygonVertices(int(f), corners);
+        double y = 0, z = 0;
+        for (unsigned int k = 0; k < corners.length(); ++k)
+        {
+            const MPoint p = Point(carried.object(), corners[k]);
+            y += p.y / corners.length();
+            z += p.z / corners.length();
+        }
+        // polyCube's faces 0 and 1 are its front (z = 0.5) and top (y = 0.5)
+        const bool fromFirstTwo = z > 0.45 || y > 0.45;
+        EXPECT_EQ(std::string(MFnDependencyNode(shaders[unsigned(faces[f])]).name().asChar()) == "blinn1SG",
+                  fromFirstTwo)
+            << "face " << f;
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 // folder; the samples stay untouched.
 #include "tests/history/SampleScene.h"
 
+#include <maya/MFnDagNode.h>
+
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -64,6 +66,15 @@ TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
         {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing19.out", "polyExtrudeFace62"},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing8.out", "polyExtrudeFace1"},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/PropOne.ma", "polySplitRing13.out", "polyExtrudeFace2"},
+        // Four rings (then a tweak) round a box extruded at both ends: they list its extrudes' new edges.
+        {"Rambolink94+DGM-1660/Screwdriver.ma", "polyTweak5.out", "polyExtrudeFace10"},
+        // Nine and eleven rings in a row, open ones among them, each chain ending in a tweak.
+        {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", "polyTweak11.out", "polyExtrudeFace5"},
+        {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", "polyTweak18.out", "polyExtrudeFace10"},
+        // A ring listing the edges four extrudes of several faces made, inner edges among them.
+        {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing20.out", "polyExtrudeFace66"},
+        // Two rings of split type 2 (evenly spaced, one division) on a cone, then a border closed.
+        {"Ltgashby+Modeling-repo/Fish/Fishbowlcastle.ma", "polyCloseBorder1.out", "polyExtrudeFace10"},
         // A pipe with half of each ring deleted; this extrude keeps only its box's centre.
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/obstaclecourse1_uvu.ma", "deleteComponent6.og",
          "polyExtrudeFace6"},
@@ -119,62 +130,78 @@ TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
     }
 }
 
+// A mesh's points and the corners of each face.
+struct XSavedMesh
+{
+    MPointArray m_Points;
+    std::vector<std::vector<int>> m_Faces;
+    int m_Edges = 0;
+};
+
+XSavedMesh Capture(const MObject& object)
+{
+    MFnMesh mesh(object);
+    XSavedMesh out;
+    mesh.getPoints(out.m_Points);
+    out.m_Faces.resize(size_t(mesh.numPolygons()));
+    for (int f = 0; f < mesh.numPolygons(); ++f)
+    {
+        MIntArray loop;
+        mesh.getPolygonVertices(f, loop);
+        for (unsigned k = 0; k < loop.length(); ++k)
+            out.m_Faces[size_t(f)].push_back(loop[k]);
+    }
+    out.m_Edges = mesh.numEdges();
+    return out;
+}
+
+// The same points, and each face the same corners in the same turn from the same first corner.
+void ExpectSameMesh(const XSavedMesh& mine, const XSavedMesh& saved)
+{
+    ASSERT_EQ(mine.m_Points.length(), saved.m_Points.length());
+    ASSERT_EQ(mine.m_Faces.size(), saved.m_Faces.size());
+    EXPECT_EQ(mine.m_Edges, saved.m_Edges);
+    for (unsigned i = 0; i < mine.m_Points.length(); ++i)
+    {
+        ASSERT_NEAR(mine.m_Points[i].x, saved.m_Points[i].x, 1e-5) << "vertex " << i;
+        ASSERT_NEAR(mine.m_Points[i].y, saved.m_Points[i].y, 1e-5) << "vertex " << i;
+        ASSERT_NEAR(mine.m_Points[i].z, saved.m_Points[i].z, 1e-5) << "vertex " << i;
+    }
+    for (size_t f = 0; f < saved.m_Faces.size(); ++f)
+        EXPECT_EQ(mine.m_Faces[f], saved.m_Faces[f]) << "face " << f;
+}
+
 // Robot UV Complete V2.ma builds PelvisShape from a cone (sh 5) through a tweak and ten
-// polySplit nodes (then UV edits only); V3 holds the same mesh with its history deleted.
+// polySplit nodes (then UV edits only); V3 holds the same mesh with its history deleted. Faces
+// 113 and 118, new parts holding their face's first corner, start right once the cone's base
+// begins at ring vertex 0, as Pencil.ma's extrudes show.
 TEST_F(SplitScene, TenSplitsOfAConeMatchTheMeshSavedWithoutHistory)
 {
     const std::string dir = kHistory + "/Rambolink94+DGM-1660/MayaProjects/Robot/";
     if (!fs::exists(dir + "Robot UV Complete V3.ma"))
         GTEST_SKIP() << "no samples in " << kHistory;
-    MObject built = Probe(ReadText(dir + "Robot UV Complete V2.ma"), "polySplit10.out");
-    MFnMesh a(built);
-    MPointArray pa;
-    a.getPoints(pa);
-    std::vector<std::vector<int>> fa(size_t(a.numPolygons()));
-    for (int f = 0; f < a.numPolygons(); ++f)
-    {
-        MIntArray loop;
-        a.getPolygonVertices(f, loop);
-        for (unsigned k = 0; k < loop.length(); ++k)
-            fa[size_t(f)].push_back(loop[k]);
-    }
-    const int edges = a.numEdges();
-
+    const XSavedMesh built = Capture(Probe(ReadText(dir + "Robot UV Complete V2.ma"), "polySplit10.out"));
     testing::internal::CaptureStderr();
     ASSERT_TRUE(MFileIO::open(MString((dir + "Robot UV Complete V3.ma").c_str())));
     testing::internal::GetCapturedStderr();
-    MFnMesh b(Mesh("PelvisShape"));
-    ASSERT_EQ(int(pa.length()), b.numVertices());
-    ASSERT_EQ(int(fa.size()), b.numPolygons());
-    EXPECT_EQ(edges, b.numEdges());
-    MPointArray pb;
-    b.getPoints(pb);
-    for (unsigned i = 0; i < pa.length(); ++i)
-    {
-        ASSERT_NEAR(pa[i].x, pb[i].x, 1e-5) << "vertex " << i;
-        ASSERT_NEAR(pa[i].y, pb[i].y, 1e-5) << "vertex " << i;
-        ASSERT_NEAR(pa[i].z, pb[i].z, 1e-5) << "vertex " << i;
-    }
-    // Each face holds the same corners in the same turn and starts where Maya's does. Faces 113
-    // and 118, new parts holding their face's first corner, start right once the cone's base
-    // begins at ring vertex 0, as Pencil.ma's extrudes show.
-    int sameStart = 0;
-    for (int f = 0; f < b.numPolygons(); ++f)
-    {
-        MIntArray loop;
-        b.getPolygonVertices(f, loop);
-        const std::vector<int>& mine = fa[size_t(f)];
-        ASSERT_EQ(mine.size(), size_t(loop.length())) << "face " << f;
-        size_t shift = 0;
-        while (shift < mine.size() && mine[shift] != loop[0])
-            ++shift;
-        ASSERT_LT(shift, mine.size()) << "face " << f;
-        sameStart += shift == 0;
-        EXPECT_EQ(shift, 0u) << "face " << f;
-        for (size_t k = 0; k < mine.size(); ++k)
-            ASSERT_EQ(mine[(shift + k) % mine.size()], loop[unsigned(k)]) << "face " << f << " corner " << k;
-    }
-    EXPECT_EQ(sameStart, b.numPolygons());
+    ExpectSameMesh(built, Capture(Mesh("PelvisShape")));
+}
+
+// Robot Redo V5.ma splits a robot's neck with polySplitEdge, separates body and head, extrudes
+// and deletes on the body; |LeftHalf1|...|Upper_BodyShape is a duplicate of that body Maya saved.
+// The head's side keeps the vertices (its extrude boxes match), the body gets the copies.
+TEST_F(SplitScene, EdgeSplitBodyMatchesItsDuplicate)
+{
+    const std::string file = kHistory + "/Rambolink94+DGM-1660/MayaProjects/Robot/Robot Redo V5.ma";
+    if (!fs::exists(file))
+        GTEST_SKIP() << "no samples in " << kHistory;
+    const XSavedMesh built = Capture(Probe(ReadText(file), "deleteComponent19.og"));
+    MObject saved;
+    for (MItDependencyNodes it(MFn::kMesh); !it.isDone(); it.next())
+        if (std::string(MFnDagNode(it.item()).fullPathName().asChar()) == "|LeftHalf1|Upper_Body|Upper_Body|Upper_BodyShape")
+            saved = it.item();
+    ASSERT_FALSE(saved.isNull());
+    ExpectSameMesh(built, Capture(saved));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// polySplit and polySplitRing on small meshes whose results are written out by hand, and the
-// refusals of what they cannot stand behind.
+// polySplit, polySplitRing, polySplitEdge and polySplitVert on small meshes whose results are
+// written out by hand, and the refusals of what they cannot stand behind.
+#include "maya/history/XOperations.h"
 #include "tests/history/HistoryTestGraph.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,61 @@ TEST(SplitRing, CubeRingAroundX)
     EXPECT_DOUBLE_EQ(map.m_UVs[14][0], 0.4375); // a quarter from UV 0 (0.375) to UV 1 (0.625)
 }
 
+TEST(SplitRing, EvenSplitTypeCutsThroughTheMiddle)
+{
+    // Split type 2 with one division ignores the weight.
+    XPolyMesh even, middle;
+    for (XPolyMesh* m : {&even, &middle})
+    {
+        XChain c("polyCube", {}, "polySplitRing");
+        c.op->m_Strings["ics"] = {"e[0:3]"};
+        c.op->m_Numbers["re"] = {0};
+        c.op->m_Numbers["wt"] = {m == &even ? 0.25 : 0.5};
+        if (m == &even)
+        {
+            c.op->m_Numbers["stp"] = {2};
+            c.op->m_Numbers["div"] = {1};
+        }
+        std::string why;
+        ASSERT_TRUE(c.Run(*m, why)) << why;
+    }
+    EXPECT_EQ(even.m_Points, middle.m_Points);
+    EXPECT_EQ(even.m_FaceVerts, middle.m_FaceVerts);
+    EXPECT_DOUBLE_EQ(even.m_Points[8][0], 0);
+}
+
+TEST(SplitRing, OpenRingAcrossAPlaneFromItsMiddle)
+{
+    // Plane 2 x 1: edges 1 (0 3), 3 (1 4) and 4 (2 5) cross it; face 0 runs 0 1 4 3 and uses
+    // edge 3 forwards, face 1 runs 1 2 5 4.
+    XChain c("polyPlane", {{"sw", {2}}, {"sh", {1}}}, "polySplitRing");
+    c.op->m_Strings["ics"] = {"e[1]", "e[3:4]"};
+    c.op->m_Numbers["wt"] = {0.25};
+    c.op->m_Numbers["re"] = {3};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumPoints(), 9);
+    ASSERT_EQ(m.NumEdges(), 12);
+    ASSERT_EQ(m.NumFaces(), 4);
+    // The walk goes as round a closed ring (into face 0 from the root) but starts at the end
+    // behind the root: edges 4, 3, 1, each cut a quarter along from its first vertex.
+    const XVec3 expected[3] = {{0.5, 0, 0.25}, {0, 0, 0.25}, {-0.5, 0, 0.25}};
+    for (int k = 0; k < 3; ++k)
+        for (int c3 = 0; c3 < 3; ++c3)
+            EXPECT_DOUBLE_EQ(m.m_Points[size_t(6 + k)][size_t(c3)], expected[k][size_t(c3)]) << "vertex " << 6 + k;
+    const std::pair<int, int> edges[5] = {{6, 5}, {7, 4}, {6, 7}, {8, 3}, {7, 8}};
+    for (int k = 0; k < 5; ++k)
+    {
+        EXPECT_EQ(m.m_Edges[size_t(7 + k)].m_From, edges[k].first) << "edge " << 7 + k;
+        EXPECT_EQ(m.m_Edges[size_t(7 + k)].m_To, edges[k].second) << "edge " << 7 + k;
+    }
+    const std::vector<int> faces[4] = {{0, 1, 7, 8}, {1, 2, 6, 7}, {7, 6, 5, 4}, {8, 7, 4, 3}};
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(Corners(m, f), faces[f]) << "face " << f;
+}
+
 TEST(Split, OneQuadOfAPlaneAcrossItsMiddle)
 {
     // The plane's edges: 0 (0 1), 1 (0 2), 2 (1 3), 3 (2 3); its face runs 0 1 3 2.
@@ -108,6 +164,82 @@ TEST(Split, OneQuadOfAPlaneAcrossItsMiddle)
     EXPECT_EQ(int(m.m_UVSets[0].m_UVs.size()), 6); // a UV for each new vertex
 }
 
+TEST(SplitEdge, MiddleColumnOfAGrid)
+{
+    // A 2 x 2 grid: vertex 3r + c, faces 0 1 4 3 | 1 2 5 4 | 3 4 7 6 | 4 5 8 7, edges in the
+    // order the faces meet them: 1 (1 4) and 7 (4 7) run down its middle.
+    XPolyMesh m;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m.m_Points.push_back({double(c), 0, double(-r)});
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            ASSERT_GE(m.AddFace({3 * r + c, 3 * r + c + 1, 3 * r + c + 4, 3 * r + c + 3}, true), 0);
+    ASSERT_EQ(m.NumEdges(), 12);
+    bool ours = true;
+    std::string why;
+    ASSERT_TRUE(SplitEdges(m, {1, 7}, ours, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    EXPECT_FALSE(ours);
+    // The faces of higher index keep the vertices and the split edges; the others get copies of
+    // 1, 4, 7 (the chain from edge 1's first vertex) and of edges 1, 7.
+    ASSERT_EQ(m.NumPoints(), 12);
+    ASSERT_EQ(m.NumEdges(), 14);
+    const std::vector<int> faces[4] = {{0, 9, 10, 3}, {1, 2, 5, 4}, {3, 10, 11, 6}, {4, 5, 8, 7}};
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(Corners(m, f), faces[f]) << "face " << f;
+    const std::pair<int, int> edges[14] = {{0, 9}, {1, 4},  {10, 3}, {3, 0},  {1, 2},  {2, 5},   {5, 4},
+                                           {4, 7}, {11, 6}, {6, 3},  {5, 8},  {8, 7},  {9, 10}, {10, 11}};
+    for (int e = 0; e < 14; ++e)
+    {
+        EXPECT_EQ(m.m_Edges[size_t(e)].m_From, edges[e].first) << "edge " << e;
+        EXPECT_EQ(m.m_Edges[size_t(e)].m_To, edges[e].second) << "edge " << e;
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(m.m_Points[size_t(9 + k)], m.m_Points[size_t(1 + 3 * k)]) << "vertex " << 9 + k;
+}
+
+TEST(SplitEdge, SeveralChainsAreNumberedByARuleOfOurs)
+{
+    // The loops round the cube's top (face 1) and bottom (face 3) cut it in three: the shapes are
+    // sure, the order of the second chain's copies is not.
+    XChain c("polyCube", {}, "polySplitEdge");
+    c.op->m_Strings["ics"] = {"e[0:3]", "e[6:7]", "e[10:11]"};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    EXPECT_EQ(m.NumPoints(), 16);
+    EXPECT_EQ(m.NumEdges(), 20);
+    EXPECT_EQ(m.m_NumberedBy, "polySplitEdge1");
+}
+
+TEST(SplitVert, ACubeCornerComesApartFaceByFace)
+{
+    // Vertex 0 is used by faces 0 (0 1 3 2), 3 (6 7 1 0) and 5 (6 0 2 4): face 0 keeps it, 3 and
+    // 5 get 8 and 9. Edge 10 (6 0), between 3 and 5, goes; its copies and those of 0 and 4 on
+    // the faces that lost 0 are appended as the faces meet them.
+    XChain c("polyCube", {}, "polySplitVert");
+    c.op->m_Strings["ics"] = {"vtx[0]"};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumPoints(), 10);
+    ASSERT_EQ(m.NumEdges(), 15);
+    EXPECT_EQ(Corners(m, 0), (std::vector<int>{0, 1, 3, 2}));
+    EXPECT_EQ(Corners(m, 3), (std::vector<int>{6, 7, 1, 8}));
+    EXPECT_EQ(Corners(m, 5), (std::vector<int>{6, 9, 2, 4}));
+    const std::pair<int, int> edges[4] = {{8, 1}, {6, 8}, {6, 9}, {9, 2}};
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(m.m_Edges[size_t(11 + k)].m_From, edges[k].first) << "edge " << 11 + k;
+        EXPECT_EQ(m.m_Edges[size_t(11 + k)].m_To, edges[k].second) << "edge " << 11 + k;
+    }
+    EXPECT_EQ(m.m_Points[8], m.m_Points[0]);
+    EXPECT_EQ(m.m_NumberedBy, "polySplitVert1");
+}
+
 // What the operations refuse: one reason, no geometry.
 TEST(Split, BadInputIsRefused)
 {
@@ -125,14 +257,21 @@ TEST(Split, BadInputIsRefused)
         {"ring edge past the mesh", "polyCube", "polySplitRing", {"e[0:12]"}, {{"re", {0}}}, {}, {},
          "beyond the 12 edges"},
         {"root not listed", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {5}}}, {}, {}, "rootEdge (re) is not"},
-        {"open ring", "polyPlane", "polySplitRing", {"e[1]", "e[3]", "e[4]"}, {{"re", {1}}, {"sw", {2}}, {"sh", {1}}},
-         {}, {}, "open ring is not evaluated"},
         {"more than one ring", "polyCube", "polySplitRing", {"e[0:4]"}, {{"re", {0}}}, {}, {}, "not one ring"},
         {"weight NaN", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"wt", {nan}}}, {}, {}, "weight (wt)"},
         {"weight past 1", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"wt", {2}}}, {}, {},
          "weight (wt) must lie from 0 to 1"},
-        {"several loops", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"stp", {2}}, {"div", {1e9}}}, {},
-         {}, "splitType (stp) is not evaluated"},
+        {"several loops", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"stp", {2}}, {"div", {2}}}, {}, {},
+         "splitType (stp) 2 with several divisions is not evaluated"},
+        {"a billion loops", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"stp", {2}}, {"div", {1e9}}}, {},
+         {}, "divisions (div)"},
+        {"absolute split type", "polyCube", "polySplitRing", {"e[0:3]"}, {{"re", {0}}, {"stp", {1}}}, {}, {},
+         "splitType (stp) 1 is not evaluated"},
+        {"split edge past the mesh", "polyCube", "polySplitEdge", {"e[12]"}, {}, {}, {}, "beyond the 12 edges"},
+        {"a lone edge keeps its ends", "polyCube", "polySplitEdge", {"e[0]"}, {}, {}, {}, "keeps both its ends"},
+        {"the non-manifold operation", "polyCube", "polySplitEdge", {"e[0]"}, {{"op", {0}}}, {}, {},
+         "operation (op 0) is not evaluated"},
+        {"split vertex past the mesh", "polyCube", "polySplitVert", {"vtx[8]"}, {}, {}, {}, "beyond the 8 vertices"},
         {"descriptor of no edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {0, 0, 0}}},
          {{0, {edge0, 0, 0}}, {1, {5, 0, 0}}}, "names no edge"},
         {"weight outside the edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {1.5, 0, 0}}},

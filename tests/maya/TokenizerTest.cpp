@@ -94,6 +94,52 @@ TEST(Lex, NumbersKeepTheirValueWhateverTheSpelling)
     }
 }
 
+// Far from the text's end numbers are read eight characters at a time, near it one by one:
+// both must give the value the spelling means, whatever digit counts and neighbours it has.
+TEST(Lex, NumbersMidTextAndAtTheEndKeepTheirValue)
+{
+    const struct
+    {
+        const char* m_Text;
+        double m_Value;
+    } cases[] = {{"0", 0.0}, {"7", 7.0}, {"-3", -3.0}, {"0012", 12.0}, {"1234567", 1234567.0},
+                 {"12345678", 12345678.0}, {"123456789", 123456789.0}, {"123456789012345", 123456789012345.0},
+                 {"1234567890123456", 1234567890123456.0}, {"0.5", 0.5}, {"0.1", 0.1}, {"-0.0235614", -0.0235614},
+                 {"2.675", 2.675}, {"1.0000001", 1.0000001}, {"1234567.1234567", 1234567.1234567},
+                 {"1234567.12345678", 1234567.12345678}, {"12345678.5", 12345678.5}, {"-999999.9999999", -999999.9999999},
+                 {"0.00000001", 1e-8}, {"18.13e2", 1813.0}};
+    for (const auto& c : cases)
+        for (const char* after : {" ", ";", "\n"})
+        {
+            const std::string mid = std::string("setAttr \".a\" ") + c.m_Text + after + " 1 2 3 4 5 6 7 8 9 10 11 12 ;";
+            const std::string end = std::string("setAttr \".a\" ") + c.m_Text + after + ";";
+            for (const std::string& text : {mid, end})
+            {
+                SCOPED_TRACE(text);
+                XTokenizer tokenizer(text);
+                XStatement s;
+                ASSERT_TRUE(tokenizer.Next(s));
+                ASSERT_GE(s.m_Tokens.size(), 3u);
+                EXPECT_EQ(s.m_Tokens[2].m_Kind, XToken::kNumber);
+                EXPECT_EQ(s.m_Tokens[2].m_Number, c.m_Value);
+                EXPECT_EQ(s.m_Tokens[2].m_Text, c.m_Text);
+            }
+        }
+    // glued to a letter or a second point: a word, not a number
+    for (const char* word : {"12x", "1.5.2", "0.25abc"})
+        for (const char* tail : {" 1 2 3 4 5 6 7 8 9 10 11 12 ;", ";"})
+        {
+            const std::string text = std::string("setAttr \".a\" ") + word + tail;
+            SCOPED_TRACE(text);
+            XTokenizer tokenizer(text);
+            XStatement s;
+            ASSERT_TRUE(tokenizer.Next(s));
+            ASSERT_GE(s.m_Tokens.size(), 3u);
+            EXPECT_EQ(s.m_Tokens[2].m_Kind, XToken::kWord);
+            EXPECT_EQ(s.m_Tokens[2].m_Text, word);
+        }
+}
+
 TEST(Lex, BrokenEndsAreReportedAndDropped)
 {
     std::string error;

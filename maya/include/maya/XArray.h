@@ -13,6 +13,7 @@ public:
     T& operator[](unsigned int i) { return m_Items[i]; }
     void append(const T& value) { m_Items.push_back(value); }
     void setLength(unsigned int count) { m_Items.resize(count); }
+    void assign(const T* first, const T* last) { m_Items.assign(first, last); }
     void clear() { m_Items.clear(); }
     void set(const T& value, unsigned int i) { m_Items[i] = value; }
     void remove(unsigned int i) { m_Items.erase(m_Items.begin() + i); }

@@ -1,0 +1,48 @@
+//Maya ASCII 2017 scene
+//Name: numbering.ma
+requires maya "2017";
+currentUnit -l centimeter -a degree -t film;
+createNode transform -n "carried";
+createNode mesh -n "carriedShape" -p "carried";
+	setAttr -s 2 ".iog[0].og";
+	setAttr ".iog[0].og[0].gcl" -type "componentList" 1 "f[0:7]";
+	setAttr ".iog[0].og[1].gcl" -type "componentList" 1 "f[8:23]";
+createNode transform -n "listed";
+createNode mesh -n "listedShape" -p "listed";
+	setAttr -s 2 ".iog[0].og";
+	setAttr ".iog[0].og[0].gcl" -type "componentList" 1 "f[0:7]";
+	setAttr ".iog[0].og[1].gcl" -type "componentList" 1 "f[8:23]";
+createNode blinn -n "blinn1";
+createNode shadingEngine -n "blinn1SG";
+createNode polyCube -n "polyCube1";
+createNode groupId -n "groupId1";
+createNode groupParts -n "groupParts1";
+	setAttr ".ic" -type "componentList" 1 "f[0:1]";
+createNode groupId -n "groupId2";
+createNode groupParts -n "groupParts2";
+	setAttr ".ic" -type "componentList" 1 "f[2:5]";
+createNode polyPoke -n "polyPoke1";
+	setAttr ".ics" -type "componentList" 1 "f[*]";
+createNode polyCube -n "polyCube2";
+createNode polyPoke -n "polyPoke2";
+	setAttr ".ics" -type "componentList" 1 "f[*]";
+createNode groupId -n "groupId3";
+createNode groupId -n "groupId4";
+connectAttr "polyCube1.out" "groupParts1.ig";
+connectAttr "groupId1.id" "groupParts1.gi";
+connectAttr "groupParts1.og" "groupParts2.ig";
+connectAttr "groupId2.id" "groupParts2.gi";
+connectAttr "groupParts2.og" "polyPoke1.ip";
+connectAttr "polyPoke1.out" "carriedShape.i";
+connectAttr "groupId1.id" "carriedShape.iog.og[0].gid";
+connectAttr "groupId2.id" "carriedShape.iog.og[1].gid";
+connectAttr "polyCube2.out" "polyPoke2.ip";
+connectAttr "polyPoke2.out" "listedShape.i";
+connectAttr "groupId3.id" "listedShape.iog.og[0].gid";
+connectAttr "groupId4.id" "listedShape.iog.og[1].gid";
+connectAttr "blinn1.oc" "blinn1SG.ss";
+connectAttr "carriedShape.iog.og[0]" "blinn1SG.dsm" -na;
+connectAttr "carriedShape.iog.og[1]" ":initialShadingGroup.dsm" -na;
+connectAttr "listedShape.iog.og[0]" "blinn1SG.dsm" -na;
+connectAttr "listedShape.iog.og[1]" ":initialShadingGroup.dsm" -na;
+// End of numbering.ma
