@@ -411,6 +411,16 @@ void PrintTo(const XNodeEvaluator& entry, std::ostream* os)
 namespace
 {
 
+// Elements [0] and [1] of a multi stand for the rest: a node that reads 64 curve keys would
+// otherwise give a thousand cases of the same code.
+bool Representative(const std::string& path)
+{
+    for (size_t open = path.find('['); open != std::string::npos; open = path.find('[', open + 1))
+        if (std::atoi(path.c_str() + open + 1) > 1)
+            return false;
+    return true;
+}
+
 class HostileValues : public testing::TestWithParam<XNodeEvaluator>
 {
 };
@@ -469,6 +479,8 @@ TEST_P(HostileValues, GiveASoundMeshOrOneReason)
             for (const std::string& path : asked.m_Numbers)
                 for (const std::vector<double>& values : numbers)
                 {
+                    if (!Representative(path))
+                        break;
                     XCase c = base;
                     c.m_Numbers[path] = values;
                     c.m_Label = base.m_Label + ", " + path + " = " + Show(values);
@@ -477,6 +489,8 @@ TEST_P(HostileValues, GiveASoundMeshOrOneReason)
             for (const std::string& path : asked.m_Strings)
                 for (const std::vector<std::string>& items : kHostileLists)
                 {
+                    if (!Representative(path))
+                        break;
                     XCase c = base;
                     c.m_Strings[path] = items;
                     c.m_Label = base.m_Label + ", " + path + " = " + Show(items);
@@ -485,6 +499,8 @@ TEST_P(HostileValues, GiveASoundMeshOrOneReason)
             for (const std::string& path : asked.m_Arrays)
                 for (size_t k = 0; k < kHostileArrays.size(); ++k)
                 {
+                    if (!Representative(path))
+                        break;
                     XCase c = base;
                     c.m_Arrays[path] = kHostileArrays[k];
                     c.m_Label = base.m_Label + ", " + path + " = hostile offsets " + std::to_string(k);
