@@ -477,35 +477,32 @@ TEST_P(HostileValues, GiveASoundMeshOrOneReason)
         {
             std::vector<XCase> cases;
             for (const std::string& path : asked.m_Numbers)
-                for (const std::vector<double>& values : numbers)
-                {
-                    if (!Representative(path))
-                        break;
-                    XCase c = base;
-                    c.m_Numbers[path] = values;
-                    c.m_Label = base.m_Label + ", " + path + " = " + Show(values);
-                    cases.push_back(c);
-                }
+                if (Representative(path))
+                    for (const std::vector<double>& values : numbers)
+                    {
+                        XCase c = base;
+                        c.m_Numbers[path] = values;
+                        c.m_Label = base.m_Label + ", " + path + " = " + Show(values);
+                        cases.push_back(c);
+                    }
             for (const std::string& path : asked.m_Strings)
-                for (const std::vector<std::string>& items : kHostileLists)
-                {
-                    if (!Representative(path))
-                        break;
-                    XCase c = base;
-                    c.m_Strings[path] = items;
-                    c.m_Label = base.m_Label + ", " + path + " = " + Show(items);
-                    cases.push_back(c);
-                }
+                if (Representative(path))
+                    for (const std::vector<std::string>& items : kHostileLists)
+                    {
+                        XCase c = base;
+                        c.m_Strings[path] = items;
+                        c.m_Label = base.m_Label + ", " + path + " = " + Show(items);
+                        cases.push_back(c);
+                    }
             for (const std::string& path : asked.m_Arrays)
-                for (size_t k = 0; k < kHostileArrays.size(); ++k)
-                {
-                    if (!Representative(path))
-                        break;
-                    XCase c = base;
-                    c.m_Arrays[path] = kHostileArrays[k];
-                    c.m_Label = base.m_Label + ", " + path + " = hostile offsets " + std::to_string(k);
-                    cases.push_back(c);
-                }
+                if (Representative(path))
+                    for (size_t k = 0; k < kHostileArrays.size(); ++k)
+                    {
+                        XCase c = base;
+                        c.m_Arrays[path] = kHostileArrays[k];
+                        c.m_Label = base.m_Label + ", " + path + " = hostile offsets " + std::to_string(k);
+                        cases.push_back(c);
+                    }
             // every number at once: counts that pass one by one may not together
             for (double value : {1449.0, 5000.0, 1e5, 1e9, -1.0})
             {
