@@ -417,6 +417,10 @@ bool XHistoryEvaluator::Prepare(XHistoryGraph::Node node, const std::string& plu
         if (!entry || std::string(entry->m_Type) == "mesh" || entry->m_Inputs.empty() ||
             entry->m_Inputs[0].m_Kind != XPlugKind::kMesh)
             break;
+        // A deformer serves og[k] from ip[k], not from the ip[0] its row names: also left to recursion.
+        const std::string& plugName = key.second;
+        if (plugName.find('[') != std::string::npos && plugName.compare(plugName.find('['), 3, "[0]") != 0)
+            break;
         std::string sourcePlug;
         XHistoryGraph::Node source = m_Graph.Source(key.first, entry->m_Inputs[0].m_Plug, &sourcePlug);
         if (!source)

@@ -108,10 +108,13 @@ bool EvaluatePolyTweak(XEvalContext& context, XPolyMesh& out)
 
 bool EvaluateTweak(XEvalContext& context, XPolyMesh& out)
 {
-    if (!context.Input("ip[0].ig", out))
+    // A tweak of several shapes serves og[k] from ip[k].ig with the offsets vl[k].vt.
+    const std::string k = std::to_string(std::max(0, context.OutputIndex()));
+    const std::string input = "ip[" + k + "].ig", vt = "vl[" + k + "].vt", vertex = "vlist[" + k + "].vertex";
+    if (!context.Input(input.c_str(), out))
         return false;
     std::map<int, XVec3> offsets;
-    context.Offsets({"vl[0].vt", "vlist[0].vertex", XUnit::kLinear}, offsets);
+    context.Offsets({vt.c_str(), vertex.c_str(), XUnit::kLinear}, offsets);
     AddOffsets(out, offsets);
     return true;
 }

@@ -114,6 +114,30 @@ TEST(Chain, OrigShapeThroughDeformerTweak)
     EXPECT_DOUBLE_EQ(r.m_Data.m_Points[0][2], 1.5);
 }
 
+TEST(Chain, DeformerTweakServesEachShapeFromItsOwnInput)
+{
+    // One tweak deforming two shapes: og[1] comes from ip[1].ig with vl[1].vt, not from the first's.
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& plane = g.Add("polyPlane", "polyPlane1");
+    XTestNode& tweak = g.Add("tweak", "tweak1");
+    tweak.m_Arrays["vl[0].vt"] = {{0, {0, 5, 0}}};
+    tweak.m_Arrays["vl[1].vt"] = {{1, {0, 0, 2}}};
+    XTestNode& a = g.Add("mesh", "pCubeShape1");
+    XTestNode& b = g.Add("mesh", "pPlaneShape1");
+    g.Connect(cube, tweak, "ip[0].ig");
+    g.Connect(plane, tweak, "ip[1].ig");
+    g.Connect(tweak, a, "i", "og[0]");
+    g.Connect(tweak, b, "i", "og[1]");
+    Result ra = Evaluate(g, a), rb = Evaluate(g, b);
+    ASSERT_TRUE(ra.m_Ok && rb.m_Ok) << ra.m_Reason << rb.m_Reason;
+    EXPECT_EQ(ra.m_Data.NumPoints(), 8);
+    EXPECT_DOUBLE_EQ(ra.m_Data.m_Points[0][1], 4.5);
+    EXPECT_EQ(rb.m_Data.NumPoints(), Build("polyPlane").NumPoints());
+    EXPECT_DOUBLE_EQ(rb.m_Data.m_Points[1][2], Build("polyPlane").m_Points[1][2] + 2);
+    EXPECT_DOUBLE_EQ(rb.m_Data.m_Points[0][1], 0);
+}
+
 TEST(Chain, SoftEdgeAndUnits)
 {
     XTestGraph g;
