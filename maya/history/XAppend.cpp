@@ -63,20 +63,20 @@ bool EvaluatePolyAppend(XEvalContext& in, XPolyMesh& out)
     }
     if (corners.size() > 1 && corners.back() == corners.front())
         corners.pop_back();
-    // Where named edges do not meet, Maya joins them with new edges; where an edge not named
-    // already joins them, the boxes of later extrudes show Maya's edges numbered past ours, so
-    // what it makes there is not known.
+    // Where named edges do not meet, Maya joins them with new edges, even where an edge not
+    // named already joins the two points: that one stays a border beside the new face's own.
+    std::vector<int> sides(corners.size(), -1);
     for (size_t k = 0; k < corners.size(); ++k)
-    {
-        const int e = out.FindEdge(corners[k], corners[(k + 1) % corners.size()]);
-        if (e >= 0 && std::find(named.begin(), named.end(), e) == named.end())
-            return in.Fail("the named edges meet through edge " + std::to_string(e) +
-                               ", which is not named (what Maya makes there is not known)",
-                           "d");
-    }
+        for (int e : named)
+        {
+            const XPolyEdge& edge = out.m_Edges[size_t(e)];
+            const int a = corners[k], b = corners[(k + 1) % corners.size()];
+            if ((edge.m_From == a && edge.m_To == b) || (edge.m_From == b && edge.m_To == a))
+                sides[k] = e;
+        }
     if (out.Elements() + (long long)corners.size() * 2 > kMaxHistoryElements)
         return in.Fail("the new face would pass the element limit");
-    if (corners.size() < 3 || out.AddFace(corners, true) < 0)
+    if (corners.size() < 3 || out.AddFace(corners, true, {}, &sides) < 0)
         return in.Fail("the edges named do not make a face (a vertex twice, or fewer than three)", "d");
     // A new edge that some face already runs the same way would make the mesh non-manifold.
     std::string reason;

@@ -77,12 +77,18 @@ bool EvaluatePolyCube(XEvalContext& in, XPolyMesh& out)
     for (int r = 0; r < R; ++r)
         for (int i = 0; i <= n; ++i)
             b.Edge(ring(r, i), ring(r + 1, i), i != 0 && i != n);
+    // A cap one face high or deep is walked from -Z (c = nz) forwards, as cubes saved without
+    // history show (sh 2, sd 20); a cap with points inside from the front, as the rings cut
+    // into a cube of sh 2, sd 4 and the extrude boxes below them show (Airplane.ma).
+    const bool fromBack = ny == 1 || nz == 1;
+    auto capC = [&](int j) { return fromBack ? nz - j : j; }; // the j-th column walked
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k <= ny; ++k)
-            for (int c = 0; c <= nz; ++c)
+            for (int j = 0; j <= nz; ++j)
             {
-                if (c < nz)
-                    b.Edge(cap(side, k, c), cap(side, k, c + 1), true);
+                const int c = capC(j);
+                if (j < nz)
+                    b.Edge(cap(side, k, c), cap(side, k, capC(j + 1)), true);
                 if (k < ny)
                     b.Edge(cap(side, k, c), cap(side, k + 1, c), true);
             }
@@ -111,15 +117,20 @@ bool EvaluatePolyCube(XEvalContext& in, XPolyMesh& out)
             for (int i = 0; i <= n; ++i)
                 ringUV.push_back(b.UV(0.375 + 0.25 * i / n, v));
         }
+        // Cap UVs by row, walked as the cap's edges; both caps meet the front (c = 0) on the
+        // ring's UVs.
         for (int side = 0; side < 2; ++side)
+        {
+            capUV[side].resize(size_t((ny + 1) * (nz + 1)));
             for (int k = 0; k <= ny; ++k)
-                for (int c = 0; c <= nz; ++c)
+                for (int j = 0; j <= nz; ++j)
                 {
-                    bool shared = c == 0; // both caps meet the front at c = 0
+                    const int c = capC(j);
                     double u = side == 0 ? 0.625 + 0.25 * c / nz : 0.125 + 0.25 * (nz - c) / nz;
-                    capUV[side].push_back(shared ? ringUV[k * (n + 1) + (side == 0 ? n : 0)]
-                                                 : b.UV(u, 0.25 * k / ny));
+                    capUV[side][size_t(k * (nz + 1) + c)] =
+                        c == 0 ? ringUV[k * (n + 1) + (side == 0 ? n : 0)] : b.UV(u, 0.25 * k / ny);
                 }
+        }
     }
     auto ringFaceUV = [&](int r, int i, int dr)
     {
@@ -139,12 +150,14 @@ bool EvaluatePolyCube(XEvalContext& in, XPolyMesh& out)
                    uvs ? std::vector<int>{ringFaceUV(r, i, 0), ringFaceUV(r, i + 1, 0),
                                           ringFaceUV(r, i + 1, 1), ringFaceUV(r, i, 1)}
                        : std::vector<int>());
-    // +X runs c forward, -X runs it backward, so both face outwards.
+    // A cap walked from -Z has both caps' faces run from -Z forwards, else +X runs c forward and
+    // -X backward; +X turns its corners the other way to face outwards.
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k < ny; ++k)
             for (int cc = 0; cc < nz; ++cc)
             {
-                int c0 = side == 0 ? cc : nz - cc, c1 = side == 0 ? cc + 1 : nz - cc - 1;
+                const int start = fromBack || side == 1 ? nz - cc : cc, step = side == 0 ? 1 : -1;
+                int c0 = side == 0 && fromBack ? start - 1 : start, c1 = c0 + step;
                 auto uvAt = [&](int kk, int c) { return capUV[side][kk * (nz + 1) + c]; };
                 b.Face({cap(side, k, c0), cap(side, k, c1), cap(side, k + 1, c1), cap(side, k + 1, c0)},
                        uvs ? std::vector<int>{uvAt(k, c0), uvAt(k, c1), uvAt(k + 1, c1), uvAt(k + 1, c0)}

@@ -133,7 +133,16 @@ bool BuildRound(bool cone, double r, double h, long long sa, long long sh, long 
     }
     // Without UVs these give 0 and uvList drops the lists they fill.
     auto suv = [&](int j, int i) { return uvs ? sideUV[j * (na + 1) + i] : 0; };
-    auto duv = [&](int c, int m, int i) { return uvs ? discUV[c][m * na + i % na] : 0; };
+    // A cylinder's top disc is laid out as the bottom's but turned the other way round its
+    // centre: ring vertex i takes the disc's UV na - 2 - i, as the Robot scenes' cylinders saved
+    // without history show (cap subdivisions 1).
+    auto duv = [&](int c, int m, int i)
+    {
+        if (!uvs)
+            return 0;
+        const int k = c == 1 && !cone && nc > 0 ? ((na - 2 - i) % na + na) % na : i % na;
+        return discUV[c][m * na + k];
+    };
     auto uvList = [&](std::vector<int> list) { return uvs ? list : std::vector<int>(); };
 
     // Bottom caps run against the ring so that they face -Y, top caps with it.
@@ -201,6 +210,9 @@ bool BuildRound(bool cone, double r, double h, long long sa, long long sh, long 
         caps();
     b.Finish(true);
     Orient(out, axis);
+    // No file shows the UV ids of a cylinder's top disc with rings inside it.
+    if (uvs && !cone && nc > 1 && !out.m_UVSets.empty())
+        out.m_UVSets[0].m_IdsNumberedBy = in.Name();
     return true;
 }
 

@@ -453,12 +453,13 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     Reindex(mesh);
 
     // Side quads, each in the groups of the face it rises from. Each makes the rising edges it
-    // lacks, first at its first corner, then its cap edge in the direction of the edge it copies;
+    // lacks (see below), then its cap edge in the direction of the edge it copies;
     // an edge inside a piece gets its copy in the same turn of the corners, and the original
     // goes. That is the numbering later rings and extrudes address (a ring round a box extruded
     // at both ends lists each extrude's fifth and eighth new edges; a duplicate Maya saved after
     // an extrude of two faces holds the copy of the edge between them). Rising edges run up from
-    // the base; no scene here tells their direction.
+    // the base, the one at the base edge's start first, as cylinders extruded at one end and
+    // saved without history show (Boat.ma).
     const int firstNewEdge = E;
     if (!s.m_Sides)
     {
@@ -466,6 +467,40 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
         mesh.RemoveUnused(true);
         return true;
     }
+    // UVs: the caps' corners on a piece's outline take new UVs, copies of their own made in
+    // corner order, and each side quad runs from the old ids at its base to the new at its top;
+    // corners inside a piece keep theirs. So a cylinder extruded at one end and saved without
+    // history shows (Boat.ma).
+    std::unordered_map<uint64_t, char> onOutline; // (piece, copy vertex)
+    for (const XSide& side : sides)
+        if (!side.m_Inner)
+            for (int v : {side.m_From, side.m_To})
+                onOutline[Key(piece[size_t(side.m_Face)], copy(side.m_Face, v))] = 1;
+    std::vector<std::vector<int>> oldUVs(mesh.m_UVSets.size());
+    for (size_t u = 0; u < mesh.m_UVSets.size(); ++u)
+    {
+        XPolyUVSet& set = mesh.m_UVSets[u];
+        oldUVs[u] = set.m_CornerUVs;
+        std::unordered_map<uint64_t, int> made; // (piece, old id) -> new id
+        for (int f : faces)
+            for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
+            {
+                const int id = set.m_CornerUVs[size_t(c)];
+                if (id < 0 || !onOutline.count(Key(piece[size_t(f)], mesh.m_FaceVerts[size_t(c)])))
+                    continue;
+                auto it = made.emplace(Key(piece[size_t(f)], id), int(set.m_UVs.size())).first;
+                if (it->second == int(set.m_UVs.size()))
+                    set.m_UVs.push_back(set.m_UVs[size_t(id)]);
+                set.m_CornerUVs[size_t(c)] = it->second;
+            }
+    }
+    auto cornerOf = [&](int f, int v)
+    {
+        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
+            if (mesh.m_FaceVerts[size_t(c)] == v)
+                return c;
+        return -1;
+    };
     for (const XSide& side : sides)
     {
         const int a = side.m_From, b = side.m_To;
@@ -476,12 +511,19 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
             mesh.m_Edges.push_back(inner.m_From == a ? XPolyEdge{a2, b2, inner.m_Smooth} : XPolyEdge{b2, a2, inner.m_Smooth});
             continue;
         }
-        for (int v : {a, b})
+        const XPolyEdge base = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
+        for (int v : {base.m_From, base.m_To})
             if (mesh.FindEdge(v, copy(side.m_Face, v)) < 0)
                 mesh.m_Edges.push_back({v, copy(side.m_Face, v), true});
-        const XPolyEdge base = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
         mesh.m_Edges.push_back(base.m_From == a ? XPolyEdge{a2, b2, base.m_Smooth} : XPolyEdge{b2, a2, base.m_Smooth});
-        const int quad = mesh.AddFace({a, b, b2, a2}, true);
+        const int ca = cornerOf(side.m_Face, a2), cb = cornerOf(side.m_Face, b2);
+        std::vector<std::vector<int>> uvs(ca >= 0 && cb >= 0 ? mesh.m_UVSets.size() : 0);
+        for (size_t u = 0; u < uvs.size(); ++u)
+        {
+            const std::vector<int>& now = mesh.m_UVSets[u].m_CornerUVs;
+            uvs[u] = {oldUVs[u][size_t(ca)], oldUVs[u][size_t(cb)], now[size_t(cb)], now[size_t(ca)]};
+        }
+        const int quad = mesh.AddFace({a, b, b2, a2}, true, uvs);
         if (quad < 0)
         {
             reason = "a side face would repeat a vertex";

@@ -94,10 +94,11 @@ int XPolyMesh::FindEdge(int a, int b) const
     return it->second;
 }
 
-int XPolyMesh::AddFace(const std::vector<int>& verts, bool smooth, const std::vector<std::vector<int>>& uvs)
+int XPolyMesh::AddFace(const std::vector<int>& verts, bool smooth, const std::vector<std::vector<int>>& uvs,
+                       const std::vector<int>* sides)
 {
     const size_t n = verts.size();
-    if (n < 3)
+    if (n < 3 || (sides && sides->size() != n))
         return -1;
     for (size_t k = 0; k < n; ++k)
     {
@@ -117,10 +118,18 @@ int XPolyMesh::AddFace(const std::vector<int>& verts, bool smooth, const std::ve
             if (uv < -1 || uv >= int(m_UVSets[s].m_UVs.size()))
                 return -1;
     }
+    if (sides)
+        for (size_t k = 0; k < n; ++k)
+        {
+            const int e = (*sides)[k];
+            if (e < -1 || e >= NumEdges() ||
+                (e >= 0 && Key(m_Edges[size_t(e)].m_From, m_Edges[size_t(e)].m_To) != Key(verts[k], verts[(k + 1) % n])))
+                return -1;
+        }
     for (size_t k = 0; k < n; ++k)
     {
         const int a = verts[k], b = verts[(k + 1) % n];
-        int e = FindEdge(a, b);
+        int e = sides ? (*sides)[k] : FindEdge(a, b);
         if (e < 0)
         {
             e = NumEdges();
@@ -348,6 +357,7 @@ void XPolyMesh::MergeVertices(const std::vector<int>& target, XIndexMap* vertexM
     std::vector<std::vector<int>> uvs(m_UVSets.size());
     std::vector<std::array<float, 3>> normals;
     std::vector<int> faceMap(size_t(NumFaces()), -1);
+    std::vector<int> leaving; // per kept corner, the old corner whose edge leaves its run
     for (int f = 0; f < NumFaces(); ++f)
     {
         const size_t mark = verts.size();
@@ -359,6 +369,10 @@ void XPolyMesh::MergeVertices(const std::vector<int>& target, XIndexMap* vertexM
             const int previous = target[size_t(m_FaceVerts[size_t(begin + (k + n - 1) % n)])];
             if (v == previous)
                 continue;
+            int last = k;
+            while (last - k < n - 1 && target[size_t(m_FaceVerts[size_t(begin + (last + 1) % n)])] == v)
+                ++last;
+            leaving.push_back(begin + last % n);
             verts.push_back(v);
             for (size_t s = 0; s < m_UVSets.size(); ++s)
                 uvs[s].push_back(m_UVSets[s].m_CornerUVs[size_t(c)]);
@@ -368,6 +382,7 @@ void XPolyMesh::MergeVertices(const std::vector<int>& target, XIndexMap* vertexM
         if (verts.size() - mark < 3)
         {
             verts.resize(mark);
+            leaving.resize(mark);
             for (auto& u : uvs)
                 u.resize(mark);
             if (!m_LockedNormals.empty())
@@ -377,33 +392,51 @@ void XPolyMesh::MergeVertices(const std::vector<int>& target, XIndexMap* vertexM
         faceMap[size_t(f)] = int(start.size()) - 1;
         start.push_back(int(verts.size()));
     }
+    // Edges renamed; of the edges that the merge brings onto the same pair of ends the first
+    // stays, in order, hard if either was. Two edges that joined the same ends before (a face
+    // appended against a border) and whose ends stay are both kept.
+    std::vector<XPolyEdge> edges;
+    std::vector<char> moved;
+    XIndexMap edgeMap(m_Edges.size(), -1);
+    std::unordered_map<uint64_t, int> index;
+    for (size_t i = 0; i < m_Edges.size(); ++i)
+    {
+        const XPolyEdge& e = m_Edges[i];
+        const int a = target[size_t(e.m_From)], b = target[size_t(e.m_To)];
+        if (a == b)
+            continue;
+        const char move = a != e.m_From || b != e.m_To;
+        auto found = index.emplace(Key(a, b), int(edges.size()));
+        if (!found.second && (move || moved[size_t(found.first->second)]))
+        {
+            edgeMap[i] = found.first->second;
+            edges[size_t(edgeMap[i])].m_Smooth &= e.m_Smooth;
+            continue;
+        }
+        edgeMap[i] = int(edges.size());
+        edges.push_back({a, b, e.m_Smooth});
+        moved.push_back(move);
+    }
+    // each kept corner takes the renamed edge that leaves its run
+    std::vector<int> faceEdges(verts.size());
+    for (size_t c = 0; c < verts.size(); ++c)
+    {
+        const int fe = m_FaceEdges[size_t(leaving[c])];
+        const int e = edgeMap[size_t(fe >= 0 ? fe : -fe - 1)];
+        assert(e >= 0);
+        faceEdges[c] = edges[size_t(e)].m_From == verts[c] ? e : -e - 1;
+    }
     m_FaceStart.swap(start);
     m_FaceVerts.swap(verts);
+    m_FaceEdges.swap(faceEdges);
     for (size_t s = 0; s < m_UVSets.size(); ++s)
         m_UVSets[s].m_CornerUVs.swap(uvs[s]);
     if (!m_LockedNormals.empty())
         m_LockedNormals.swap(normals);
     RenumberGroups(faceMap);
-
-    // Edges renamed; the first of each pair of ends stays, in order; an edge hard on either side
-    // of a merge stays hard.
-    std::vector<XPolyEdge> edges;
-    std::unordered_map<uint64_t, int> index;
-    for (const XPolyEdge& e : m_Edges)
-    {
-        const int a = target[size_t(e.m_From)], b = target[size_t(e.m_To)];
-        if (a == b)
-            continue;
-        auto found = index.emplace(Key(a, b), int(edges.size()));
-        if (found.second)
-            edges.push_back({a, b, e.m_Smooth});
-        else
-            edges[size_t(found.first->second)].m_Smooth &= e.m_Smooth;
-    }
     m_Edges.swap(edges);
     m_EdgeIndex.clear();
     m_Indexed = 0;
-    RebuildFaceEdges(true);
     RemoveUnused(false);
 
     // Vertices no corner and no edge uses are the merged ones (and any loose before).
@@ -597,6 +630,11 @@ void MarkNumberedBy(XPolyMesh& mesh, const std::string& node)
 {
     if (mesh.m_NumberedBy.empty())
         mesh.m_NumberedBy = node;
+    MarkUVIdsNumberedBy(mesh, node);
+}
+
+void MarkUVIdsNumberedBy(XPolyMesh& mesh, const std::string& node)
+{
     for (XPolyUVSet& set : mesh.m_UVSets)
         if (set.m_IdsNumberedBy.empty())
             set.m_IdsNumberedBy = node;

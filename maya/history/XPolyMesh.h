@@ -82,8 +82,11 @@ class XPolyMesh
     // Appends a face over verts (at least three, in range, no vertex twice), finding its edges
     // or appending new ones with smoothness smooth. uvs holds, per set, a UV id per corner
     // (-1 none); sets beyond it get none. Returns the face, or -1 (nothing changed) when the
-    // corners are bad.
-    int AddFace(const std::vector<int>& verts, bool smooth, const std::vector<std::vector<int>>& uvs = {});
+    // corners are bad. sides, when given, holds per corner the edge to the next corner, or -1
+    // for a new one even where an edge already joins them (a face against a border edge it
+    // does not share).
+    int AddFace(const std::vector<int>& verts, bool smooth, const std::vector<std::vector<int>>& uvs = {},
+                const std::vector<int>* sides = nullptr);
 
     // Puts a new vertex at t along edge e (0 at m_From): e now ends at it and a new edge,
     // appended, goes on to the old end. Every face along e gets a corner, and in each set a UV
@@ -132,6 +135,8 @@ class XPolyMesh
 
 // Marks mesh as numbered by node (see m_NumberedBy), its UV sets' ids with it.
 void MarkNumberedBy(XPolyMesh& mesh, const std::string& node);
+// Marks the ids of every UV set not marked yet as numbered by node (XPolyUVSet::m_IdsNumberedBy).
+void MarkUVIdsNumberedBy(XPolyMesh& mesh, const std::string& node);
 
 // UVs made along split edges, by the pair of UV ids at the edge's ends, so that faces sharing
 // both ids share the new one too.

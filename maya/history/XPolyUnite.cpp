@@ -111,5 +111,8 @@ bool EvaluatePolyUnite(XEvalContext& context, XPolyMesh& out)
                 into->m_Faces.push_back(f + faces);
         }
     }
+    // Meshes Maya saved without history disagree with our UV ids after this node in every pair
+    // the samples hold (5 of 5), though points and faces agree: the ids are ours.
+    MarkUVIdsNumberedBy(out, context.Name());
     return true;
 }

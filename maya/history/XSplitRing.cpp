@@ -392,5 +392,8 @@ bool EvaluatePolySplitRing(XEvalContext& in, XPolyMesh& out)
     if (!Walk(out, edges, int(root), steps, cuts, reason))
         return in.Fail(reason, "ics");
     SplitAlongRing(out, steps, cuts, weight, maxAngle);
+    // Meshes Maya saved without history disagree with our UV ids after this node in every pair
+    // the samples hold (10 of 10), though points and faces agree: the ids are ours.
+    MarkUVIdsNumberedBy(out, in.Name());
     return true;
 }

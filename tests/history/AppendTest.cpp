@@ -78,6 +78,53 @@ TEST(Append, BridgesTwoEdgesWithNewOnes)
     EXPECT_EQ(m.m_Edges[size_t(edges + 1)].m_To, 2);
 }
 
+TEST(Append, GivesTheFaceItsOwnEdgeBesideABorderEdgeNotNamed)
+{
+    // Two of the open cube's four border edges: the sides 3-5 and 4-2 between them are new edges,
+    // and the border edges that already joined those points stay borders of the faces beside.
+    // Real scenes show it: after two such appends the edges of later extrudes are two higher.
+    const XPolyMesh open = Without(Build("polyCube"), {1});
+    const int side35 = open.FindEdge(3, 5), side24 = open.FindEdge(2, 4);
+    const Evaluated r = Append(open, {EdgeCode(open.FindEdge(2, 3)), EdgeCode(open.FindEdge(4, 5))});
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    const XPolyMesh& m = r.m_Mesh;
+    ASSERT_EQ(m.NumFaces(), 6);
+    EXPECT_EQ(FaceOf(m, m.m_FaceVerts, 5), (std::vector<int>{2, 3, 5, 4}));
+    ASSERT_EQ(m.NumEdges(), 14);
+    EXPECT_EQ(FaceOf(m, m.m_FaceEdges, 5),
+              (std::vector<int>{open.FindEdge(2, 3), 12, -open.FindEdge(4, 5) - 1, 13}));
+    EXPECT_EQ(m.m_Edges[12].m_From, 3);
+    EXPECT_EQ(m.m_Edges[12].m_To, 5);
+    EXPECT_EQ(m.m_Edges[13].m_From, 4);
+    EXPECT_EQ(m.m_Edges[13].m_To, 2);
+    const XMeshAdjacency adjacency(m);
+    for (int e : {side35, side24, 12, 13})
+    {
+        int count = 0;
+        adjacency.EdgeFaces(e, count);
+        EXPECT_EQ(count, 1) << "edge " << e;
+    }
+    // A merge elsewhere keeps both edges of each pair and every face on its own.
+    XPolyMesh merged = m;
+    std::vector<int> target(size_t(merged.NumPoints()));
+    for (int v = 0; v < merged.NumPoints(); ++v)
+        target[size_t(v)] = v;
+    target[1] = 0;
+    merged.MergeVertices(target);
+    EXPECT_EQ(merged.NumEdges(), 13);
+    std::string reason;
+    EXPECT_TRUE(CheckPolyMesh(merged, reason)) << reason;
+    const XMeshAdjacency after(merged);
+    int borders = 0;
+    for (int e = 0; e < merged.NumEdges(); ++e)
+    {
+        int count = 0;
+        after.EdgeFaces(e, count);
+        borders += count == 1;
+    }
+    EXPECT_EQ(borders, 4);
+}
+
 TEST(Append, RefusesWhatItCannotNumber)
 {
     const XPolyMesh open = Without(Build("polyCube"), {1});
@@ -90,12 +137,6 @@ TEST(Append, RefusesWhatItCannotNumber)
         std::map<std::string, std::vector<double>> m_Numbers;
         const char* m_Reason;
     } rows[] = {
-        // Bridging 2-3 and 4-5 of the open cube passes the border edges 3-5 and 2-4 between them.
-        {"joined through an edge not named",
-         open,
-         {EdgeCode(open.FindEdge(2, 3)), EdgeCode(open.FindEdge(4, 5))},
-         {},
-         "which is not named"},
         {"interior edge",
          open,
          {EdgeCode(open.FindEdge(0, 1)), EdgeCode(open.FindEdge(2, 3))},

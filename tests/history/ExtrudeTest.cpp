@@ -97,8 +97,8 @@ TEST(Extrude, OneCubeFace)
     EXPECT_EQ(Face(mesh, 7), (std::vector<int>{3, 5, 10, 9}));
     EXPECT_EQ(Face(mesh, 8), (std::vector<int>{5, 4, 11, 10}));
     EXPECT_EQ(Face(mesh, 9), (std::vector<int>{4, 2, 8, 11}));
-    // Side by side: the rising edges it lacks (first corner first, running up), then its cap
-    // edge, which runs as the edge it copies (edge 2 runs 4 -> 5).
+    // Side by side: the rising edges it lacks (the base edge's start first, running up), then
+    // its cap edge, which runs as the edge it copies (edge 2 runs 4 -> 5).
     ExpectEdge(mesh, 12, 2, 8);
     ExpectEdge(mesh, 13, 3, 9);
     ExpectEdge(mesh, 14, 8, 9);
@@ -107,6 +107,17 @@ TEST(Extrude, OneCubeFace)
     ExpectEdge(mesh, 17, 4, 11);
     ExpectEdge(mesh, 18, 11, 10);
     ExpectEdge(mesh, 19, 8, 11);
+    // The cap's corners (UVs 2 3 5 4) take copies 14 to 17 in corner order; each side runs
+    // from the old ids at its base to the new at its top.
+    const XPolyUVSet& set = mesh.m_UVSets[0];
+    ASSERT_EQ(set.m_UVs.size(), 18u);
+    EXPECT_EQ(set.m_UVs[14], set.m_UVs[2]);
+    EXPECT_EQ(set.m_UVs[17], set.m_UVs[4]);
+    const std::vector<std::vector<int>> uvs = {
+        {14, 15, 16, 17}, {2, 3, 15, 14}, {3, 5, 16, 15}, {5, 4, 17, 16}, {4, 2, 14, 17}};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(FaceOf(mesh, set.m_CornerUVs, k == 0 ? 1 : 5 + k), uvs[size_t(k)]) << k;
+    EXPECT_TRUE(set.m_IdsNumberedBy.empty());
 }
 
 TEST(Extrude, TweakAfterwardsMovesTheNewCorner)

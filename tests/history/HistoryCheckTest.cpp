@@ -106,8 +106,9 @@ TEST(HistoryCheckFile, DisagreeingBoxLeavesTheMeshEmptyWithOneWarning)
 // Scenes from the samples whose extrude boxes match wherever their history is evaluated: cube
 // chains with moved and scaled pieces whose centre vertex leaves, a sideways move, a cone, and edge
 // extrudes moved by tweaks and merged; a mirror's record of its faces, on a whole sphere and on
-// a head whose far half it cuts away; an extrude after a hole closed from part of its border. At least these many match; more once other operations
-// are evaluated.
+// a head whose far half it cuts away; an extrude after a hole closed from part of its border;
+// twenty edge extrudes after two faces appended against border edges they do not name. At
+// least these many match; more once other operations are evaluated.
 TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
 {
     const struct
@@ -119,6 +120,7 @@ TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
         {"Ltgashby+Modeling-repo/Chair.ma", 22},
         {"Ltgashby+Modeling-repo/Pencil.ma", 5},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0001.ma", 14},
+        {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0002.ma", 27},
         {"mckaymanning+3DEssentianlsResources/Robots/Buff Robot.0004.ma", 1},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/4ArmsTrial2.ma", 1},
         {"Rambolink94+DGM-1660/Boat.ma", 10},

@@ -73,6 +73,57 @@ TEST(Primitives, DefaultCubeIsMayasCube)
     }
 }
 
+// A polyCube -sh 2 as "Robot UV Complete.ma" saves it without history (polySurfaceShape13):
+// the cap edges run from -Z forwards, which decides how later cuts and extrudes number.
+TEST(Primitives, TwoRowCubeIsMayasCube)
+{
+    XPolyMesh d = Build("polyCube", {{"sh", {2}}, {"cuv", {4}}});
+    const int edges[20][2] = {{0, 1},  {2, 3},  {4, 5},  {6, 7},  {8, 9}, {10, 11}, {0, 2},
+                              {1, 3},  {2, 4},  {3, 5},  {4, 6},  {5, 7}, {6, 8},   {7, 9},
+                              {8, 10}, {9, 11}, {10, 0}, {11, 1}, {9, 3}, {8, 2}};
+    ASSERT_EQ(d.NumEdges(), 20);
+    for (int e = 0; e < 20; ++e)
+    {
+        EXPECT_EQ(d.m_Edges[e].m_From, edges[e][0]) << e;
+        EXPECT_EQ(d.m_Edges[e].m_To, edges[e][1]) << e;
+    }
+    const std::vector<std::vector<int>> fc = {
+        {0, 7, -2, -7},   {1, 9, -3, -9},     {2, 11, -4, -11},     {3, 13, -5, -13}, {4, 15, -6, -15},
+        {5, 17, -1, -17}, {-18, -16, 18, -8}, {-19, -14, -12, -10}, {16, 6, -20, 14}, {19, 8, 10, 12}};
+    const std::vector<std::vector<int>> mu = {
+        {0, 1, 3, 2},     {2, 3, 5, 4},   {4, 5, 7, 6},   {6, 7, 9, 8},   {8, 9, 11, 10},
+        {10, 11, 13, 12}, {1, 14, 15, 3}, {3, 15, 16, 5}, {17, 0, 2, 18}, {18, 2, 4, 19}};
+    ASSERT_EQ(d.NumFaces(), 10);
+    for (int f = 0; f < 10; ++f)
+    {
+        SCOPED_TRACE("face " + std::to_string(f));
+        EXPECT_EQ(Face(d, d.m_FaceEdges, f), fc[size_t(f)]);
+        EXPECT_EQ(Face(d, d.m_UVSets[0].m_CornerUVs, f), mu[size_t(f)]);
+    }
+    EXPECT_TRUE(d.m_NumberedBy.empty());
+}
+
+// The top disc of a polyCylinder -sc 1 as "Robot Body Refined 02.ma" saves it without history
+// (R_Bicep1Shape): ring vertex 20 + i takes UV 62 + (18 - i) mod 20, turned against the bottom's.
+TEST(Primitives, CylinderTopDiscIsMayas)
+{
+    XPolyMesh d = Build("polyCylinder", {{"sc", {1}}, {"cuv", {3}}});
+    ASSERT_EQ(d.NumFaces(), 60);
+    const std::vector<std::vector<int>> rows = {{40, 20, 21, 41, 80, 79, 83},
+                                                {48, 28, 29, 41, 72, 71, 83},
+                                                {58, 38, 39, 41, 62, 81, 83},
+                                                {59, 39, 20, 41, 81, 80, 83}};
+    for (const std::vector<int>& r : rows)
+    {
+        SCOPED_TRACE("face " + std::to_string(r[0]));
+        EXPECT_EQ(Face(d, d.m_FaceVerts, r[0]), std::vector<int>(r.begin() + 1, r.begin() + 4));
+        EXPECT_EQ(Face(d, d.m_UVSets[0].m_CornerUVs, r[0]), std::vector<int>(r.begin() + 4, r.end()));
+    }
+    EXPECT_TRUE(d.m_UVSets[0].m_IdsNumberedBy.empty());
+    // With rings inside the disc no file shows the ids.
+    EXPECT_EQ(Build("polyCylinder", {{"sc", {2}}}).m_UVSets[0].m_IdsNumberedBy, "creator1");
+}
+
 // A polySphere -sa 19 -sh 20 with history deleted, as saved in turtle_model.ma
 // (l_eye_geoShape1Orig): figures copied from that file.
 TEST(Primitives, SphereMatchesMayaSample)
