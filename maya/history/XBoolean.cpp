@@ -34,6 +34,8 @@ std::string FaultText(XBoolFault fault)
         return "the result would not be manifold (the inputs touch along an edge or at a point)";
     case XBoolFault::kArithmetic:
         break;
+    case XBoolFault::kTooFar:
+        return "has a point farther than 1e100 from the origin";
     }
     return "the boolean arithmetic failed";
 }

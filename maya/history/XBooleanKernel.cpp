@@ -12,6 +12,7 @@
 #include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <cmath>
 #include <utility>
 
 namespace
@@ -63,6 +64,9 @@ XBoolFault BuildInput(const XPolyMesh& in, int input, Mesh& mesh, std::vector<XB
     for (int p = 0; p < in.NumPoints(); ++p)
     {
         const XVec3& q = in.m_Points[size_t(p)];
+        for (double x : q)
+            if (!(std::fabs(x) <= kMaxBooleanCoordinate))
+                return XBoolFault::kTooFar;
         points[mesh.add_vertex(Kernel::Point_3(q[0], q[1], q[2]))] = p;
     }
     std::vector<Vertex> loop;

@@ -32,6 +32,10 @@ struct XBoolResult
 };
 
 // Why an input cannot take part (see BooleanMeshes).
+// Farthest a point may lie from the origin on any axis: the library's normals square sums of
+// coordinates in doubles, which overflow (and abort in GMP) well before 1e308.
+constexpr double kMaxBooleanCoordinate = 1e100;
+
 enum class XBoolFault
 {
     kNone,
@@ -41,7 +45,8 @@ enum class XBoolFault
     kInsideOut,      // closed, but its faces point inwards
     kTooLarge,       // more triangles than maxTriangles
     kNotManifold,    // the result would have an edge or vertex shared by two solids
-    kArithmetic      // the library refused for a reason of its own
+    kArithmetic,     // the library refused for a reason of its own
+    kTooFar          // a point beyond kMaxBooleanCoordinate
 };
 
 // inputs[0] ops[1] inputs[1] ops[2] inputs[2] ..., left to right (ops[0] is unused); points in

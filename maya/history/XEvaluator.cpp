@@ -15,6 +15,21 @@ double Factor(const XHistoryGraph& graph, XUnit unit)
     return unit == XUnit::kLinear ? graph.m_LinearToCm : unit == XUnit::kAngle ? graph.m_AngleToRadians : 1.0;
 }
 
+bool AllFinite(const XPolyMesh& mesh)
+{
+    for (const XVec3& p : mesh.m_Points)
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+            return false;
+    for (const XPolyUVSet& set : mesh.m_UVSets)
+        for (const XVec2& uv : set.m_UVs)
+            if (!std::isfinite(uv[0]) || !std::isfinite(uv[1]))
+                return false;
+    for (const std::array<float, 3>& n : mesh.m_LockedNormals)
+        if (!std::isfinite(n[0]) || !std::isfinite(n[1]) || !std::isfinite(n[2]))
+            return false;
+    return true;
+}
+
 std::string Describe(const XAttr& attr)
 {
     return std::string(attr.m_Long) + " (" + attr.m_Short + ")";
@@ -297,12 +312,18 @@ bool XEvalContext::Input(const char* plug, XPolyMesh& out)
         return Fail("has no input geometry");
     if (!m_Evaluator.Take(source, sourcePlug, out))
         return Fail("upstream"); // the evaluator keeps the upstream node's own fault
-    m_InputElements += out.Elements();
+    AddInputData(out);
     if (m_InputNumberedBy.empty())
         m_InputNumberedBy = out.m_NumberedBy;
     if (m_InputEdgesNumberedBy.empty())
         m_InputEdgesNumberedBy = out.m_EdgesNumberedBy;
     return true;
+}
+
+void XEvalContext::AddInputData(const XPolyMesh& data)
+{
+    m_InputElements += data.Elements();
+    m_InputsFinite = m_InputsFinite && AllFinite(data);
 }
 
 std::vector<int> XEvalContext::Elements(const char* multi) const
@@ -374,6 +395,14 @@ bool XHistoryEvaluator::Run(XHistoryGraph::Node node, const std::string& plug, X
         out = XPolyMesh();
         return Fail(name, "makes a broken mesh (" + reason + ")", 0);
     }
+    // Finite inputs can still overflow (points near 1e300, a matrix that scales them by as much).
+    // Non-finite values in the file itself (a shape's data) are the reader's and the
+    // operations' concern.
+    if (context.InputsFinite() && !AllFinite(out))
+    {
+        out = XPolyMesh();
+        return Fail(name, "makes points, UVs or normals that are not finite numbers", 0);
+    }
     return true;
 }
 
@@ -389,7 +418,8 @@ bool XHistoryEvaluator::Prepare(XHistoryGraph::Node node, const std::string& plu
     {
         if (!seen.insert(key).second || int(chain.size()) >= kMaxHistoryDepth)
             return Fail(m_Graph.Name(key.first),
-                        "is in a history loop or a chain of more than " + std::to_string(kMaxHistoryDepth) + " nodes",
+                        "is in a history loop or a chain of more than " + std::to_string(kMaxHistoryDepth) +
+                            " nodes",
                         0);
         chain.push_back(key);
         const XNodeEvaluator* entry = FindNodeEvaluator(m_Graph.Type(key.first));
@@ -487,8 +517,10 @@ bool XHistoryEvaluator::Evaluate(XPolyMesh& out)
             {
                 const std::string by = out.m_NumberedBy;
                 out = XPolyMesh();
-                return Fail(by, "its vertices are numbered by a rule not shown to be Maya's, and " + m_Shape.m_Name +
-                                    "'s tweaks (pt) move them by index", m_Graph.Line(m_Shape.m_Node, "pt"));
+                return Fail(by,
+                            "its vertices are numbered by a rule not shown to be Maya's, and " +
+                                m_Shape.m_Name + "'s tweaks (pt) move them by index",
+                            m_Graph.Line(m_Shape.m_Node, "pt"));
             }
     ApplyShapeOwn(m_Shape.m_UVSetNames, m_Shape.m_CurrentUVSet, m_Shape.m_Tweaks, out);
     return true;

@@ -164,7 +164,10 @@ class XEvalContext
     const std::string& InputNumberedBy() const { return m_InputNumberedBy; }
     const std::string& InputEdgesNumberedBy() const { return m_InputEdgesNumberedBy; }
     // Data read from the file counts as an input: a scanned mesh may pass the element limit.
-    void AddInputElements(long long elements) { m_InputElements += elements; }
+    void AddInputData(const XPolyMesh& data);
+    // Whether every input taken held only finite points, UVs and normals: a node given such
+    // inputs must give such a result.
+    bool InputsFinite() const { return m_InputsFinite; }
 
   private:
     const std::vector<double>* Find(const XAttr& attr, std::string* path = nullptr) const;
@@ -179,6 +182,7 @@ class XEvalContext
     std::string m_Name, m_Type, m_OutputPlug, m_Reason, m_InputNumberedBy, m_InputEdgesNumberedBy;
     int m_Line = 0;
     long long m_InputElements = 0;
+    bool m_InputsFinite = true;
 };
 
 // A mesh shape's own touches on what it receives: its pt tweaks, then its UV set names by

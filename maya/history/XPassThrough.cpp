@@ -78,7 +78,7 @@ bool EvaluateMeshShape(XEvalContext& context, XPolyMesh& out)
     std::string reason;
     if (graph.ShapeData(context.Node(), out, reason))
     {
-        context.AddInputElements(out.Elements());
+        context.AddInputData(out);
         return true;
     }
     if (!reason.empty())

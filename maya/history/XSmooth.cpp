@@ -446,6 +446,8 @@ bool EvaluatePolySmoothFace(XEvalContext& context, XPolyMesh& out)
     long long corners = 0;
     for (int f = 0; f < out.NumFaces(); ++f)
         corners += selected[size_t(f)] ? out.FaceSize(f) : 0;
+    if (corners == 0)
+        return true; // no face to smooth: a million divisions of nothing would still take a while
     for (long long d = 0; d < divisions && corners <= kMaxHistoryElements; ++d)
         corners *= 4;
     if (corners > kMaxHistoryElements)

@@ -1,0 +1,37 @@
+//Maya ASCII 2018 scene
+//Name: history-split.ma
+requires maya "2018";
+currentUnit -l centimeter -a degree -t film;
+createNode transform -n "tile";
+createNode mesh -n "tileShape" -p "tile";
+createNode polyPlane -n "polyPlane1";
+	setAttr ".sw" 2;
+	setAttr ".sh" 1;
+createNode polySplit -n "polySplit1";
+	setAttr -s 2 ".e[0:1]"  0.5 0.5;
+	setAttr -s 2 ".d[0:1]"  -2147483648 -2147483645;
+	setAttr ".m2015" yes;
+createNode deleteComponent -n "deleteComponent1";
+	setAttr ".dc" -type "componentList" 1 "f[0]";
+createNode polyAppend -n "polyAppend1";
+	setAttr -s 2 ".d[0:1]"  -2147483646 -2147483642;
+	setAttr ".tx" 1;
+createNode polyCollapseF -n "polyCollapseF1";
+	setAttr ".ics" -type "componentList" 1 "f[1]";
+createNode polyMoveFace -n "polyMoveFace1";
+	setAttr ".ics" -type "componentList" 1 "f[*]";
+	setAttr ".s" -type "double3" 2 2 2 ;
+createNode polySmooth -n "polySmooth1";
+	setAttr ".ics" -type "componentList" 1 "f[*]";
+	setAttr ".dv" 2;
+createNode tweak -n "tweak1";
+	setAttr -s 2 ".vl[0].vt[0:1]" -type "float3" 0 1 0 1 0 0 ;
+connectAttr "polyPlane1.out" "polySplit1.ip";
+connectAttr "polySplit1.out" "deleteComponent1.ig";
+connectAttr "deleteComponent1.og" "polyAppend1.ip";
+connectAttr "polyAppend1.out" "polyCollapseF1.ip";
+connectAttr "polyCollapseF1.out" "polyMoveFace1.ip";
+connectAttr "tileShape.wm" "polyMoveFace1.mp";
+connectAttr "polyMoveFace1.out" "polySmooth1.ip";
+connectAttr "polySmooth1.out" "tweak1.ip[0].ig";
+connectAttr "tweak1.og[0]" "tileShape.i";

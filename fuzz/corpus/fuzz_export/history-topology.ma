@@ -1,0 +1,38 @@
+//Maya ASCII 2018 scene
+//Name: history-topology.ma
+requires maya "2018";
+currentUnit -l centimeter -a degree -t film;
+createNode transform -n "box";
+createNode mesh -n "boxShape" -p "box";
+	setAttr ".pt[0]" -type "float3" 0 0.1 0 ;
+createNode polyCube -n "polyCube1";
+	setAttr ".cuv" 4;
+createNode deleteComponent -n "deleteComponent1";
+	setAttr ".dc" -type "componentList" 1 "f[1]";
+createNode polyCloseBorder -n "polyCloseBorder1";
+	setAttr ".ics" -type "componentList" 1 "e[*]";
+createNode polyMergeVert -n "polyMergeVert1";
+	setAttr ".ics" -type "componentList" 1 "vtx[0:3]";
+	setAttr ".d" 0.01;
+createNode polyTweak -n "polyTweak1";
+	setAttr -s 2 ".tk[0:1]" -type "float3" 0 0.2 0 0.1 0 0 ;
+createNode polySplitRing -n "polySplitRing1";
+	setAttr ".ics" -type "componentList" 1 "e[0:3]";
+	setAttr ".wt" 0.3;
+	setAttr ".re" 1;
+createNode polySoftEdge -n "polySoftEdge1";
+	setAttr ".ics" -type "componentList" 1 "e[*]";
+	setAttr ".a" 30;
+createNode polyNormal -n "polyNormal1";
+	setAttr ".ics" -type "componentList" 1 "f[0:2]";
+	setAttr ".nm" 0;
+connectAttr "polyCube1.out" "polySplitRing1.ip";
+connectAttr "boxShape.wm" "polySplitRing1.mp";
+connectAttr "polySplitRing1.out" "deleteComponent1.ig";
+connectAttr "deleteComponent1.og" "polyCloseBorder1.ip";
+connectAttr "polyCloseBorder1.out" "polyMergeVert1.ip";
+connectAttr "boxShape.wm" "polyMergeVert1.mp";
+connectAttr "polyMergeVert1.out" "polyTweak1.ip";
+connectAttr "polyTweak1.out" "polySoftEdge1.ip";
+connectAttr "polySoftEdge1.out" "polyNormal1.ip";
+connectAttr "polyNormal1.out" "boxShape.i";
