@@ -10,19 +10,6 @@
 namespace
 {
 
-std::vector<int> Face(const XPolyMesh& mesh, int f)
-{
-    return FaceOf(mesh, mesh.m_FaceVerts, f);
-}
-
-void ExpectPoint(const XPolyMesh& mesh, int v, const XVec3& p)
-{
-    SCOPED_TRACE("vertex " + std::to_string(v));
-    ASSERT_LT(v, mesh.NumPoints());
-    for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(mesh.m_Points[size_t(v)][size_t(k)], p[size_t(k)], 1e-12);
-}
-
 std::vector<int> AllEdges(const XPolyMesh& mesh)
 {
     std::vector<int> edges(size_t(mesh.NumEdges()));

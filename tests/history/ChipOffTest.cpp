@@ -38,11 +38,6 @@ struct StripChain
     }
 };
 
-std::vector<int> Face(const XPolyMesh& mesh, int f)
-{
-    return FaceOf(mesh, mesh.m_FaceVerts, f);
-}
-
 TEST(ChipOff, ExtractKeepsTheFacesAndDetachesThem)
 {
     // Face 1's edges reach 1, 2, 5, 4: copies 6..9. Its border edges 4..6 and the vertices 2

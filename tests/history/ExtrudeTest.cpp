@@ -26,19 +26,6 @@ XPolyMesh Grid(int columns, int rows)
     return mesh;
 }
 
-std::vector<int> Face(const XPolyMesh& mesh, int f)
-{
-    return FaceOf(mesh, mesh.m_FaceVerts, f);
-}
-
-void ExpectPoint(const XPolyMesh& mesh, int v, const XVec3& p)
-{
-    SCOPED_TRACE("vertex " + std::to_string(v));
-    ASSERT_LT(v, mesh.NumPoints());
-    for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(mesh.m_Points[size_t(v)][size_t(k)], p[size_t(k)], 1e-9);
-}
-
 void ExpectEdge(const XPolyMesh& mesh, int e, int from, int to)
 {
     ASSERT_LT(e, mesh.NumEdges());

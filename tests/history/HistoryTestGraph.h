@@ -195,3 +195,18 @@ inline std::vector<int> FaceOf(const XPolyMesh& mesh, const std::vector<int>& pe
 {
     return std::vector<int>(perCorner.begin() + mesh.FaceBegin(f), perCorner.begin() + mesh.FaceBegin(f + 1));
 }
+
+// Face f's corner vertices.
+inline std::vector<int> Face(const XPolyMesh& mesh, int f)
+{
+    return FaceOf(mesh, mesh.m_FaceVerts, f);
+}
+
+// Vertex v of mesh stands at p.
+inline void ExpectPoint(const XPolyMesh& mesh, int v, const XVec3& p, double tolerance = 1e-9)
+{
+    SCOPED_TRACE("vertex " + std::to_string(v));
+    ASSERT_LT(v, mesh.NumPoints());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(mesh.m_Points[size_t(v)][size_t(k)], p[size_t(k)], tolerance);
+}
