@@ -320,6 +320,8 @@ bool XEvalContext::Input(const char* plug, XPolyMesh& out)
         m_InputNumberedBy = out.m_NumberedBy;
     if (m_InputEdgesNumberedBy.empty())
         m_InputEdgesNumberedBy = out.m_EdgesNumberedBy;
+    if (m_InputCornersNumberedBy.empty())
+        m_InputCornersNumberedBy = out.m_CornersNumberedBy;
     return true;
 }
 
@@ -382,6 +384,13 @@ bool XHistoryEvaluator::Run(XHistoryGraph::Node node, const std::string& plug, X
         MarkNumberedBy(out, context.InputNumberedBy()); // whatever is built on our numbering is ours
     if (ok && out.m_EdgesNumberedBy.empty() && !context.InputEdgesNumberedBy().empty())
         out.m_EdgesNumberedBy = context.InputEdgesNumberedBy();
+    if (ok && entry->m_CornerStarts == XCornerStarts::kRenumber && !context.InputCornersNumberedBy().empty())
+        MarkNumberedBy(out, context.InputCornersNumberedBy()); // it may have walked corners from our starts
+    if (!out.m_NumberedBy.empty())
+    {
+        out.m_CornersNumberedBy.clear(); // the whole mark says more
+        out.m_CornerStartFaces.clear();
+    }
     if (!ok)
     {
         out = XPolyMesh();

@@ -271,12 +271,12 @@ void SmoothNewEdges(XPolyMesh& mesh, int firstNew, int end, double angle)
 } // namespace
 
 bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& s,
-                  std::string& reason, bool* ours, bool* edgesOurs)
+                  std::string& reason, bool* ours, bool* shellStartsOurs)
 {
     if (ours)
         *ours = false;
-    if (edgesOurs)
-        *edgesOurs = false;
+    if (shellStartsOurs)
+        *shellStartsOurs = false;
     if (faces.empty())
         return true;
     const int F = mesh.NumFaces(), V = mesh.NumPoints(), E = mesh.NumEdges();
@@ -689,11 +689,11 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
         *ours = true;
     if (whole && !anyClosed)
     {
-        // Where each shell face starts, and so the order it walks its edges in, is ours, as are
-        // the UV ids; the edge mark is the nearest that covers a face's edge list.
+        // Where each shell face starts is ours. So are the UV ids: the shell takes the originals'
+        // own, which the caps keep at their inner corners, on other vertices than the shell's.
         MoveLastFacesTo(mesh, F, F);
-        if (edgesOurs)
-            *edgesOurs = true;
+        if (shellStartsOurs)
+            *shellStartsOurs = true;
     }
 
     // Originals only the pieces used are gone; later vertices move down.
@@ -919,18 +919,29 @@ bool Extrude(XEvalContext& context, XPolyMesh& out, XComponentKind kind)
     XExtrudeSettings s;
     if (!context.Ok() || !ReadSettings(context, s) || !CheckStoredBox(context, out))
         return false;
+    // Copies are numbered walking the extruded faces' corners from their starts; nothing else
+    // an extrude makes reads a start (edges follow the edge list and each edge's direction).
+    const std::vector<int>& starts = out.m_CornerStartFaces;
+    const bool fromOurStarts = kind == XComponentKind::kFace &&
+                               std::any_of(items.begin(), items.end(), [&](int f)
+                                           { return std::binary_search(starts.begin(), starts.end(), f); });
+    const int faces = out.NumFaces();
     std::string reason;
-    bool ours = false, edgesOurs = false;
-    const bool ok = kind == XComponentKind::kFace ? ExtrudeFaces(out, items, s, reason, &ours, &edgesOurs)
+    bool ours = false, shellStartsOurs = false;
+    const bool ok = kind == XComponentKind::kFace ? ExtrudeFaces(out, items, s, reason, &ours, &shellStartsOurs)
                                                   : ExtrudeEdges(out, items, s, reason);
     if (!ok)
         return context.Fail(reason);
+    if (fromOurStarts)
+        MarkNumberedBy(out, out.m_CornersNumberedBy);
     if (ours)
         MarkNumberedBy(out, context.Name());
-    if (edgesOurs)
+    if (shellStartsOurs && out.m_NumberedBy.empty())
     {
-        if (out.m_EdgesNumberedBy.empty())
-            out.m_EdgesNumberedBy = context.Name();
+        // Every face was extruded, so none had a start of ours before.
+        out.m_CornersNumberedBy = context.Name();
+        out.m_CornerStartFaces.resize(size_t(faces));
+        std::iota(out.m_CornerStartFaces.begin(), out.m_CornerStartFaces.end(), faces);
         for (XPolyUVSet& set : out.m_UVSets)
             if (set.m_IdsNumberedBy.empty())
                 set.m_IdsNumberedBy = context.Name();

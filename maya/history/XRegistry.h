@@ -30,11 +30,21 @@ struct XInputPlug
 // the context.
 using XEvaluateFn = bool (*)(XEvalContext& context, XPolyMesh& out);
 
+// What a node does with faces whose first corner is ours (XPolyMesh::m_CornersNumberedBy).
+enum class XCornerStarts
+{
+    kRenumber, // what it makes may be numbered walking corners from a face's start: the whole
+               // result is then ours (XPolyMesh::m_NumberedBy). Safe for any operation.
+    kKeep,     // moves points or sets values, and keeps every face's corners as they were
+    kOwnRule   // the evaluate function settles the marks itself
+};
+
 struct XNodeEvaluator
 {
     const char* m_Type;               // as the file writes it
     std::vector<XInputPlug> m_Inputs; // the first mesh input is what a chain walks through
     XEvaluateFn m_Evaluate;
+    XCornerStarts m_CornerStarts = XCornerStarts::kRenumber;
 };
 
 // The entry for a node type, or null when its type is not evaluated.
