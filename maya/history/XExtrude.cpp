@@ -55,22 +55,6 @@ bool Near(double a, double b, double tolerance)
     return std::fabs(a - b) <= tolerance;
 }
 
-// The mesh with its edge lookup started afresh, after edges were rewritten in place.
-void Reindex(XPolyMesh& mesh)
-{
-    XPolyMesh fresh;
-    fresh.m_Points = std::move(mesh.m_Points);
-    fresh.m_Edges = std::move(mesh.m_Edges);
-    fresh.m_FaceStart = std::move(mesh.m_FaceStart);
-    fresh.m_FaceVerts = std::move(mesh.m_FaceVerts);
-    fresh.m_FaceEdges = std::move(mesh.m_FaceEdges);
-    fresh.m_UVSets = std::move(mesh.m_UVSets);
-    fresh.m_CurrentUVSet = mesh.m_CurrentUVSet;
-    fresh.m_LockedNormals = std::move(mesh.m_LockedNormals);
-    fresh.m_Groups = std::move(mesh.m_Groups);
-    mesh = std::move(fresh);
-}
-
 // A world normal of face f by Newell's method, unit length or zero.
 XVec3 WorldNormal(const XPolyMesh& mesh, const std::vector<XVec3>& world, int f)
 {
@@ -549,7 +533,7 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     for (int f : faces)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
             mesh.m_FaceVerts[size_t(c)] = copy(f, mesh.m_FaceVerts[size_t(c)]);
-    Reindex(mesh);
+    mesh.EdgesRewritten();
 
     // Side quads, each in the groups of the face it rises from. Each makes the rising edges it
     // lacks (see below), then its cap edge in the direction of the edge it copies;
@@ -785,7 +769,7 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
             }
         mesh.m_Points.push_back(p);
     }
-    Reindex(mesh);
+    mesh.EdgesRewritten();
     for (size_t i = 0; i < edges.size(); ++i)
     {
         const int e = edges[i], key = s.m_KeepFacesTogether ? 0 : int(i);
