@@ -384,8 +384,13 @@ bool XHistoryEvaluator::Run(XHistoryGraph::Node node, const std::string& plug, X
         MarkNumberedBy(out, context.InputNumberedBy()); // whatever is built on our numbering is ours
     if (ok && out.m_EdgesNumberedBy.empty() && !context.InputEdgesNumberedBy().empty())
         out.m_EdgesNumberedBy = context.InputEdgesNumberedBy();
-    if (ok && entry->m_CornerStarts == XCornerStarts::kRenumber && !context.InputCornersNumberedBy().empty())
-        MarkNumberedBy(out, context.InputCornersNumberedBy()); // it may have walked corners from our starts
+    // A node that may have walked corners from our starts, or one that should have kept their
+    // mark and lost it, leaves a result wholly ours.
+    const std::string& corners = context.InputCornersNumberedBy();
+    const XCornerStarts rule = entry->m_CornerStarts;
+    if (ok && !corners.empty() &&
+        (rule == XCornerStarts::kRenumber || (rule == XCornerStarts::kKeep && out.m_CornersNumberedBy.empty())))
+        MarkNumberedBy(out, corners);
     if (!out.m_NumberedBy.empty())
     {
         out.m_CornersNumberedBy.clear(); // the whole mark says more
