@@ -389,7 +389,8 @@ bool XHistoryEvaluator::Run(XHistoryGraph::Node node, const std::string& plug, X
     const std::string& corners = context.InputCornersNumberedBy();
     const XCornerStarts rule = entry->m_CornerStarts;
     if (ok && !corners.empty() &&
-        (rule == XCornerStarts::kRenumber || (rule == XCornerStarts::kKeep && out.m_CornersNumberedBy.empty())))
+        (rule == XCornerStarts::kRenumber ||
+         (rule == XCornerStarts::kKeep && out.m_CornersNumberedBy.empty())))
         MarkNumberedBy(out, corners);
     if (!out.m_NumberedBy.empty())
     {

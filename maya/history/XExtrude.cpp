@@ -906,18 +906,21 @@ bool Extrude(XEvalContext& context, XPolyMesh& out, XComponentKind kind)
     // Copies are numbered walking the extruded faces' corners from their starts; nothing else
     // an extrude makes reads a start (edges follow the edge list and each edge's direction).
     const std::vector<int>& starts = out.m_CornerStartFaces;
-    const bool fromOurStarts = kind == XComponentKind::kFace &&
-                               std::any_of(items.begin(), items.end(), [&](int f)
-                                           { return std::binary_search(starts.begin(), starts.end(), f); });
+    const std::string startsBy = out.m_CornersNumberedBy;
+    const bool fromOurStarts =
+        kind == XComponentKind::kFace &&
+        std::any_of(items.begin(), items.end(),
+                    [&](int f) { return std::binary_search(starts.begin(), starts.end(), f); });
     const int faces = out.NumFaces();
     std::string reason;
     bool ours = false, shellStartsOurs = false;
-    const bool ok = kind == XComponentKind::kFace ? ExtrudeFaces(out, items, s, reason, &ours, &shellStartsOurs)
-                                                  : ExtrudeEdges(out, items, s, reason);
+    const bool ok = kind == XComponentKind::kFace
+                        ? ExtrudeFaces(out, items, s, reason, &ours, &shellStartsOurs)
+                        : ExtrudeEdges(out, items, s, reason);
     if (!ok)
         return context.Fail(reason);
     if (fromOurStarts)
-        MarkNumberedBy(out, out.m_CornersNumberedBy);
+        MarkNumberedBy(out, startsBy);
     if (ours)
         MarkNumberedBy(out, context.Name());
     if (shellStartsOurs && out.m_NumberedBy.empty())

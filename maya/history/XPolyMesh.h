@@ -193,8 +193,8 @@ class XMeshAdjacency
 
 // Every index in range, every face at least three corners with its edges joining them, each
 // edge used at most once in each direction (manifold), UV and normal lists one per corner with
-// ids in range, groups (and m_CornerStartFaces) inside the face count, the current set valid. A source shape's own data
-// is checked with manifold false: Maya keeps edges of three faces.
+// ids in range, groups (and m_CornerStartFaces) inside the face count, the current set valid. A source
+// shape's own data is checked with manifold false: Maya keeps edges of three faces.
 bool CheckPolyMesh(const XPolyMesh& mesh, std::string& reason, bool manifold = true);
 
 // Unit normal of face f by Newell's method (exact for planar loops, a fair average for

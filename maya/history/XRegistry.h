@@ -3,7 +3,8 @@
 //
 // Adding an operation: one .cpp per operation or small family under maya/history/, its
 // evaluate function declared in XOperations.h, one row in the table of XRegistry.cpp, and the
-// file in CMakeLists.txt. Rows are written out by hand on purpose: a static library drops
+// file in CMakeLists.txt. A row keeps the default m_CornerStarts unless the operation is shown
+// not to read where faces start. Rows are written out by hand on purpose: a static library drops
 // objects that nothing references, so operations registering themselves would vanish.
 #pragma once
 

@@ -477,7 +477,7 @@ struct AfterShell
 {
     const char* name;
     const char* type;
-    const char* items; // ics, or dc for deleteComponent
+    const char* items;           // ics, or dc for deleteComponent
     std::map<int, XVec3> tweaks; // tk, or uvtk for polyTweakUV
     const char* reason;          // empty: evaluates
     const char* numberedBy;      // the whole mark after it
