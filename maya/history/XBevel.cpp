@@ -933,3 +933,66 @@ bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out)
                 set.m_IdsNumberedBy = context.Name();
     return true;
 }
+
+// The old polyBevel, on the same construction where its documented attributes mean what
+// polyBevel3's do: the edges, segments (autoFit's smooth roundness is our round profile), the
+// world space, merging and the smoothing angle. Its offset is documented as the distance from
+// the original edge to the middle of the new face; for an edge whose faces' normals are t apart
+// the slides are then offset / sin(t / 2) long, one width for all only where every bevelled edge
+// has the same angle. What the docs leave open is refused by name: the fraction (of what is not
+// said), roundness with autoFit off, fillNgons, uvAssignment and maya2015. No file shows its
+// numbering, even for a whole box.
+bool EvaluatePolyBevel(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    std::vector<int> edges;
+    context.Components({"ics", "inputComponents"}, XComponentKind::kEdge, out.NumEdges(), edges);
+    XBevelSettings s;
+    s.m_AsFraction = false;
+    const bool asFraction = context.Flag({"oaf", "offsetAsFraction"}, false);
+    const double offset = context.Real({"o", "offset", XUnit::kLinear}, 0.2);
+    const bool worldSpace = context.Flag({"ws", "worldSpace"}, false);
+    const XMatrix4 world = context.Matrix({"ix", "inputMatrix"});
+    s.m_SmoothingAngle = context.Real({"sa", "smoothingAngle", XUnit::kAngle}, s.m_SmoothingAngle);
+    s.m_Segments = context.Count({"sg", "segments"}, 1, 1);
+    s.m_MergeMeeting = context.Flag({"mv", "mergeVertices"}, false);
+    const bool autoFit = context.Flag({"af", "autoFit"}, true);
+    if (!context.Ok() ||
+        !context.AtRest({{{"fn", "fillNgons"}, 0}, {{"ua", "uvAssignment"}, 0}, {{"m15", "maya2015"}, 0}}))
+        return false;
+    if (asFraction)
+        return context.Fail("offsetAsFraction (oaf) on is not evaluated: what its fraction is of is not documented",
+                            "oaf");
+    if (!autoFit && s.m_Segments > 1)
+        return context.Fail("roundness (r) with autoFit (af) off and segments (sg) above 1 is not evaluated", "af");
+    if (worldSpace)
+        s.m_Space = world;
+    if (edges.empty())
+        return true;
+    // Each bevelled edge's angle between its faces, in the space widths are measured in.
+    XPolyMesh space = out;
+    for (XVec3& p : space.m_Points)
+        p = TransformPoint(p, s.m_Space);
+    const XMeshAdjacency adjacency(space);
+    double half = -1; // sin(a / 2), the same for every edge
+    for (int e : edges)
+    {
+        int count = 0;
+        const int* faces = adjacency.EdgeFaces(e, count);
+        if (count != 2)
+            return context.Fail("edge " + std::to_string(e) + " does not join two faces: its offset is not evaluated");
+        const XVec3 n0 = FaceNormal(space, faces[0]), n1 = FaceNormal(space, faces[1]);
+        const double cosNormals = std::clamp(n0[0] * n1[0] + n0[1] * n1[1] + n0[2] * n1[2], -1.0, 1.0);
+        const double h = std::sin(std::acos(cosNormals) / 2);
+        if (!(h > 1e-6) || (half >= 0 && std::fabs(h - half) > 1e-9))
+            return context.Fail("the offset (o) of edges whose faces meet at different angles is not evaluated");
+        half = h;
+    }
+    s.m_Amount = offset / half;
+    std::string reason;
+    if (!BevelEdges(out, edges, s, reason))
+        return context.Fail(reason);
+    MarkNumberedBy(out, context.Name());
+    return true;
+}

@@ -332,20 +332,20 @@ TEST(Bevel, EveryResultIsSoundAndKeepsItsShapeOfSurface)
     EXPECT_GE(bevelled, 5);
 }
 
-// polyCube1 -> polyBevel1 [-> step] -> shape.
+// polyCube1 (or another creator) -> polyBevel1 [-> step] -> shape.
 struct BevelChain
 {
     XTestGraph g;
     XTestNode* bevel;
     XTestNode* shape;
 
-    BevelChain()
+    explicit BevelChain(const char* type = "polyBevel3", const char* creator = "polyCube")
     {
-        XTestNode& cube = g.Add("polyCube", "polyCube1");
-        bevel = &g.Add("polyBevel3", "polyBevel1");
+        XTestNode& cube = g.Add(creator, "polyCube1");
+        bevel = &g.Add(type, "polyBevel1");
         bevel->m_Strings["ics"] = {"e[*]"};
-        bevel->m_Numbers["oaf"] = {1};
-        bevel->m_Numbers["f"] = {0.5};
+        if (std::string(type) == "polyBevel3")
+            bevel->m_Numbers["oaf"] = {1}, bevel->m_Numbers["f"] = {0.5};
         bevel->m_Numbers["ws"] = {1};
         shape = &g.Add("mesh", "pCubeShape1");
         g.Connect(cube, *bevel, "ip");
@@ -443,6 +443,76 @@ TEST(Bevel, Refusals)
     EXPECT_FALSE(BevelEdges(mesh, {12}, XBevelSettings(), why));
     EXPECT_EQ(why, "edge 12 is not in the mesh");
     EXPECT_EQ(mesh.m_Points, before.m_Points);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(Bevel, OldNodeOffsetsToTheMiddleOfTheNewFace)
+{
+    // polyBevel's offset is the distance from the edge to the middle of its new face: on a cube's
+    // square edges 0.25 * sqrt(1/2) makes slides a quarter long, as the offset of polyBevel3 above.
+    // Its numbering is never shown, not even for a whole box.
+    for (const char* ics : {"e[1]", "e[*]"})
+    {
+        SCOPED_TRACE(ics);
+        BevelChain chain("polyBevel");
+        chain.bevel->m_Strings["ics"] = {ics};
+        chain.bevel->m_Numbers["o"] = {0.25 * std::sqrt(0.5)};
+        chain.bevel->m_Numbers["sg"] = {std::string(ics) == "e[1]" ? 2.0 : 1.0};
+        Evaluated r = EvaluateShape(chain.g, *chain.shape);
+        ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+        EXPECT_EQ(r.m_Mesh.m_NumberedBy, "polyBevel1");
+        ExpectFacesOutward(r.m_Mesh);
+        if (std::string(ics) == "e[*]")
+        {
+            EXPECT_EQ(r.m_Mesh.NumFaces(), 26);
+            continue;
+        }
+        // Edge 1 is 2 - 3: two strips, the inner row on the quarter circle about y = z = 0.25.
+        EXPECT_EQ(r.m_Mesh.NumPoints(), 12);
+        EXPECT_EQ(r.m_Mesh.NumFaces(), 8);
+        for (int v = 10; v < 12; ++v)
+        {
+            const XVec3& p = r.m_Mesh.m_Points[size_t(v)];
+            EXPECT_NEAR(p[1], 0.25 + 0.25 * std::sqrt(0.5), 1e-12);
+            EXPECT_NEAR(p[2], 0.25 + 0.25 * std::sqrt(0.5), 1e-12);
+        }
+    }
+}
+
+TEST(Bevel, OldNodeRefusals)
+{
+    const struct
+    {
+        const char* m_Creator;
+        XTestAttrs m_Attrs;
+        const char* m_Reason;
+    } rows[] = {
+        {"polyCube", {{"oaf", {1}}}, "offsetAsFraction (oaf) on is not evaluated: what its fraction is of is not documented"},
+        {"polyCube", {{"af", {0}}, {"sg", {3}}, {"r", {0.2}}},
+         "roundness (r) with autoFit (af) off and segments (sg) above 1 is not evaluated"},
+        {"polyCube", {{"fn", {1}}}, "fillNgons (fn) is not evaluated"},
+        {"polyCube", {{"ua", {1}}}, "uvAssignment (ua) is not evaluated"},
+        {"polyCube", {{"sg", {1e10}}}, "segments (sg) must be a whole number from 1 to 2097152"},
+        {"polyCube", {{"o", {NAN}}}, "offset (o) must be a finite number"},
+        {"polyCube", {{"o", {0.4}}}, "offset (o) must lie above 0 and at most half the shortest edge a new vertex slides along"},
+        {"polyCylinder", {}, "the offset (o) of edges whose faces meet at different angles is not evaluated"},
+        {"polyPlane", {}, "edge 0 does not join two faces: its offset is not evaluated"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Reason);
+        BevelChain chain("polyBevel", row.m_Creator);
+        for (const auto& [attr, value] : row.m_Attrs)
+            chain.bevel->m_Numbers[attr] = value;
+        Evaluated r = EvaluateShape(chain.g, *chain.shape);
+        EXPECT_FALSE(r.m_Ok);
+        EXPECT_EQ(r.m_Node, "polyBevel1");
+        EXPECT_EQ(r.m_Reason, row.m_Reason);
+    }
 }
 
 } // namespace
