@@ -44,8 +44,9 @@ constexpr double kFractionShrink = 1 - 1e-4;
 // False with no reason where the mesh is not of that kind.
 template <typename Slot>
 bool BevelEveryEdge(const XPolyMesh& in, const std::vector<XVec3>& points, const XMatrix4& back, double width,
-                    double smoothingAngle, const std::vector<int>& cornerFace, const std::vector<int>& cornerIn,
-                    const std::vector<int>& leaving, Slot slot, XPolyMesh& mesh, std::string& reason, bool* ours)
+                    double smoothingAngle, const std::vector<int>& cornerFace,
+                    const std::vector<int>& cornerIn, const std::vector<int>& leaving, Slot slot,
+                    XPolyMesh& mesh, std::string& reason, bool* ours)
 {
     const int V = in.NumPoints(), E = in.NumEdges();
     std::vector<std::vector<int>> edgesAt(static_cast<size_t>(V));
@@ -57,8 +58,8 @@ bool BevelEveryEdge(const XPolyMesh& in, const std::vector<XVec3>& points, const
             return false;
     // Three new vertices per old one, four edges per old edge, a face per edge and per vertex
     // beside the old faces, and four corners per edge and three per vertex beside the old ones.
-    const long long most = std::max({3LL * V, 4LL * E, (long long)in.NumFaces() + E + V,
-                                     (long long)in.NumCorners() + 4LL * E + 3LL * V});
+    const long long most = std::max(
+        {3LL * V, 4LL * E, (long long)in.NumFaces() + E + V, (long long)in.NumCorners() + 4LL * E + 3LL * V});
     if (most > kMaxHistoryElements)
     {
         reason = "the result would have " + std::to_string(most) + " elements, more than " +
@@ -160,8 +161,8 @@ bool BevelEveryEdge(const XPolyMesh& in, const std::vector<XVec3>& points, const
             }
             if (wHere < 0 || wPrev < 0)
                 return false;
-            const int face = out.AddFace({newVertex[size_t(c)], newVertex[size_t(before)], newVertex[size_t(wPrev)],
-                                          newVertex[size_t(wHere)]},
+            const int face = out.AddFace({newVertex[size_t(c)], newVertex[size_t(before)],
+                                          newVertex[size_t(wPrev)], newVertex[size_t(wHere)]},
                                          true);
             if (face < 0)
                 return false;
@@ -202,7 +203,8 @@ bool BevelEveryEdge(const XPolyMesh& in, const std::vector<XVec3>& points, const
                              (points[size_t(x)][size_t(k)] - points[size_t(v)][size_t(k)]);
                     const double t = width / std::sqrt(l);
                     for (int k = 0; k < 2; ++k)
-                        uv[size_t(k)] += (set.m_UVs[size_t(u)][size_t(k)] - set.m_UVs[size_t(own)][size_t(k)]) * t;
+                        uv[size_t(k)] +=
+                            (set.m_UVs[size_t(u)][size_t(k)] - set.m_UVs[size_t(own)][size_t(k)]) * t;
                 }
                 out.m_UVSets[s].m_UVs.push_back(uv);
                 uvs[s].push_back(int(out.m_UVSets[s].m_UVs.size()) - 1);
@@ -359,12 +361,14 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     {
         double shortest = 1e300;
         for (const XPolyEdge& edge : in.m_Edges)
-            shortest = std::min(shortest, Length(Sub(points[size_t(edge.m_To)], points[size_t(edge.m_From)])));
+            shortest =
+                std::min(shortest, Length(Sub(points[size_t(edge.m_To)], points[size_t(edge.m_From)])));
         const double width = settings.m_AsFraction ? settings.m_Amount * shortest / 2 : settings.m_Amount;
         std::string unsound;
         if (shortest > 0 && std::isfinite(shortest) && width > 0 && width < shortest / 2 &&
             BevelEveryEdge(in, points, back, settings.m_AsFraction ? width * kFractionShrink : width,
-                           settings.m_SmoothingAngle, cornerFace, cornerIn, leaving, slot, mesh, unsound, ours))
+                           settings.m_SmoothingAngle, cornerFace, cornerIn, leaving, slot, mesh, unsound,
+                           ours))
             return true;
         if (!unsound.empty())
         {
@@ -380,8 +384,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
         {
             if (!touched[size_t(v)])
                 continue;
-            const char* what = outsideIn[size_t(v)] >= 0   ? "at a border"
-                               : count[size_t(v)] >= 3     ? "where three or more bevelled edges meet"
+            const char* what = outsideIn[size_t(v)] >= 0 ? "at a border"
+                               : count[size_t(v)] >= 3   ? "where three or more bevelled edges meet"
                                : count[size_t(v)] == 1 && cornersAt[size_t(v)].size() != 3
                                    ? "at the end of a bevelled edge among more than three edges"
                                    : nullptr;
@@ -523,9 +527,10 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     }
     if (!slides.empty() && !(width > 0 && width <= shortest / 2 * (1 + 1e-12)))
     {
-        reason = settings.m_AsFraction
-                     ? "fraction (f) must lie above 0 and at most 1"
-                     : "offset (o) must lie above 0 and at most half the shortest edge a new vertex slides along";
+        reason =
+            settings.m_AsFraction
+                ? "fraction (f) must lie above 0 and at most 1"
+                : "offset (o) must lie above 0 and at most half the shortest edge a new vertex slides along";
         return false;
     }
     // Slides along one edge from both its ends that a fraction of 1 brings to its middle:
@@ -562,11 +567,11 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     // fewer than two faces per edge. More segments add a profile's inner points at each end of
     // a bevelled edge and in each face of three there, and n - 1 quads per chamfer.
     const long long profiles = (long long)middles.size() + 2LL * (long long)edges.size();
-    const long long most = std::max(
-        {(long long)V + (long long)slides.size() + (n - 1) * profiles,
-         (long long)in.NumFaces() + 2LL * E + (n - 1) * (long long)edges.size(),
-         (long long)C + 2LL * (long long)slides.size() + 8LL * (long long)edges.size() +
-             (n - 1) * ((long long)middles.size() + 4LL * (long long)edges.size())});
+    const long long most =
+        std::max({(long long)V + (long long)slides.size() + (n - 1) * profiles,
+                  (long long)in.NumFaces() + 2LL * E + (n - 1) * (long long)edges.size(),
+                  (long long)C + 2LL * (long long)slides.size() + 8LL * (long long)edges.size() +
+                      (n - 1) * ((long long)middles.size() + 4LL * (long long)edges.size())});
     if (most > kMaxHistoryElements)
     {
         reason = "the result would have " + std::to_string(most) + " elements, more than " +
@@ -697,8 +702,12 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
             for (size_t s = 0; s < in.m_UVSets.size(); ++s)
             {
                 const size_t base = out.m_UVSets[s].m_UVs.size(), at = uvs[s].size() - row;
-                const int ua = uvs[s][at], ub = uvs[s][at + row - 1], own = in.m_UVSets[s].m_CornerUVs[size_t(c)];
-                auto uvOf = [&](int id) { return size_t(id) < base ? out.m_UVSets[s].m_UVs[size_t(id)] : newUVs[s][size_t(id) - base]; };
+                const int ua = uvs[s][at], ub = uvs[s][at + row - 1],
+                          own = in.m_UVSets[s].m_CornerUVs[size_t(c)];
+                auto uvOf = [&](int id) {
+                    return size_t(id) < base ? out.m_UVSets[s].m_UVs[size_t(id)]
+                                             : newUVs[s][size_t(id) - base];
+                };
                 for (size_t i = 1; i + 1 < row; ++i)
                 {
                     if (ua < 0 || ub < 0 || own < 0)
@@ -712,7 +721,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
                     for (int k = 0; k < 2; ++k)
                     {
                         const double o = a[size_t(k)] + b[size_t(k)] - v[size_t(k)];
-                        uv[size_t(k)] = o + (a[size_t(k)] - o) * std::cos(t) + (b[size_t(k)] - o) * std::sin(t);
+                        uv[size_t(k)] =
+                            o + (a[size_t(k)] - o) * std::cos(t) + (b[size_t(k)] - o) * std::sin(t);
                     }
                     newUVs[s].push_back(uv);
                     uvs[s][at + i] = int(base + newUVs[s].size()) - 1;
@@ -962,10 +972,11 @@ bool EvaluatePolyBevel(XEvalContext& context, XPolyMesh& out)
         !context.AtRest({{{"fn", "fillNgons"}, 0}, {{"ua", "uvAssignment"}, 0}, {{"m15", "maya2015"}, 0}}))
         return false;
     if (asFraction)
-        return context.Fail("offsetAsFraction (oaf) on is not evaluated: what its fraction is of is not documented",
-                            "oaf");
+        return context.Fail(
+            "offsetAsFraction (oaf) on is not evaluated: what its fraction is of is not documented", "oaf");
     if (!autoFit && s.m_Segments > 1)
-        return context.Fail("roundness (r) with autoFit (af) off and segments (sg) above 1 is not evaluated", "af");
+        return context.Fail("roundness (r) with autoFit (af) off and segments (sg) above 1 is not evaluated",
+                            "af");
     if (worldSpace)
         s.m_Space = world;
     if (edges.empty())
@@ -981,12 +992,14 @@ bool EvaluatePolyBevel(XEvalContext& context, XPolyMesh& out)
         int count = 0;
         const int* faces = adjacency.EdgeFaces(e, count);
         if (count != 2)
-            return context.Fail("edge " + std::to_string(e) + " does not join two faces: its offset is not evaluated");
+            return context.Fail("edge " + std::to_string(e) +
+                                " does not join two faces: its offset is not evaluated");
         const XVec3 n0 = FaceNormal(space, faces[0]), n1 = FaceNormal(space, faces[1]);
         const double cosNormals = std::clamp(n0[0] * n1[0] + n0[1] * n1[1] + n0[2] * n1[2], -1.0, 1.0);
         const double h = std::sin(std::acos(cosNormals) / 2);
         if (!(h > 1e-6) || (half >= 0 && std::fabs(h - half) > 1e-9))
-            return context.Fail("the offset (o) of edges whose faces meet at different angles is not evaluated");
+            return context.Fail(
+                "the offset (o) of edges whose faces meet at different angles is not evaluated");
         half = h;
     }
     s.m_Amount = offset / half;

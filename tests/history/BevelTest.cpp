@@ -144,9 +144,9 @@ TEST(Bevel, LoopInSegmentsAndMeetingSlidesMerge)
         s.m_Amount = 0.1;
         s.m_Segments = 4;
         std::string why;
-        ASSERT_TRUE(BevelEdges(mesh, {mesh.FindEdge(2, 3), mesh.FindEdge(3, 5), mesh.FindEdge(5, 4),
-                                      mesh.FindEdge(4, 2)},
-                               s, why))
+        ASSERT_TRUE(BevelEdges(
+            mesh, {mesh.FindEdge(2, 3), mesh.FindEdge(3, 5), mesh.FindEdge(5, 4), mesh.FindEdge(4, 2)}, s,
+            why))
             << why;
         ASSERT_TRUE(CheckPolyMesh(mesh, why)) << why;
         // The four top corners each become a slide inside the top, one down the side and three
@@ -392,7 +392,9 @@ TEST(Bevel, Refusals)
         const char* m_Reason;
     };
     const XRow rows[] = {
-        {"sg", {3}, "segments (sg) above 1 where three or more bevelled edges meet are not evaluated (vertex 0)"},
+        {"sg",
+         {3},
+         "segments (sg) above 1 where three or more bevelled edges meet are not evaluated (vertex 0)"},
         {"sg", {4e9}, "segments (sg) must be a whole number from 1 to 2097152"},
         {"sg", {0}, "segments (sg) must be a whole number from 1 to 2097152"},
         {"d", {0.5}, nullptr}, // depth bends nothing in one segment
@@ -423,7 +425,8 @@ TEST(Bevel, Refusals)
     } pairs[] = {
         {{{"sg", {2}}, {"d", {0.5}}}, "depth (d) other than 1 with segments (sg) above 1 is not evaluated"},
         {{{"oaf", {0}}, {"o", {0.5}}},
-         "an offset (o) of half the shortest edge a new vertex slides along makes new vertices meet, which is "
+         "an offset (o) of half the shortest edge a new vertex slides along makes new vertices meet, which "
+         "is "
          "evaluated only with mergeVertices (mv) on"},
     };
     for (const auto& row : pairs)
@@ -491,14 +494,19 @@ TEST(Bevel, OldNodeRefusals)
         XTestAttrs m_Attrs;
         const char* m_Reason;
     } rows[] = {
-        {"polyCube", {{"oaf", {1}}}, "offsetAsFraction (oaf) on is not evaluated: what its fraction is of is not documented"},
-        {"polyCube", {{"af", {0}}, {"sg", {3}}, {"r", {0.2}}},
+        {"polyCube",
+         {{"oaf", {1}}},
+         "offsetAsFraction (oaf) on is not evaluated: what its fraction is of is not documented"},
+        {"polyCube",
+         {{"af", {0}}, {"sg", {3}}, {"r", {0.2}}},
          "roundness (r) with autoFit (af) off and segments (sg) above 1 is not evaluated"},
         {"polyCube", {{"fn", {1}}}, "fillNgons (fn) is not evaluated"},
         {"polyCube", {{"ua", {1}}}, "uvAssignment (ua) is not evaluated"},
         {"polyCube", {{"sg", {1e10}}}, "segments (sg) must be a whole number from 1 to 2097152"},
         {"polyCube", {{"o", {NAN}}}, "offset (o) must be a finite number"},
-        {"polyCube", {{"o", {0.4}}}, "offset (o) must lie above 0 and at most half the shortest edge a new vertex slides along"},
+        {"polyCube",
+         {{"o", {0.4}}},
+         "offset (o) must lie above 0 and at most half the shortest edge a new vertex slides along"},
         {"polyCylinder", {}, "the offset (o) of edges whose faces meet at different angles is not evaluated"},
         {"polyPlane", {}, "edge 0 does not join two faces: its offset is not evaluated"},
     };

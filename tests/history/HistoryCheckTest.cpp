@@ -327,7 +327,8 @@ TEST(HistoryCheckFile, ArchOfEightSegmentsAgreesWithItsSavedWall)
     // frame was extruded round it): 17 points of the profile at each face of the wall.
     auto archOf = [](std::vector<XVec3> points)
     {
-        auto outside = [](const XVec3& p) { return p[1] < 3.5 || p[1] > 4.85 || p[0] < -0.33 || p[0] > 2.31; };
+        auto outside = [](const XVec3& p)
+        { return p[1] < 3.5 || p[1] > 4.85 || p[0] < -0.33 || p[0] > 2.31; };
         points.erase(std::remove_if(points.begin(), points.end(), outside), points.end());
         std::sort(points.begin(), points.end());
         return points;
