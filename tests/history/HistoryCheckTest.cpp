@@ -321,7 +321,9 @@ TEST(HistoryCheckFile, ArchOfEightSegmentsAgreesWithItsSavedWall)
     for (const std::unique_ptr<XNode>& n : saved.m_Nodes)
     {
         if (n->m_Name == "ArchwaywallShape")
+        {
             ASSERT_TRUE(savedGraph->ShapeData(n.get(), wall, why)) << why;
+        }
     }
     // Above the wall's straight sides (y 3.5266) and inside its width nothing later moved (a
     // frame was extruded round it): 17 points of the profile at each face of the wall.
