@@ -920,6 +920,8 @@ bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out)
     const bool hardOnly = context.Flag({"fhe", "filterHardEdges"}, false);
     if (!context.Ok())
         return false;
+    if (s.m_AsFraction && !(s.m_Amount > 0 && s.m_Amount <= 1))
+        return context.Fail("fraction (f) must lie above 0 and at most 1", "f");
     // Depth bends the profile's inner rows, which one segment does not have.
     if (s.m_Segments > 1 && depth != 1)
         return context.Fail("depth (d) other than 1 with segments (sg) above 1 is not evaluated", "d");

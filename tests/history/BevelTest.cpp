@@ -416,14 +416,17 @@ TEST(Bevel, Refusals)
         EXPECT_EQ(r.m_Node, "polyBevel1");
         EXPECT_EQ(r.m_Reason, row.m_Reason);
     }
-    // Pairs of values: depth matters only with inner rows; an offset that brings slides together
-    // leaves coincident points unless they are merged.
+    // Several values at once: depth matters only with inner rows, a fraction of 0 is refused
+    // before its depth, an offset that brings slides together leaves coincident points unless
+    // they are merged.
     const struct
     {
         XTestAttrs m_Attrs;
         const char* m_Reason;
     } pairs[] = {
         {{{"sg", {2}}, {"d", {0.5}}}, "depth (d) other than 1 with segments (sg) above 1 is not evaluated"},
+        // RoomwithcouchWIP.ma's polyBevel2: a bevel of no width, whatever its depth.
+        {{{"sg", {8}}, {"d", {-0.2603}}, {"f", {0}}}, "fraction (f) must lie above 0 and at most 1"},
         {{{"oaf", {0}}, {"o", {0.5}}},
          "an offset (o) of half the shortest edge a new vertex slides along makes new vertices meet, which "
          "is "
