@@ -8,12 +8,14 @@
 
 struct XBevelSettings
 {
-    bool m_AsFraction = true; // m_Amount is a fraction of half the shortest edge a new vertex slides along
+    bool m_AsFraction = true; // m_Amount is a fraction of half the shortest edge a new vertex slides
+                              // along (a ten-thousandth short, as Maya's)
     double m_Amount = 0.5;    // else a width in m_Space's units
     XMatrix4 m_Space = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; // where widths are measured
     double m_SmoothingAngle = 30 * 3.14159265358979323846 / 180; // radians; new edges below it are soft
     long long m_Segments = 1;    // strips across each chamfer; above 1 they follow a round profile
-    bool m_MergeMeeting = false; // the slides of both ends of an edge may meet, and then become one
+    bool m_MergeMeeting = false; // slides from both ends of an edge that a fraction of 1 brings
+                                 // together become one, at its middle
 };
 
 // Bevels the edges (sorted, unique, of a manifold mesh): each vertex of a bevelled edge slides
