@@ -163,18 +163,26 @@ TEST(SewEdge, Refusals)
         EXPECT_FALSE(EvaluateShape(chain.g, *chain.shape, mesh, why));
         EXPECT_EQ(why.compare(0, std::string(row.m_Reason).size(), row.m_Reason), 0) << why;
     }
-    // An edge inside the mesh: the cube's first.
+}
+
+// Maya sews border edges only: an interior edge in the list is passed over, and a cube whose
+// every listed edge is interior comes out as it went in, in Maya's numbering.
+TEST(SewEdge, InteriorEdgesArePassedOver)
+{
     XTestGraph g;
     XTestNode& cube = g.Add("polyCube", "polyCube1");
     XTestNode& sew = g.Add("polySewEdge", "polySewEdge1");
-    sew.m_Strings["ics"] = {"e[0]"};
+    sew.m_Strings["ics"] = {"e[0]", "e[4]"};
+    sew.m_Numbers["t"] = {2}; // wide enough to reach across the cube
     XTestNode& shape = g.Add("mesh", "pCubeShape1");
     g.Connect(cube, sew, "ip");
     g.Connect(sew, shape, "i");
     XPolyMesh mesh;
     std::string why;
-    EXPECT_FALSE(EvaluateShape(g, shape, mesh, why));
-    EXPECT_EQ(why, "polySewEdge1: edge 0 is not on a border; sewing it is not evaluated") << why;
+    ASSERT_TRUE(EvaluateShape(g, shape, mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 8);
+    EXPECT_EQ(mesh.NumEdges(), 12);
+    EXPECT_TRUE(mesh.m_NumberedBy.empty());
 }
 
 } // namespace
