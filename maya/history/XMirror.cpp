@@ -1,5 +1,5 @@
-// polyMirror: the faces wholly past a world plane through the origin are cut away, then the
-// listed faces are copied across it and appended, the copies' border vertices on the plane
+// polyMirror: the listed faces wholly past a world plane through the origin are cut away, then
+// the rest of them are copied across it and appended, the copies' border vertices on the plane
 // merged with their originals. The node's record of its new faces (fnf/lnf) is checked.
 // Later tweaks' mirrored offsets show Maya numbering the copied points after the originals in
 // their originals' order, and saved pieces show the copied faces' corners as made here. Across a
@@ -91,15 +91,16 @@ double OnPlane(const XMirrorPlane& plane)
     return 1e-4 * (1 + plane.m_Threshold);
 }
 
-// The faces wholly past the plane go, and the points and edges only they used, the rest
-// keeping their order; faces (the listed ones) follow. A face across the plane would be cut in
-// two, making vertices in an order no file shows: refused.
+// The listed faces wholly past the plane go, and the points and edges only they used, the rest
+// keeping their order; faces not listed stay wherever they lie (RedoGenericMesh.0003 mirrors a
+// piece across a mesh that spans the plane, and its record counts every face kept). A listed
+// face across the plane would be cut in two, making vertices in an order no file shows: refused.
 bool CutAway(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::vector<int>& faces)
 {
     const double slack = OnPlane(plane);
     std::vector<char> remove(size_t(mesh.NumFaces()), 0);
     bool any = false;
-    for (int f = 0; f < mesh.NumFaces(); ++f)
+    for (int f : faces)
     {
         bool near = false, far = false;
         for (int k = 0; k < mesh.FaceSize(f); ++k)

@@ -102,6 +102,23 @@ TEST(Mirror, CutsAwayTheFarSideFirst)
     }
 }
 
+TEST(Mirror, CutsOnlyTheFacesListed)
+{
+    // Moved by 0.25, the plane's face 0 lies across x = 0 and face 1 past it. Mirroring face 1
+    // alone leaves face 0 where it is, uncut, and copies face 1 after both (fnf 2).
+    const Evaluated r = Mirror("plane", {{"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25, 0, 0, 1}}, {"fnf", {2}}, {"lnf", {2}}},
+                               {"f[1]"});
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    const XPolyMesh& m = r.m_Mesh;
+    ASSERT_EQ(m.NumFaces(), 3);
+    const XPolyMesh plane = Build("polyPlane", {{"sw", {2}}, {"sh", {1}}});
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(m.m_Points[size_t(m.m_FaceVerts[size_t(c)])], plane.m_Points[size_t(plane.m_FaceVerts[size_t(c)])]);
+    for (int c = m.FaceBegin(2); c < m.FaceBegin(3); ++c)
+        EXPECT_LE(m.m_Points[size_t(m.m_FaceVerts[size_t(c)])][0], -0.25 - 0.25 + 1e-12); // world x <= -0.25
+    EXPECT_EQ(m.m_NumberedBy, "polyMirror1"); // a part of the faces listed
+}
+
 TEST(Mirror, OwnsItsNumberingOnlyWhereNothingMerges)
 {
     // Moved to x in [0.5, 1.5] by ix, the open box has no vertex near the plane: its eight points
