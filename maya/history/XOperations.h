@@ -140,3 +140,5 @@ bool EvaluatePolyExtrudeVertex(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyWedgeFace(XEvalContext& context, XPolyMesh& out);
 // XDeleteComponent.cpp: polyDelEdge
 bool EvaluatePolyDelEdge(XEvalContext& context, XPolyMesh& out);
+// XDuplicateEdge.cpp
+bool EvaluatePolyDuplicateEdge(XEvalContext& context, XPolyMesh& out);

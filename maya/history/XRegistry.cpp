@@ -83,6 +83,8 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyHelix", {}, EvaluatePolyHelix},
     // edges deleted on their own
     {"polyDelEdge", {{"ip", K::kMesh}}, EvaluatePolyDelEdge},
+    // offset edge loops
+    {"polyDuplicateEdge", {{"ip", K::kMesh}}, EvaluatePolyDuplicateEdge},
 };
 } // namespace
 
