@@ -142,3 +142,5 @@ bool EvaluatePolyWedgeFace(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyDelEdge(XEvalContext& context, XPolyMesh& out);
 // XDuplicateEdge.cpp
 bool EvaluatePolyDuplicateEdge(XEvalContext& context, XPolyMesh& out);
+// XConnectComponents.cpp
+bool EvaluatePolyConnectComponents(XEvalContext& context, XPolyMesh& out);

@@ -83,8 +83,9 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyHelix", {}, EvaluatePolyHelix},
     // edges deleted on their own
     {"polyDelEdge", {{"ip", K::kMesh}}, EvaluatePolyDelEdge},
-    // offset edge loops
+    // offset edge loops and connected vertices
     {"polyDuplicateEdge", {{"ip", K::kMesh}}, EvaluatePolyDuplicateEdge},
+    {"polyConnectComponents", {{"ip", K::kMesh}}, EvaluatePolyConnectComponents},
 };
 } // namespace
 
