@@ -4,7 +4,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
+#include <set>
+
+namespace
+{
+
+// The sides (a face's run from one corner to the next) that more than one face runs the same
+// way, as vertex pairs through map (identity when empty): none on a manifold mesh.
+std::set<std::pair<int, int>> FoldedSides(const XPolyMesh& mesh, const std::vector<int>& map)
+{
+    std::map<std::pair<int, int>, int> uses;
+    for (int f = 0; f < mesh.NumFaces(); ++f)
+        for (int k = 0, n = mesh.FaceSize(f); k < n; ++k)
+        {
+            int a = mesh.m_FaceVerts[size_t(mesh.FaceBegin(f) + k)];
+            int b = mesh.m_FaceVerts[size_t(mesh.FaceBegin(f) + (k + 1) % n)];
+            if (!map.empty())
+                a = map[size_t(a)], b = map[size_t(b)];
+            ++uses[{a, b}];
+        }
+    std::set<std::pair<int, int>> folded;
+    for (const auto& [side, count] : uses)
+        if (count > 1)
+            folded.insert(side);
+    return folded;
+}
+
+} // namespace
 
 bool MergeCloseVertices(XPolyMesh& mesh, const std::vector<int>& selected, const XMatrix4& world, double distance,
                         bool alwaysTwo, std::string& reason)
@@ -56,17 +84,30 @@ bool MergeCloseVertices(XPolyMesh& mesh, const std::vector<int>& selected, const
     }
     if (!any)
         return true;
+    // Maya may add elements to keep a merge sound; which ones is not known, so a merge that
+    // folds the mesh anywhere it was not folded is refused. One already folded (two pieces
+    // welded where they overlap) may stay as folded as it came.
+    std::set<std::pair<int, int>> before; // the folds of the input, named by the vertices kept
+    for (const auto& [a, b] : FoldedSides(mesh, {}))
+        before.insert({target[size_t(a)], target[size_t(b)]});
     for (size_t v = 0; v < parent.size(); ++v)
         if (count[v] > 1)
             for (int k = 0; k < 3; ++k)
                 mesh.m_Points[v][size_t(k)] = sum[v][size_t(k)] / count[v];
-    mesh.MergeVertices(target);
-    // Maya may add elements to keep a merge sound; which ones is not known, so such a merge is refused.
-    if (!CheckPolyMesh(mesh, reason))
-    {
-        reason = "the merge leaves the mesh unsound (" + reason + ")";
+    XIndexMap vertexMap;
+    mesh.MergeVertices(target, &vertexMap);
+    if (!CheckPolyMesh(mesh, reason, false))
         return false;
-    }
+    std::vector<int> root(size_t(mesh.NumPoints()), -1); // new vertex -> the old one that kept it
+    for (size_t v = 0; v < vertexMap.size(); ++v)
+        if (vertexMap[v] >= 0 && target[v] == int(v))
+            root[size_t(vertexMap[v])] = int(v);
+    for (const std::pair<int, int>& side : FoldedSides(mesh, root))
+        if (!before.count(side))
+        {
+            reason = "the merge leaves the mesh unsound (an edge is used twice in one direction)";
+            return false;
+        }
     return true;
 }
 

@@ -91,6 +91,42 @@ TEST(MergeVert, Refusals)
     }
 }
 
+// A cube whose front face (0 1 3 2) is doubled the same way round, as welded pieces can be:
+// a merge elsewhere (the back top edge, 4 and 5) folds nothing new and is taken, the fold kept;
+// one that folds the mesh anew (opposite corners 0 and 7) is still refused.
+TEST(MergeVert, AFoldedMeshTakesAMergeThatFoldsNothingNew)
+{
+    for (const char* pair : {"vtx[4:5]", "vtx[0]"})
+    {
+        SCOPED_TRACE(pair);
+        XTestGraph g;
+        XTestNode& orig = g.Add("mesh", "pCubeShape1Orig");
+        orig.m_HasData = true;
+        orig.m_Data = Build("polyCube");
+        ASSERT_GE(orig.m_Data.AddFace({0, 1, 3, 2}, true), 0);
+        XTestNode& merge = g.Add("polyMergeVert", "polyMergeVert1");
+        merge.m_Strings["ics"] = std::string(pair) == "vtx[0]" ? std::vector<std::string>{"vtx[0]", "vtx[7]"}
+                                                               : std::vector<std::string>{pair};
+        merge.m_Numbers["am"] = {1};
+        XTestNode& shape = g.Add("mesh", "pCubeShape1");
+        g.Connect(orig, merge, "ip", "o");
+        g.Connect(merge, shape, "i");
+        XPolyMesh mesh;
+        std::string why;
+        const bool ok = EvaluateShape(g, shape, mesh, why);
+        if (std::string(pair) == "vtx[0]")
+        {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(why, "polyMergeVert1: the merge leaves the mesh unsound (an edge is used twice in one direction)");
+            continue;
+        }
+        ASSERT_TRUE(ok) << why;
+        EXPECT_EQ(mesh.NumPoints(), 7);
+        EXPECT_EQ(mesh.NumFaces(), 7);
+        EXPECT_EQ(FaceOf(mesh, mesh.m_FaceVerts, 6), (std::vector<int>{0, 1, 3, 2})); // the fold, as it came
+    }
+}
+
 // Two quads side by side, apart: 0 1 2 3 and 4 5 6 7, the second's left edge 7 (7 -> 4) lying
 // on the first's right edge 1 (1 -> 2), shifted along x by gap -> polySewEdge1 -> shape.
 struct SewChain
