@@ -778,43 +778,58 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
                 copySource.push_back(v);
         }
     }
-    // The local move, for one edge: x along the edge against its (first) face's direction, z the
-    // mean of its faces' unit normals made square to x, y = z x x (away from a border edge's
-    // face). Hammer 2's fin (z) and the extrudes of its cap edges after it (y) show it, each
-    // checked by the next one's box; no scene moves along x, or sideways off a fin.
+    // The local move: for each edge, x along it against its (first) face's direction, z the mean
+    // of its faces' unit normals made square to x, y = z x x (away from a border edge's face).
+    // Hammer 2's fin (z) and the extrudes of its cap edges after it (y) show it for one edge,
+    // each checked by the next one's box. Several edges move their copies along z alone, each
+    // copy along the mean of its edges' z (a ring on 3D Connections' sphere, checked by the next
+    // extrude's box); no scene moves along x, sideways off a fin, or several edges sideways.
     std::vector<XVec3> move(copySource.size(), s.m_Translate);
     if (lt[0] != 0 || lt[1] != 0 || lt[2] != 0)
     {
-        if (edges.size() != 1)
-        {
-            reason = "localTranslate (lt) of more than one edge is not evaluated";
-            return false;
-        }
         const double reach = Length(lt) * 1e-9;
-        if (std::fabs(lt[0]) > reach || (facesOf[0][1] >= 0 && std::fabs(lt[1]) > reach))
+        if (std::fabs(lt[0]) > reach || (edges.size() > 1 && std::fabs(lt[1]) > reach) ||
+            (facesOf[0][1] >= 0 && std::fabs(lt[1]) > reach))
         {
-            reason = "localTranslate (lt) along the edge, or sideways off a fin, is not evaluated";
+            reason = "localTranslate (lt) along the edge, or sideways off a fin or several edges, is not evaluated";
             return false;
         }
-        const int e = edges[0];
-        int from = mesh.m_Edges[size_t(e)].m_From, to = mesh.m_Edges[size_t(e)].m_To;
-        for (int c = mesh.FaceBegin(facesOf[0][0]); c < mesh.FaceBegin(facesOf[0][0] + 1); ++c)
-            if (mesh.m_FaceEdges[size_t(c)] == e)
-                std::swap(from, to);
-        const XVec3 x = Unit(Sub(world[size_t(to)], world[size_t(from)]));
-        XVec3 z{0, 0, 0};
-        for (int f : facesOf[0])
-            if (f >= 0)
-                z = Add(z, WorldNormal(mesh, world, f));
-        z = Unit(Sub(z, Scale(x, Dot(z, x))));
-        if (z == XVec3{0, 0, 0} || x == XVec3{0, 0, 0})
+        std::vector<XVec3> along(copySource.size(), XVec3{0, 0, 0});
+        for (size_t i = 0; i < edges.size(); ++i)
         {
-            reason = "edge " + std::to_string(e) + " has no direction to move along (its faces have no area)";
-            return false;
+            const int e = edges[i];
+            int from = mesh.m_Edges[size_t(e)].m_From, to = mesh.m_Edges[size_t(e)].m_To;
+            for (int c = mesh.FaceBegin(facesOf[i][0]); c < mesh.FaceBegin(facesOf[i][0] + 1); ++c)
+                if (mesh.m_FaceEdges[size_t(c)] == e)
+                    std::swap(from, to);
+            const XVec3 x = Unit(Sub(world[size_t(to)], world[size_t(from)]));
+            XVec3 z{0, 0, 0};
+            for (int f : facesOf[i])
+                if (f >= 0)
+                    z = Add(z, WorldNormal(mesh, world, f));
+            z = Unit(Sub(z, Scale(x, Dot(z, x))));
+            if (z == XVec3{0, 0, 0} || x == XVec3{0, 0, 0})
+            {
+                reason = "edge " + std::to_string(e) + " has no direction to move along (its faces have no area)";
+                return false;
+            }
+            const XVec3 step = Add(Scale(Cross(z, x), lt[1]), Scale(z, lt[2]));
+            for (int v : {from, to})
+            {
+                XVec3& sum = along[size_t(copyOf.at(Key(s.m_KeepFacesTogether ? 0 : int(i), v)) - V)];
+                sum = Add(sum, edges.size() == 1 ? step : z);
+            }
         }
-        const XVec3 y = Cross(z, x);
-        for (XVec3& m : move)
-            m = Add(m, Add(Scale(x, lt[0]), Add(Scale(y, lt[1]), Scale(z, lt[2]))));
+        for (size_t c = 0; c < move.size(); ++c)
+        {
+            const XVec3 step = edges.size() == 1 ? along[c] : Scale(Unit(along[c]), lt[2]);
+            if (Length(step) < Length(lt) * 1e-6)
+            {
+                reason = "the edges' normals cancel at a vertex; it has no direction to move along";
+                return false;
+            }
+            move[c] = Add(move[c], step);
+        }
     }
     for (size_t c = 0; c < copySource.size(); ++c)
     {

@@ -295,6 +295,7 @@ TEST(Extrude, EdgeOnAPlaneBorder)
 // On a border, lt.y moves away from the face, in its plane.
 TEST(Extrude, EdgeLocalMoves)
 {
+    const char* kSideways = "localTranslate (lt) along the edge, or sideways off a fin or several edges, is not evaluated";
     XPolyMesh cube = Build("polyCube"); // edge 0 runs 0 -> 1 in the front face, 1 -> 0 in the bottom
     XExtrudeSettings s;
     s.m_LocalTranslate = {0, 0, std::sqrt(2.0)};
@@ -315,6 +316,21 @@ TEST(Extrude, EdgeLocalMoves)
     ExpectPoint(quad, 4, {0, 0, 2});
     ExpectPoint(quad, 5, {1, 0, 2});
 
+    // Two joined edges of a flat strip and the edge inside a folded one (a right angle along
+    // x = 1): each copy rises along the mean of its edges' normals.
+    XPolyMesh strip = Grid(2, 1);
+    s.m_LocalTranslate = {0, 0, 2};
+    ASSERT_TRUE(ExtrudeEdges(strip, {0, 4}, s, why)) << why; // 0 -> 1, 1 -> 2
+    for (int v = 0; v < 3; ++v)
+        ExpectPoint(strip, 6 + v, {double(v), 2, 0});
+    XPolyMesh folded = Grid(2, 1);
+    for (int v : {2, 5})
+        folded.m_Points[size_t(v)] = {1, -1, folded.m_Points[size_t(v)][2]}; // face 1 hangs down
+    ASSERT_TRUE(ExtrudeEdges(folded, {0, 4}, s, why)) << why;
+    ExpectPoint(folded, 6, {0, 2, 0});
+    ExpectPoint(folded, 7, {1 + std::sqrt(2.0), std::sqrt(2.0), 0}); // along the mean of +y and +x
+    ExpectPoint(folded, 8, {3, -1, 0});
+
     const struct
     {
         XPolyMesh m_Mesh;
@@ -322,9 +338,9 @@ TEST(Extrude, EdgeLocalMoves)
         XVec3 m_Move;
         const char* m_Reason;
     } rows[] = {
-        {Grid(1, 1), {0}, {1, 0, 0}, "localTranslate (lt) along the edge, or sideways off a fin, is not evaluated"},
-        {Build("polyCube"), {0}, {0, 1, 0}, "localTranslate (lt) along the edge, or sideways off a fin, is not evaluated"},
-        {Grid(2, 1), {0, 4}, {0, 1, 0}, "localTranslate (lt) of more than one edge is not evaluated"},
+        {Grid(1, 1), {0}, {1, 0, 0}, kSideways},
+        {Build("polyCube"), {0}, {0, 1, 0}, kSideways},
+        {Grid(2, 1), {0, 4}, {0, 1, 0}, kSideways},
         {cube, {0}, {0, 0, 1}, "edge 0 has more than two faces"},
     };
     for (const auto& row : rows)
