@@ -20,11 +20,12 @@ bool EvaluatePolyConnectComponents(XEvalContext& in, XPolyMesh& out)
     std::vector<std::string> items;
     in.Graph().Strings(in.Node(), "ics", items);
     if (!found && !items.empty())
-        return in.Fail("connecting edges or faces is not evaluated (where their cuts run is not documented)", "ics");
+        return in.Fail("connecting edges or faces is not evaluated (where their cuts run is not documented)",
+                       "ics");
     for (const std::string& item : items)
         if (item.compare(0, 4, "vtx[") != 0)
-            return in.Fail("connecting edges or faces is not evaluated (where their cuts run is not documented)",
-                           "ics");
+            return in.Fail(
+                "connecting edges or faces is not evaluated (where their cuts run is not documented)", "ics");
     if (vertices.empty())
         return true;
 
@@ -62,7 +63,8 @@ bool EvaluatePolyConnectComponents(XEvalContext& in, XPolyMesh& out)
     }
     for (int v : vertices)
         if (!joined[size_t(v)])
-            return in.Fail("vertex " + std::to_string(v) + " shares no face with another listed vertex it could join",
+            return in.Fail("vertex " + std::to_string(v) +
+                               " shares no face with another listed vertex it could join",
                            "ics");
     // The node has no smoothing angle; a cut across one face is taken as soft.
     const double soft = 3.14159265358979323846;

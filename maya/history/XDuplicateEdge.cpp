@@ -26,8 +26,9 @@ bool EvaluatePolyDuplicateEdge(XEvalContext& in, XPolyMesh& out)
                                 {{"evo", "endVertexOffset"}, 0}}))
         return false;
     if (offset != 0.5)
-        return in.Fail("offset (of) other than 0.5 is not evaluated (which side it is measured from is not documented)",
-                       "of");
+        return in.Fail(
+            "offset (of) other than 0.5 is not evaluated (which side it is measured from is not documented)",
+            "of");
     if (type == 2)
         return in.Fail("splitType (stp) 2 is not evaluated", "stp");
     if (edges.empty())
@@ -59,7 +60,8 @@ bool EvaluatePolyDuplicateEdge(XEvalContext& in, XPolyMesh& out)
                                    "; an open loop (its ends) is not evaluated",
                                "ics");
             if (listedAt[size_t(v)] > 2 || edgesAt[size_t(v)] != 4)
-                return in.Fail("vertex " + std::to_string(v) + " is not on four edges, two of them listed", "ics");
+                return in.Fail("vertex " + std::to_string(v) + " is not on four edges, two of them listed",
+                               "ics");
         }
         sideFaces.insert(sideFaces.end(), faces, faces + 2);
     }
@@ -79,10 +81,11 @@ bool EvaluatePolyDuplicateEdge(XEvalContext& in, XPolyMesh& out)
         const int begin = out.FaceBegin(f);
         int k = 0;
         while (!listed[size_t(out.m_FaceEdges[size_t(begin + k)] < 0 ? -out.m_FaceEdges[size_t(begin + k)] - 1
-                                                                    : out.m_FaceEdges[size_t(begin + k)])])
+                                                                     : out.m_FaceEdges[size_t(begin + k)])])
             ++k;
         // corners k -> k+1 run the listed edge; the crossing edges are k+1 -> k+2 and k+3 -> k.
-        auto edgeAt = [&](int corner) {
+        auto edgeAt = [&](int corner)
+        {
             const int code = out.m_FaceEdges[size_t(begin + corner % 4)];
             return code < 0 ? -code - 1 : code;
         };

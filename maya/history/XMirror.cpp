@@ -1,11 +1,11 @@
 // polyMirror: the listed faces are clipped at a world plane through the origin and what lies
 // past it is cut away, then the rest of them are copied across it and appended, the copies'
-// border vertices on the plane merged with their originals. The node's record of its new faces (fnf/lnf) is checked.
-// Later tweaks' mirrored offsets show Maya numbering the copied points after the originals in
-// their originals' order, and saved pieces show the copied faces' corners as made here. Across a
-// merged seam, though, Maya's copies run 2 or 3 above these: it adds or keeps apart a few points
-// where seam vertices lie a few microns past the plane, by a rule not found, so a mirror that
-// merges anything is marked as numbered by us. The copies' edges and UV ids no file shows.
+// border vertices on the plane merged with their originals. The node's record of its new faces (fnf/lnf) is
+// checked. Later tweaks' mirrored offsets show Maya numbering the copied points after the originals in their
+// originals' order, and saved pieces show the copied faces' corners as made here. Across a merged seam,
+// though, Maya's copies run 2 or 3 above these: it adds or keeps apart a few points where seam vertices lie a
+// few microns past the plane, by a rule not found, so a mirror that merges anything is marked as numbered by
+// us. The copies' edges and UV ids no file shows.
 #include "maya/history/XMirror.h"
 #include "maya/history/XFaceCut.h"
 #include "maya/history/XOperations.h"
@@ -99,7 +99,8 @@ double OnPlane(const XMirrorPlane& plane)
 bool ClipAtPlane(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::vector<int>& faces)
 {
     const double slack = OnPlane(plane);
-    auto side = [&](int v) {
+    auto side = [&](int v)
+    {
         const double d = Along(plane, mesh.m_Points[size_t(v)]);
         return d > slack ? 1 : d < -slack ? -1 : 0;
     };
@@ -186,7 +187,8 @@ bool CutAway(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::
     {
         bool far = false;
         for (int k = 0; k < mesh.FaceSize(f); ++k)
-            far |= Along(plane, mesh.m_Points[size_t(mesh.m_FaceVerts[size_t(mesh.FaceBegin(f) + k)])]) < -slack;
+            far |=
+                Along(plane, mesh.m_Points[size_t(mesh.m_FaceVerts[size_t(mesh.FaceBegin(f) + k)])]) < -slack;
         remove[size_t(f)] = far;
         any |= far;
     }

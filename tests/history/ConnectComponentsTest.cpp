@@ -52,7 +52,7 @@ TEST(ConnectComponents, Refusals)
         {"e[0]", {}, "connecting edges or faces is not evaluated"},
         {"f[0]", {}, "connecting edges or faces is not evaluated"},
         {"vtx[0]", {}, "vertex 0 shares no face with another listed vertex it could join"},
-        {"vtx[0:1]", {}, "vertex 0 shares no face"}, // joined by an edge already
+        {"vtx[0:1]", {}, "vertex 0 shares no face"},                  // joined by an edge already
         {"vtx[*]", {}, "face 0 holds more than two of the vertices"}, // which pairs, not said
         {"vtx[3:4]", {{"ief", {1}}}, "insertWithEdgeFlow (ief) is not evaluated"},
         {"vtx[9]", {}, "beyond the 6 vertices"},

@@ -21,7 +21,8 @@ std::vector<std::string> RingAt(const XPolyMesh& mesh, double y)
     return items;
 }
 
-Evaluated Duplicate(const XPolyMesh& mesh, const std::vector<std::string>& items, const XTestSettings& settings)
+Evaluated Duplicate(const XPolyMesh& mesh, const std::vector<std::string>& items,
+                    const XTestSettings& settings)
 {
     XTestGraph g;
     XTestNode& orig = g.Add("mesh", "sourceShape");
@@ -97,15 +98,33 @@ TEST(DuplicateEdge, Refusals)
         const char* m_Reason;
     } rows[] = {
         {"open loop", cylinder, part, {}, "; an open loop (its ends) is not evaluated"},
-        {"offset off the middle", cylinder, ring, {{"of", {0.3}}}, "offset (of) other than 0.5 is not evaluated"},
+        {"offset off the middle",
+         cylinder,
+         ring,
+         {{"of", {0.3}}},
+         "offset (of) other than 0.5 is not evaluated"},
         {"multiple split", cylinder, ring, {{"stp", {2}}}, "splitType (stp) 2 is not evaluated"},
         {"edge flow", cylinder, ring, {{"ief", {1}}}, "insertWithEdgeFlow (ief) is not evaluated"},
-        {"absolute over uneven edges", uneven, ring, {{"stp", {0}}},
+        {"absolute over uneven edges",
+         uneven,
+         ring,
+         {{"stp", {0}}},
          "splitType (stp) 0 (absolute) over crossing edges of different lengths is not evaluated"},
-        {"unset over uneven edges", uneven, ring, {},
+        {"unset over uneven edges",
+         uneven,
+         ring,
+         {},
          "splitType (stp) unset over crossing edges of different lengths is not evaluated"},
-        {"a cube's top", Build("polyCube"), {"e[1:2]", "e[6:7]"}, {}, "is not on four edges, two of them listed"},
-        {"a border", Build("polyPlane", {{"sw", {2}}, {"sh", {2}}}), {"e[0]"}, {}, "does not lie between two quads"},
+        {"a cube's top",
+         Build("polyCube"),
+         {"e[1:2]", "e[6:7]"},
+         {},
+         "is not on four edges, two of them listed"},
+        {"a border",
+         Build("polyPlane", {{"sw", {2}}, {"sh", {2}}}),
+         {"e[0]"},
+         {},
+         "does not lie between two quads"},
         {"a cap's rim", cylinder, RingAt(cylinder, 1), {}, "does not lie between two quads"},
     };
     for (const auto& row : rows)

@@ -34,7 +34,7 @@ Evaluated Mirror(const std::string& source, const XAttrList& attrs,
     {
         // One face shaped like a C, open towards +x: x = 0.25 crosses it four times.
         shape0.m_Data = XPolyMesh();
-        shape0.m_Data.m_Points = {{-1, 0, 0},     {1, 0, 0},      {1, 0, -0.4}, {-0.5, 0, -0.4},
+        shape0.m_Data.m_Points = {{-1, 0, 0},      {1, 0, 0},    {1, 0, -0.4}, {-0.5, 0, -0.4},
                                   {-0.5, 0, -0.6}, {1, 0, -0.6}, {1, 0, -1},   {-1, 0, -1}};
         EXPECT_EQ(shape0.m_Data.AddFace({0, 1, 2, 3, 4, 5, 6, 7}, true), 0);
     }
@@ -132,7 +132,8 @@ TEST(Mirror, ClipsFacesAcrossThePlane)
         for (int k = 0; k < m.FaceSize(f); ++k)
         {
             const XVec3& a = m.m_Points[size_t(m.m_FaceVerts[size_t(m.FaceBegin(f) + k)])];
-            const XVec3& b = m.m_Points[size_t(m.m_FaceVerts[size_t(m.FaceBegin(f) + (k + 1) % m.FaceSize(f))])];
+            const XVec3& b =
+                m.m_Points[size_t(m.m_FaceVerts[size_t(m.FaceBegin(f) + (k + 1) % m.FaceSize(f))])];
             n[1] += a[2] * b[0] - a[0] * b[2];
         }
         area += n[1] / 2;
@@ -148,14 +149,16 @@ TEST(Mirror, CutsOnlyTheFacesListed)
 {
     // Moved by 0.25, the plane's face 0 lies across x = 0 and face 1 past it. Mirroring face 1
     // alone leaves face 0 where it is, uncut, and copies face 1 after both (fnf 2).
-    const Evaluated r = Mirror("plane", {{"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25, 0, 0, 1}}, {"fnf", {2}}, {"lnf", {2}}},
-                               {"f[1]"});
+    const Evaluated r = Mirror(
+        "plane", {{"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25, 0, 0, 1}}, {"fnf", {2}}, {"lnf", {2}}},
+        {"f[1]"});
     ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
     const XPolyMesh& m = r.m_Mesh;
     ASSERT_EQ(m.NumFaces(), 3);
     const XPolyMesh plane = Build("polyPlane", {{"sw", {2}}, {"sh", {1}}});
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(m.m_Points[size_t(m.m_FaceVerts[size_t(c)])], plane.m_Points[size_t(plane.m_FaceVerts[size_t(c)])]);
+        EXPECT_EQ(m.m_Points[size_t(m.m_FaceVerts[size_t(c)])],
+                  plane.m_Points[size_t(plane.m_FaceVerts[size_t(c)])]);
     for (int c = m.FaceBegin(2); c < m.FaceBegin(3); ++c)
         EXPECT_LE(m.m_Points[size_t(m.m_FaceVerts[size_t(c)])][0], -0.25 - 0.25 + 1e-12); // world x <= -0.25
     EXPECT_EQ(m.m_NumberedBy, "polyMirror1"); // a part of the faces listed
