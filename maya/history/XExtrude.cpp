@@ -709,7 +709,8 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
     if (!WithinLimit(mesh, 2 * n, 3 * n, n, 4 * n, reason))
         return false;
     const XMeshAdjacency adjacency(mesh);
-    std::vector<int> faceOf(edges.size());
+    // Each edge's faces: one on a border, two inside the mesh (where the quad stands as a fin).
+    std::vector<std::array<int, 2>> facesOf(edges.size(), {-1, -1});
     for (size_t i = 0; i < edges.size(); ++i)
     {
         const int e = edges[i];
@@ -720,16 +721,19 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
         }
         int count = 0;
         const int* around = adjacency.EdgeFaces(e, count);
-        if (count != 1)
+        if (count < 1 || count > 2)
         {
-            reason = "edge " + std::to_string(e) + " is not on a border";
+            reason = "edge " + std::to_string(e) + (count ? " has more than two faces" : " has no face");
             return false;
         }
-        faceOf[i] = around[0];
-        if (!FaceSound(mesh, around[0]))
+        for (int k = 0; k < count; ++k)
         {
-            reason = "face " + std::to_string(around[0]) + " has edges that do not join its corners";
-            return false;
+            facesOf[i][size_t(k)] = around[k];
+            if (!FaceSound(mesh, around[k]))
+            {
+                reason = "face " + std::to_string(around[k]) + " has edges that do not join its corners";
+                return false;
+            }
         }
     }
 
@@ -739,9 +743,9 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
         return false;
     const XVec3& lt = s.m_LocalTranslate;
     const XVec3& ls = s.m_LocalScale;
-    if (lt[0] != 0 || lt[1] != 0 || lt[2] != 0 || ls[0] != 1 || ls[1] != 1 || ls[2] != 1)
+    if (ls[0] != 1 || ls[1] != 1 || ls[2] != 1)
     {
-        reason = "localTranslate (lt) and localScale (ls) of edges are not evaluated";
+        reason = "localScale (ls) of edges is not evaluated";
         return false;
     }
 
@@ -758,9 +762,62 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
                 copySource.push_back(v);
         }
     }
-    for (int v : copySource)
+    // The local move: for each edge, x along it against its (first) face's direction, z the mean
+    // of its faces' unit normals made square to x, y = z x x (away from a border edge's face).
+    // Hammer 2's fin (z) and the extrudes of its cap edges after it (y) show it for one edge,
+    // each checked by the next one's box. Several edges move their copies along z alone, each
+    // copy along the mean of its edges' z (a ring on 3D Connections' sphere, checked by the next
+    // extrude's box); no scene moves along x, sideways off a fin, or several edges sideways.
+    std::vector<XVec3> move(copySource.size(), s.m_Translate);
+    if (lt[0] != 0 || lt[1] != 0 || lt[2] != 0)
     {
-        const XVec3 p = TransformPoint(Add(world[size_t(v)], s.m_Translate), inverse);
+        const double reach = Length(lt) * 1e-9;
+        if (std::fabs(lt[0]) > reach || (edges.size() > 1 && std::fabs(lt[1]) > reach) ||
+            (facesOf[0][1] >= 0 && std::fabs(lt[1]) > reach))
+        {
+            reason = "localTranslate (lt) along the edge, or sideways off a fin or several edges, is not evaluated";
+            return false;
+        }
+        std::vector<XVec3> along(copySource.size(), XVec3{0, 0, 0});
+        for (size_t i = 0; i < edges.size(); ++i)
+        {
+            const int e = edges[i];
+            int from = mesh.m_Edges[size_t(e)].m_From, to = mesh.m_Edges[size_t(e)].m_To;
+            for (int c = mesh.FaceBegin(facesOf[i][0]); c < mesh.FaceBegin(facesOf[i][0] + 1); ++c)
+                if (mesh.m_FaceEdges[size_t(c)] == e)
+                    std::swap(from, to);
+            const XVec3 x = Unit(Sub(world[size_t(to)], world[size_t(from)]));
+            XVec3 z{0, 0, 0};
+            for (int f : facesOf[i])
+                if (f >= 0)
+                    z = Add(z, WorldNormal(mesh, world, f));
+            z = Unit(Sub(z, Scale(x, Dot(z, x))));
+            if (z == XVec3{0, 0, 0} || x == XVec3{0, 0, 0})
+            {
+                reason = "edge " + std::to_string(e) + " has no direction to move along (its faces have no area)";
+                return false;
+            }
+            const XVec3 step = Add(Scale(Cross(z, x), lt[1]), Scale(z, lt[2]));
+            for (int v : {from, to})
+            {
+                XVec3& sum = along[size_t(copyOf.at(Key(s.m_KeepFacesTogether ? 0 : int(i), v)) - V)];
+                sum = Add(sum, edges.size() == 1 ? step : z);
+            }
+        }
+        for (size_t c = 0; c < move.size(); ++c)
+        {
+            const XVec3 step = edges.size() == 1 ? along[c] : Scale(Unit(along[c]), lt[2]);
+            if (Length(step) < Length(lt) * 1e-6)
+            {
+                reason = "the edges' normals cancel at a vertex; it has no direction to move along";
+                return false;
+            }
+            move[c] = Add(move[c], step);
+        }
+    }
+    for (size_t c = 0; c < copySource.size(); ++c)
+    {
+        const XVec3 p = TransformPoint(Add(world[size_t(copySource[c])], move[c]), inverse);
         for (double x : p)
             if (!std::isfinite(x))
             {
@@ -773,9 +830,9 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
     for (size_t i = 0; i < edges.size(); ++i)
     {
         const int e = edges[i], key = s.m_KeepFacesTogether ? 0 : int(i);
-        // The quad runs along the edge against its face's direction.
+        // The quad runs along the edge against its (first) face's direction.
         int a = mesh.m_Edges[size_t(e)].m_From, b = mesh.m_Edges[size_t(e)].m_To;
-        for (int c = mesh.FaceBegin(faceOf[i]); c < mesh.FaceBegin(faceOf[i] + 1); ++c)
+        for (int c = mesh.FaceBegin(facesOf[i][0]); c < mesh.FaceBegin(facesOf[i][0] + 1); ++c)
             if (mesh.m_FaceEdges[size_t(c)] == e)
                 std::swap(a, b);
         {
@@ -794,7 +851,7 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
             return false;
         }
         for (XFaceGroup& group : mesh.m_Groups)
-            if (std::binary_search(group.m_Faces.begin(), group.m_Faces.end(), faceOf[i]))
+            if (std::binary_search(group.m_Faces.begin(), group.m_Faces.end(), facesOf[i][0]))
                 group.m_Faces.push_back(quad);
     }
     SmoothNewEdges(mesh, E, mesh.NumEdges(), s.m_SmoothingAngle);

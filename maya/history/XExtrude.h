@@ -43,8 +43,9 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
 // With m_Sides off (a chip-off) the same copies are made, outline edges the rest of the mesh no
 // longer uses go with the vertices only the pieces used, and no side quad is added.
 //
-// Extrudes border edges (sorted, unique, in range): a copy of each of their vertices, appended
-// in the order the edges (ascending) reach them, start before end; then one quad per edge.
+// Extrudes edges (sorted, unique, in range): a copy of each of their vertices, appended in the
+// order the edges (ascending) reach them, start before end; then one quad per edge, a fin where
+// the edge lies between two faces.
 bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrudeSettings& settings,
                   std::string& reason);
 

@@ -6,6 +6,34 @@
 #include <cmath>
 #include <numeric>
 
+namespace
+{
+
+// The sides (a face's run from one corner to the next) that more than one face runs the same
+// way, as vertex pairs through map (identity when empty), sorted: none on a manifold mesh.
+std::vector<std::pair<int, int>> FoldedSides(const XPolyMesh& mesh, const std::vector<int>& map)
+{
+    std::vector<std::pair<int, int>> sides;
+    sides.reserve(mesh.m_FaceVerts.size());
+    for (int f = 0; f < mesh.NumFaces(); ++f)
+        for (int k = 0, n = mesh.FaceSize(f); k < n; ++k)
+        {
+            int a = mesh.m_FaceVerts[size_t(mesh.FaceBegin(f) + k)];
+            int b = mesh.m_FaceVerts[size_t(mesh.FaceBegin(f) + (k + 1) % n)];
+            if (!map.empty())
+                a = map[size_t(a)], b = map[size_t(b)];
+            sides.push_back({a, b});
+        }
+    std::sort(sides.begin(), sides.end());
+    std::vector<std::pair<int, int>> folded;
+    for (size_t i = 1; i < sides.size(); ++i)
+        if (sides[i] == sides[i - 1] && (folded.empty() || folded.back() != sides[i]))
+            folded.push_back(sides[i]);
+    return folded;
+}
+
+} // namespace
+
 bool MergeCloseVertices(XPolyMesh& mesh, const std::vector<int>& selected, const XMatrix4& world, double distance,
                         bool alwaysTwo, std::string& reason)
 {
@@ -56,17 +84,37 @@ bool MergeCloseVertices(XPolyMesh& mesh, const std::vector<int>& selected, const
     }
     if (!any)
         return true;
+    // Maya may add elements to keep a merge sound; which ones is not known, so a merge that
+    // folds the mesh anywhere it was not folded is refused. One already folded (two pieces
+    // welded where they overlap, a doubled sheet) may stay as folded as it came.
+    std::vector<std::pair<int, int>> before = FoldedSides(mesh, {}); // named by the vertices kept
+    for (auto& [a, b] : before)
+        a = target[size_t(a)], b = target[size_t(b)];
+    std::sort(before.begin(), before.end());
     for (size_t v = 0; v < parent.size(); ++v)
         if (count[v] > 1)
             for (int k = 0; k < 3; ++k)
                 mesh.m_Points[v][size_t(k)] = sum[v][size_t(k)] / count[v];
-    mesh.MergeVertices(target);
-    // Maya may add elements to keep a merge sound; which ones is not known, so such a merge is refused.
-    if (!CheckPolyMesh(mesh, reason))
+    XIndexMap vertexMap;
+    mesh.MergeVertices(target, &vertexMap);
+    const char* unsound = "the merge leaves the mesh unsound (";
+    if (!CheckPolyMesh(mesh, reason, before.empty()))
     {
-        reason = "the merge leaves the mesh unsound (" + reason + ")";
+        reason = unsound + reason + ")";
         return false;
     }
+    if (before.empty())
+        return true;
+    std::vector<int> root(size_t(mesh.NumPoints()), -1); // new vertex -> the old one that kept it
+    for (size_t v = 0; v < vertexMap.size(); ++v)
+        if (vertexMap[v] >= 0 && target[v] == int(v))
+            root[size_t(vertexMap[v])] = int(v);
+    for (const std::pair<int, int>& side : FoldedSides(mesh, root))
+        if (!std::binary_search(before.begin(), before.end(), side))
+        {
+            reason = std::string(unsound) + "an edge is used twice in one direction)";
+            return false;
+        }
     return true;
 }
 

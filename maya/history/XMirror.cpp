@@ -1,12 +1,13 @@
-// polyMirror: the faces wholly past a world plane through the origin are cut away, then the
-// listed faces are copied across it and appended, the copies' border vertices on the plane
-// merged with their originals. The node's record of its new faces (fnf/lnf) is checked.
-// Later tweaks' mirrored offsets show Maya numbering the copied points after the originals in
-// their originals' order, and saved pieces show the copied faces' corners as made here. Across a
-// merged seam, though, Maya's copies run 2 or 3 above these: it adds or keeps apart a few points
-// where seam vertices lie a few microns past the plane, by a rule not found, so a mirror that
-// merges anything is marked as numbered by us. The copies' edges and UV ids no file shows.
+// polyMirror: the listed faces are clipped at a world plane through the origin and what lies
+// past it is cut away, then the rest of them are copied across it and appended, the copies'
+// border vertices on the plane merged with their originals. The node's record of its new faces (fnf/lnf) is
+// checked. Later tweaks' mirrored offsets show Maya numbering the copied points after the originals in their
+// originals' order, and saved pieces show the copied faces' corners as made here. Across a merged seam,
+// though, Maya's copies run 2 or 3 above these: it adds or keeps apart a few points where seam vertices lie a
+// few microns past the plane, by a rule not found, so a mirror that merges anything is marked as numbered by
+// us. The copies' edges and UV ids no file shows.
 #include "maya/history/XMirror.h"
+#include "maya/history/XFaceCut.h"
 #include "maya/history/XOperations.h"
 
 #include <algorithm>
@@ -91,26 +92,103 @@ double OnPlane(const XMirrorPlane& plane)
     return 1e-4 * (1 + plane.m_Threshold);
 }
 
-// The faces wholly past the plane go, and the points and edges only they used, the rest
-// keeping their order; faces (the listed ones) follow. A face across the plane would be cut in
-// two, making vertices in an order no file shows: refused.
+// A listed face across the plane is clipped there first: each of its edges that crosses gets a
+// vertex on the plane, and the face is cut between its two; the part past the plane then goes
+// with the rest. Where those vertices and faces come in is ours (the seam they lie on merges, so
+// the result is marked). A face crossing more than twice is refused.
+bool ClipAtPlane(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::vector<int>& faces)
+{
+    const double slack = OnPlane(plane);
+    auto side = [&](int v)
+    {
+        const double d = Along(plane, mesh.m_Points[size_t(v)]);
+        return d > slack ? 1 : d < -slack ? -1 : 0;
+    };
+    std::vector<int> crossing;
+    for (int f : faces)
+    {
+        bool near = false, far = false;
+        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
+        {
+            const int s = side(mesh.m_FaceVerts[size_t(c)]);
+            near |= s > 0, far |= s < 0;
+        }
+        if (near && far)
+            crossing.push_back(f);
+    }
+    if (crossing.empty())
+        return true;
+    // At most a vertex and an edge per corner of the faces cut, and a face and an edge per face.
+    long long corners = 0;
+    for (int f : crossing)
+        corners += mesh.FaceSize(f);
+    if (mesh.Elements() + 2 * corners + 2 * (long long)crossing.size() > kMaxHistoryElements)
+        return in.Fail("the clipped mesh would pass the element limit");
+    // Split each crossing edge where it meets the plane (along it, in world space as in object
+    // space, the matrix being affine).
+    std::vector<int> crossingEdges;
+    for (int f : crossing)
+        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
+        {
+            const int code = mesh.m_FaceEdges[size_t(c)];
+            const int e = code < 0 ? -code - 1 : code;
+            const XPolyEdge& edge = mesh.m_Edges[size_t(e)];
+            if (side(edge.m_From) * side(edge.m_To) < 0)
+                crossingEdges.push_back(e);
+        }
+    std::sort(crossingEdges.begin(), crossingEdges.end());
+    crossingEdges.erase(std::unique(crossingEdges.begin(), crossingEdges.end()), crossingEdges.end());
+    std::vector<char> onPlane(size_t(mesh.NumPoints()), 0);
+    for (int v = 0; v < mesh.NumPoints(); ++v)
+        onPlane[size_t(v)] = side(v) == 0;
+    for (int e : crossingEdges)
+    {
+        const XPolyEdge edge = mesh.m_Edges[size_t(e)];
+        const double a = Along(plane, mesh.m_Points[size_t(edge.m_From)]);
+        const double b = Along(plane, mesh.m_Points[size_t(edge.m_To)]);
+        const int v = mesh.SplitEdge(e, a / (a - b));
+        XVec3& p = mesh.m_Points[size_t(v)];
+        // onto the plane exactly, against rounding
+        XVec3 w = TransformPoint(p, plane.m_World);
+        w[size_t(plane.m_Axis)] = 0;
+        XMatrix4 inverse = plane.m_World;
+        if (InvertMatrix(inverse))
+            p = TransformPoint(w, inverse);
+        onPlane.push_back(1);
+    }
+    for (int f : crossing)
+    {
+        std::vector<int> on;
+        for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
+            if (onPlane[size_t(mesh.m_FaceVerts[size_t(c)])])
+                on.push_back(mesh.m_FaceVerts[size_t(c)]);
+        if (on.size() != 2)
+            return in.Fail("face " + std::to_string(f) + " crosses the mirror plane more than once", "cm");
+        const int made = CutFace(mesh, f, on[0], on[1], 3.14159265358979323846);
+        if (made < 0)
+            return in.Fail("face " + std::to_string(f) + " cannot be cut at the mirror plane", "cm");
+        faces.push_back(made);
+    }
+    std::sort(faces.begin(), faces.end());
+    return true;
+}
+
+// The listed faces wholly past the plane go, and the points and edges only they used, the rest
+// keeping their order; faces not listed stay wherever they lie (RedoGenericMesh.0003 mirrors a
+// piece across a mesh that spans the plane, and its record counts every face kept).
 bool CutAway(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::vector<int>& faces)
 {
+    if (!ClipAtPlane(in, plane, mesh, faces))
+        return false;
     const double slack = OnPlane(plane);
     std::vector<char> remove(size_t(mesh.NumFaces()), 0);
     bool any = false;
-    for (int f = 0; f < mesh.NumFaces(); ++f)
+    for (int f : faces)
     {
-        bool near = false, far = false;
+        bool far = false;
         for (int k = 0; k < mesh.FaceSize(f); ++k)
-        {
-            const double d =
-                Along(plane, mesh.m_Points[size_t(mesh.m_FaceVerts[size_t(mesh.FaceBegin(f) + k)])]);
-            near |= d > slack;
-            far |= d < -slack;
-        }
-        if (near && far)
-            return in.Fail("faces across the mirror plane (cut in two) are not evaluated", "cm");
+            far |=
+                Along(plane, mesh.m_Points[size_t(mesh.m_FaceVerts[size_t(mesh.FaceBegin(f) + k)])]) < -slack;
         remove[size_t(f)] = far;
         any |= far;
     }

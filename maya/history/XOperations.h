@@ -142,3 +142,7 @@ bool EvaluatePolyWedgeFace(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyDelEdge(XEvalContext& context, XPolyMesh& out);
 // XBevel.cpp: the old polyBevel
 bool EvaluatePolyBevel(XEvalContext& context, XPolyMesh& out);
+// XDuplicateEdge.cpp
+bool EvaluatePolyDuplicateEdge(XEvalContext& context, XPolyMesh& out);
+// XConnectComponents.cpp
+bool EvaluatePolyConnectComponents(XEvalContext& context, XPolyMesh& out);

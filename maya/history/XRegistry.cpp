@@ -86,6 +86,9 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyDelEdge", {{"ip", K::kMesh}}, EvaluatePolyDelEdge},
     // the old bevel
     {"polyBevel", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyBevel},
+    // offset edge loops and connected vertices
+    {"polyDuplicateEdge", {{"ip", K::kMesh}}, EvaluatePolyDuplicateEdge},
+    {"polyConnectComponents", {{"ip", K::kMesh}}, EvaluatePolyConnectComponents},
 };
 } // namespace
 

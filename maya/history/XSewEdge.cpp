@@ -1,5 +1,6 @@
 // polySewEdge: listed border edges that meet another listed border edge end to end, running the
-// other way (their faces on the same side), become one edge, their vertices shared. No scene
+// other way (their faces on the same side), become one edge, their vertices shared. Listed
+// edges inside the mesh are passed over, as the node merges border edges only. No scene
 // here shows which of two sewn vertices or edges keeps its index, so the result is marked as
 // numbered by a rule of ours.
 #include "maya/history/XOperations.h"
@@ -33,7 +34,7 @@ bool EvaluatePolySewEdge(XEvalContext& in, XPolyMesh& out)
         int count = 0;
         const int* faces = adjacency.EdgeFaces(e, count);
         if (count != 1)
-            return in.Fail("edge " + std::to_string(e) + " is not on a border; sewing it is not evaluated", "ics");
+            continue;
         const int f = faces[0];
         for (int c = out.FaceBegin(f); c < out.FaceBegin(f + 1); ++c)
             if (out.m_FaceEdges[size_t(c)] == e || out.m_FaceEdges[size_t(c)] == -e - 1)

@@ -289,6 +289,76 @@ TEST(Extrude, EdgeOnAPlaneBorder)
     EXPECT_EQ(Face(two, 3), (std::vector<int>{2, 1, 7, 8}));
 }
 
+// An edge between two faces gets a fin: the same copies, edges and quad as a border edge, the
+// quad against the lower face's direction, raised by lt.z along the mean of the two faces'
+// normals (Hammer 2's first edge extrude; its cap edge's box in the next extrude checks it).
+// On a border, lt.y moves away from the face, in its plane.
+TEST(Extrude, EdgeLocalMoves)
+{
+    const char* kSideways = "localTranslate (lt) along the edge, or sideways off a fin or several edges, is not evaluated";
+    XPolyMesh cube = Build("polyCube"); // edge 0 runs 0 -> 1 in the front face, 1 -> 0 in the bottom
+    XExtrudeSettings s;
+    s.m_LocalTranslate = {0, 0, std::sqrt(2.0)};
+    std::string why;
+    ASSERT_TRUE(ExtrudeEdges(cube, {0}, s, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(cube, why, false)) << why;
+    EXPECT_EQ(cube.NumPoints(), 10);
+    EXPECT_EQ(cube.NumFaces(), 7);
+    ExpectPoint(cube, 8, {-0.5, -1.5, 1.5});
+    ExpectPoint(cube, 9, {0.5, -1.5, 1.5});
+    EXPECT_EQ(Face(cube, 6), (std::vector<int>{1, 0, 8, 9}));
+    ExpectEdge(cube, 14, 8, 9);
+
+    // Edge 0 of a quad facing +y, the quad behind it (-z): out along +z, as a move of (0, 0, 1).
+    XPolyMesh quad = Grid(1, 1);
+    s.m_LocalTranslate = {0, 2, 0};
+    ASSERT_TRUE(ExtrudeEdges(quad, {0}, s, why)) << why;
+    ExpectPoint(quad, 4, {0, 0, 2});
+    ExpectPoint(quad, 5, {1, 0, 2});
+
+    // Two joined edges of a flat strip and the edge inside a folded one (a right angle along
+    // x = 1): each copy rises along the mean of its edges' normals.
+    XPolyMesh strip = Grid(2, 1);
+    s.m_LocalTranslate = {0, 0, 2};
+    ASSERT_TRUE(ExtrudeEdges(strip, {0, 4}, s, why)) << why; // 0 -> 1, 1 -> 2
+    for (int v = 0; v < 3; ++v)
+        ExpectPoint(strip, 6 + v, {double(v), 2, 0});
+    XPolyMesh folded = Grid(2, 1);
+    for (int v : {2, 5})
+        folded.m_Points[size_t(v)] = {1, -1, folded.m_Points[size_t(v)][2]}; // face 1 hangs down
+    ASSERT_TRUE(ExtrudeEdges(folded, {0, 4}, s, why)) << why;
+    ExpectPoint(folded, 6, {0, 2, 0});
+    ExpectPoint(folded, 7, {1 + std::sqrt(2.0), std::sqrt(2.0), 0}); // along the mean of +y and +x
+    ExpectPoint(folded, 8, {3, -1, 0});
+
+    const struct
+    {
+        XPolyMesh m_Mesh;
+        std::vector<int> m_Edges;
+        XVec3 m_Move;
+        const char* m_Reason;
+    } rows[] = {
+        {Grid(1, 1), {0}, {1, 0, 0}, kSideways},
+        {Build("polyCube"), {0}, {0, 1, 0}, kSideways},
+        {Grid(2, 1), {0, 4}, {0, 1, 0}, kSideways},
+        {cube, {0}, {0, 0, 1}, "edge 0 has more than two faces"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Reason);
+        XPolyMesh mesh = row.m_Mesh;
+        s.m_LocalTranslate = row.m_Move;
+        EXPECT_FALSE(ExtrudeEdges(mesh, row.m_Edges, s, why));
+        EXPECT_EQ(why, row.m_Reason);
+    }
+    // A fin of no length, extruded again from its cap edge: its face has no normal.
+    XPolyMesh flat = Build("polyCube");
+    ASSERT_TRUE(ExtrudeEdges(flat, {0}, XExtrudeSettings(), why)) << why;
+    s.m_LocalTranslate = {0, 0, 1};
+    EXPECT_FALSE(ExtrudeEdges(flat, {14}, s, why));
+    EXPECT_EQ(why, "edge 14 has no direction to move along (its faces have no area)");
+}
+
 TEST(Extrude, SideFacesJoinTheirFacesGroups)
 {
     XPolyMesh mesh = Build("polyCube");
@@ -552,9 +622,6 @@ TEST(Extrude, OperationsRefuse)
 {
     XPolyMesh cube = Build("polyCube");
     std::string why;
-    EXPECT_FALSE(ExtrudeEdges(cube, {0}, XExtrudeSettings(), why));
-    EXPECT_EQ(why, "edge 0 is not on a border");
-
     // One piece round a 4 x 4 grid's vertex 12, touching itself there through faces 5 and 10
     // alone: one copy of 12 would rise with four sides.
     XPolyMesh pinched = Grid(4, 4);

@@ -135,6 +135,10 @@ TEST(HistoryCorpus, ExtrudeInputsMatchTheirStoredBoxes)
          "forty faces deleted from a cylinder"},
         {"Ltgashby+Modeling-repo/Pencil.ma", "polyExtrudeFace1", "face 0 of a default cone, its base"},
         {"Ltgashby+Modeling-repo/Fish/FBCMapped.ma", "polyExtrudeFace6", "face 0 of a default cone, scaled"},
+        {"Rambolink94+DGM-1660/Hammer 2.ma", "polyExtrudeEdge5",
+         "a fin on an inner edge, then its cap edges moved out (lt.y) three times"},
+        {"../references/playerslayer234+Essentials/DAGV1100and1200/Maya/scenes/3D Connections.ma", "polyExtrudeEdge2",
+         "a ring of twenty edges on a sphere moved along its normals (lt.z)"},
     };
     MLibrary::initialize("history_corpus_tests");
     for (const auto& row : rows)

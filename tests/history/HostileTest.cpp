@@ -297,6 +297,8 @@ const XSeed kSeeds[] = {
      {{"d", {{0, {kEdge + 0, 0, 0}}, {1, {0.5, 0, -2}}}}}},
     {"polyExtrudeVertex", "a raised ring", {{"w", {0.1}}, {"l", {0.2}}, {"d", {2}}}, {}, {}},
     {"polyWedgeFace", "a quarter turn about edge 0", {{"wa", {90}}, {"ed", {0}}, {"d", {2}}}, {}, {}},
+    {"polyExtrudeEdge", "a fin raised along its faces' normal", {{"lt", {0, 0, 1}}}, {{"ics", {"e[0]"}}}, {}},
+    {"polyConnectComponents", "two corners across a face", {}, {{"ics", {"vtx[0]", "vtx[4]"}}}, {}},
 };
 
 struct XOutcome

@@ -91,6 +91,42 @@ TEST(MergeVert, Refusals)
     }
 }
 
+// A cube whose front face (0 1 3 2) is doubled the same way round, as welded pieces can be:
+// a merge elsewhere (the back top edge, 4 and 5) folds nothing new and is taken, the fold kept;
+// one that folds the mesh anew (opposite corners 0 and 7) is still refused.
+TEST(MergeVert, AFoldedMeshTakesAMergeThatFoldsNothingNew)
+{
+    for (const char* pair : {"vtx[4:5]", "vtx[0]"})
+    {
+        SCOPED_TRACE(pair);
+        XTestGraph g;
+        XTestNode& orig = g.Add("mesh", "pCubeShape1Orig");
+        orig.m_HasData = true;
+        orig.m_Data = Build("polyCube");
+        ASSERT_GE(orig.m_Data.AddFace({0, 1, 3, 2}, true), 0);
+        XTestNode& merge = g.Add("polyMergeVert", "polyMergeVert1");
+        merge.m_Strings["ics"] = std::string(pair) == "vtx[0]" ? std::vector<std::string>{"vtx[0]", "vtx[7]"}
+                                                               : std::vector<std::string>{pair};
+        merge.m_Numbers["am"] = {1};
+        XTestNode& shape = g.Add("mesh", "pCubeShape1");
+        g.Connect(orig, merge, "ip", "o");
+        g.Connect(merge, shape, "i");
+        XPolyMesh mesh;
+        std::string why;
+        const bool ok = EvaluateShape(g, shape, mesh, why);
+        if (std::string(pair) == "vtx[0]")
+        {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(why, "polyMergeVert1: the merge leaves the mesh unsound (an edge is used twice in one direction)");
+            continue;
+        }
+        ASSERT_TRUE(ok) << why;
+        EXPECT_EQ(mesh.NumPoints(), 7);
+        EXPECT_EQ(mesh.NumFaces(), 7);
+        EXPECT_EQ(FaceOf(mesh, mesh.m_FaceVerts, 6), (std::vector<int>{0, 1, 3, 2})); // the fold, as it came
+    }
+}
+
 // Two quads side by side, apart: 0 1 2 3 and 4 5 6 7, the second's left edge 7 (7 -> 4) lying
 // on the first's right edge 1 (1 -> 2), shifted along x by gap -> polySewEdge1 -> shape.
 struct SewChain
@@ -163,18 +199,26 @@ TEST(SewEdge, Refusals)
         EXPECT_FALSE(EvaluateShape(chain.g, *chain.shape, mesh, why));
         EXPECT_EQ(why.compare(0, std::string(row.m_Reason).size(), row.m_Reason), 0) << why;
     }
-    // An edge inside the mesh: the cube's first.
+}
+
+// Maya sews border edges only: an interior edge in the list is passed over, and a cube whose
+// every listed edge is interior comes out as it went in, in Maya's numbering.
+TEST(SewEdge, InteriorEdgesArePassedOver)
+{
     XTestGraph g;
     XTestNode& cube = g.Add("polyCube", "polyCube1");
     XTestNode& sew = g.Add("polySewEdge", "polySewEdge1");
-    sew.m_Strings["ics"] = {"e[0]"};
+    sew.m_Strings["ics"] = {"e[0]", "e[4]"};
+    sew.m_Numbers["t"] = {2}; // wide enough to reach across the cube
     XTestNode& shape = g.Add("mesh", "pCubeShape1");
     g.Connect(cube, sew, "ip");
     g.Connect(sew, shape, "i");
     XPolyMesh mesh;
     std::string why;
-    EXPECT_FALSE(EvaluateShape(g, shape, mesh, why));
-    EXPECT_EQ(why, "polySewEdge1: edge 0 is not on a border; sewing it is not evaluated") << why;
+    ASSERT_TRUE(EvaluateShape(g, shape, mesh, why)) << why;
+    EXPECT_EQ(mesh.NumPoints(), 8);
+    EXPECT_EQ(mesh.NumEdges(), 12);
+    EXPECT_TRUE(mesh.m_NumberedBy.empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -28,6 +29,14 @@ Evaluated Mirror(const std::string& source, const XAttrList& attrs,
         shape0.m_Data.RemoveUnused(true);
         for (XVec3& p : shape0.m_Data.m_Points)
             p[0] += 0.5;
+    }
+    else if (source == "comb")
+    {
+        // One face shaped like a C, open towards +x: x = 0.25 crosses it four times.
+        shape0.m_Data = XPolyMesh();
+        shape0.m_Data.m_Points = {{-1, 0, 0},      {1, 0, 0},    {1, 0, -0.4}, {-0.5, 0, -0.4},
+                                  {-0.5, 0, -0.6}, {1, 0, -0.6}, {1, 0, -1},   {-1, 0, -1}};
+        EXPECT_EQ(shape0.m_Data.AddFace({0, 1, 2, 3, 4, 5, 6, 7}, true), 0);
     }
     else
         shape0.m_Data = Build("polyPlane", {{"sw", {2}}, {"sh", {1}}});
@@ -102,6 +111,59 @@ TEST(Mirror, CutsAwayTheFarSideFirst)
     }
 }
 
+// A listed face across the plane is clipped there: moved by 0.25, the plane's face 0 spans
+// world x -0.25 to 0.25; its part past x = 0 goes, and the mirrored result spans -0.75 to 0.75,
+// its area 2 x 0.75, the seam merged (so marked).
+TEST(Mirror, ClipsFacesAcrossThePlane)
+{
+    const Evaluated r = Mirror("plane", {{"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25, 0, 0, 1}}});
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    const XPolyMesh& m = r.m_Mesh;
+    std::string why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumFaces(), 4);
+    EXPECT_EQ(m.NumPoints(), 10); // 6 kept (2 on the plane), 4 copies
+    double lo = 1e300, hi = -1e300, area = 0;
+    for (const XVec3& p : m.m_Points)
+        lo = std::min(lo, p[0] + 0.25), hi = std::max(hi, p[0] + 0.25);
+    for (int f = 0; f < m.NumFaces(); ++f)
+    {
+        XVec3 n{0, 0, 0};
+        for (int k = 0; k < m.FaceSize(f); ++k)
+        {
+            const XVec3& a = m.m_Points[size_t(m.m_FaceVerts[size_t(m.FaceBegin(f) + k)])];
+            const XVec3& b =
+                m.m_Points[size_t(m.m_FaceVerts[size_t(m.FaceBegin(f) + (k + 1) % m.FaceSize(f))])];
+            n[1] += a[2] * b[0] - a[0] * b[2];
+        }
+        area += n[1] / 2;
+        EXPECT_NEAR(FaceNormal(m, f)[1], 1, 1e-12) << "face " << f;
+    }
+    EXPECT_NEAR(lo, -0.75, 1e-12);
+    EXPECT_NEAR(hi, 0.75, 1e-12);
+    EXPECT_NEAR(area, 1.5, 1e-12);
+    EXPECT_EQ(m.m_NumberedBy, "polyMirror1");
+}
+
+TEST(Mirror, CutsOnlyTheFacesListed)
+{
+    // Moved by 0.25, the plane's face 0 lies across x = 0 and face 1 past it. Mirroring face 1
+    // alone leaves face 0 where it is, uncut, and copies face 1 after both (fnf 2).
+    const Evaluated r = Mirror(
+        "plane", {{"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25, 0, 0, 1}}, {"fnf", {2}}, {"lnf", {2}}},
+        {"f[1]"});
+    ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+    const XPolyMesh& m = r.m_Mesh;
+    ASSERT_EQ(m.NumFaces(), 3);
+    const XPolyMesh plane = Build("polyPlane", {{"sw", {2}}, {"sh", {1}}});
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(m.m_Points[size_t(m.m_FaceVerts[size_t(c)])],
+                  plane.m_Points[size_t(plane.m_FaceVerts[size_t(c)])]);
+    for (int c = m.FaceBegin(2); c < m.FaceBegin(3); ++c)
+        EXPECT_LE(m.m_Points[size_t(m.m_FaceVerts[size_t(c)])][0], -0.25 - 0.25 + 1e-12); // world x <= -0.25
+    EXPECT_EQ(m.m_NumberedBy, "polyMirror1"); // a part of the faces listed
+}
+
 TEST(Mirror, OwnsItsNumberingOnlyWhereNothingMerges)
 {
     // Moved to x in [0.5, 1.5] by ix, the open box has no vertex near the plane: its eight points
@@ -151,10 +213,10 @@ TEST(Mirror, RefusesWhatItCannotStandBehind)
         const char* m_Reason;
     } rows[] = {
         {"record of other faces", "open box", {{"fnf", {6}}}, "the faces it records making (6 to 9)"},
-        {"face across the plane",
-         "plane",
-         {{"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25, 0, 0, 1}}},
-         "across the mirror plane"},
+        {"face across the plane four times",
+         "comb",
+         {{"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.25, 0, 0, 1}}},
+         "face 0 crosses the mirror plane more than once"},
         {"older form by pivot", "open box", {{"p", {0, 0, 0}}}, "pivot (p) is not evaluated"},
         {"without cutMesh", "open box", {{"cm", {0}}}, "without cutMesh"},
         {"bridged border", "open box", {{"mm", {2}}}, "mergeMode (mm)"},
