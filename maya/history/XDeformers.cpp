@@ -62,9 +62,14 @@ bool Members(XEvalContext& context, const char* plug, const XPolyMesh& mesh, std
         for (int v = 0; v < mesh.NumPoints(); ++v)
             out[size_t(v)] = v;
     }
-    else if (!mesh.m_NumberedBy.empty() && int(out.size()) < mesh.NumPoints())
-        return context.Fail("the deformer set (" + graph.Name(parts) + ".ic) names vertices by index, and " +
-                            mesh.m_NumberedBy + " numbered them by a rule not shown to be Maya's");
+    else if (int(out.size()) < mesh.NumPoints())
+    {
+        const std::string& by = out.empty() ? mesh.m_NumberedBy : mesh.PointNumberedBy(out.back());
+        if (!by.empty())
+            return context.Fail("the deformer set (" + graph.Name(parts) +
+                                ".ic) names vertices by index, and " + by +
+                                " numbered them by a rule not shown to be Maya's");
+    }
     return true;
 }
 

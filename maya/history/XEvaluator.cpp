@@ -246,11 +246,9 @@ void XEvalContext::Offsets(const XAttr& attr, std::map<int, XVec3>& out, XCompon
                 return;
             }
         }
-    const std::string& by = NumberedBy(kind);
-    if (!by.empty())
-        for (const auto& entry : out)
-            if (entry.second != XVec3{0, 0, 0})
-                return FailNumbering(attr, "moves components by index", by);
+    for (const auto& entry : out)
+        if (entry.second != XVec3{0, 0, 0} && !NumberedBy(kind, entry.first).empty())
+            return FailNumbering(attr, "moves components by index", NumberedBy(kind, entry.first));
 }
 
 const std::string& XEvalContext::NumberedBy(XComponentKind kind) const
@@ -260,9 +258,21 @@ const std::string& XEvalContext::NumberedBy(XComponentKind kind) const
     return m_InputNumberedBy;
 }
 
+const std::string& XEvalContext::NumberedBy(XComponentKind kind, int index) const
+{
+    const std::string& whole = NumberedBy(kind);
+    if (!whole.empty() || kind == XComponentKind::kUV)
+        return whole;
+    if ((kind == XComponentKind::kVertex && index < m_InputTailPoints) ||
+        (kind == XComponentKind::kFace && index < m_InputTailFaces))
+        return whole;
+    return m_InputTailNumberedBy; // its edges (and corners) are all ours
+}
+
 void XEvalContext::FailNumbering(const XAttr& attr, const char* what, const std::string& by)
 {
-    Fail(Describe(attr) + " " + what + ", and " + by + " numbered them by a rule not shown to be Maya's", attr.m_Short);
+    Fail(Describe(attr) + " " + what + ", and " + by + " numbered them by a rule not shown to be Maya's",
+         attr.m_Short);
 }
 
 void XEvalContext::Components(const XAttr& attr, XComponentKind kind, int count, std::vector<int>& out,
@@ -278,8 +288,8 @@ void XEvalContext::Components(const XAttr& attr, XComponentKind kind, int count,
     std::string reason;
     if (!ParseComponents(items, kind, count, out, reason, found))
         Fail(Describe(attr) + ": " + reason, path);
-    else if (kind != XComponentKind::kUV && !NumberedBy(kind).empty() && !out.empty() && int(out.size()) < count)
-        FailNumbering(attr, "names components by index", NumberedBy(kind));
+    else if (!out.empty() && int(out.size()) < count && !NumberedBy(kind, out.back()).empty())
+        FailNumbering(attr, "names components by index", NumberedBy(kind, out.back())); // out ascends
 }
 
 std::string XEvalContext::String(const XAttr& attr, const std::string& fallback)
@@ -322,6 +332,12 @@ bool XEvalContext::Input(const char* plug, XPolyMesh& out)
         m_InputEdgesNumberedBy = out.m_EdgesNumberedBy;
     if (m_InputCornersNumberedBy.empty())
         m_InputCornersNumberedBy = out.m_CornersNumberedBy;
+    if (m_InputTailNumberedBy.empty() && !out.m_TailNumberedBy.empty())
+    {
+        m_InputTailNumberedBy = out.m_TailNumberedBy;
+        m_InputTailPoints = out.m_TailPoints;
+        m_InputTailFaces = out.m_TailFaces;
+    }
     return true;
 }
 
@@ -392,10 +408,18 @@ bool XHistoryEvaluator::Run(XHistoryGraph::Node node, const std::string& plug, X
         (rule == XCornerStarts::kRenumber ||
          (rule == XCornerStarts::kKeep && out.m_CornersNumberedBy.empty())))
         MarkNumberedBy(out, corners);
+    // The same for a tail of ours: only what keeps every index may keep it.
+    const std::string& tail = context.InputTailNumberedBy();
+    if (ok && !tail.empty() &&
+        (rule != XCornerStarts::kKeep || out.m_TailNumberedBy.empty() ||
+         out.m_TailPoints != context.InputTailPoints() || out.m_TailFaces != context.InputTailFaces()))
+        MarkNumberedBy(out, tail);
     if (!out.m_NumberedBy.empty())
     {
         out.m_CornersNumberedBy.clear(); // the whole mark says more
         out.m_CornerStartFaces.clear();
+        out.m_TailNumberedBy.clear();
+        out.m_TailPoints = out.m_TailFaces = 0;
     }
     if (!ok)
     {
@@ -529,17 +553,16 @@ bool XHistoryEvaluator::Evaluate(XPolyMesh& out)
     m_Active.clear();
     if (!ok)
         return false;
-    if (!out.m_NumberedBy.empty())
-        for (const auto& tweak : m_Shape.m_Tweaks)
-            if (tweak.second != XVec3{0, 0, 0})
-            {
-                const std::string by = out.m_NumberedBy;
-                out = XPolyMesh();
-                return Fail(by,
-                            "its vertices are numbered by a rule not shown to be Maya's, and " +
-                                m_Shape.m_Name + "'s tweaks (pt) move them by index",
-                            m_Graph.Line(m_Shape.m_Node, "pt"));
-            }
+    for (const auto& tweak : m_Shape.m_Tweaks)
+        if (tweak.second != XVec3{0, 0, 0} && !out.PointNumberedBy(tweak.first).empty())
+        {
+            const std::string by = out.PointNumberedBy(tweak.first);
+            out = XPolyMesh();
+            return Fail(by,
+                        "its vertices are numbered by a rule not shown to be Maya's, and " + m_Shape.m_Name +
+                            "'s tweaks (pt) move them by index",
+                        m_Graph.Line(m_Shape.m_Node, "pt"));
+        }
     ApplyShapeOwn(m_Shape.m_UVSetNames, m_Shape.m_CurrentUVSet, m_Shape.m_Tweaks, out);
     return true;
 }

@@ -167,6 +167,10 @@ class XEvalContext
     const std::string& InputEdgesNumberedBy() const { return m_InputEdgesNumberedBy; }
     // The first input taken where some faces' first corners are ours (m_CornersNumberedBy).
     const std::string& InputCornersNumberedBy() const { return m_InputCornersNumberedBy; }
+    // The first input taken that holds a tail numbered by us (XPolyMesh::m_TailNumberedBy).
+    const std::string& InputTailNumberedBy() const { return m_InputTailNumberedBy; }
+    int InputTailPoints() const { return m_InputTailPoints; }
+    int InputTailFaces() const { return m_InputTailFaces; }
     // Data read from the file counts as an input: a scanned mesh may pass the element limit.
     void AddInputData(const XPolyMesh& data);
     // Whether every input taken held only finite points, UVs and normals: a node given such
@@ -181,10 +185,13 @@ class XEvalContext
     XHistoryGraph::Node m_Node;
     // The node that numbered the input's components of kind by a rule of ours, else empty.
     const std::string& NumberedBy(XComponentKind kind) const;
+    // As NumberedBy for the one component index of kind, a tail counted.
+    const std::string& NumberedBy(XComponentKind kind, int index) const;
     void FailNumbering(const XAttr& attr, const char* what, const std::string& by);
 
     std::string m_Name, m_Type, m_OutputPlug, m_Reason, m_InputNumberedBy, m_InputEdgesNumberedBy,
-        m_InputCornersNumberedBy;
+        m_InputCornersNumberedBy, m_InputTailNumberedBy;
+    int m_InputTailPoints = 0, m_InputTailFaces = 0;
     int m_Line = 0;
     long long m_InputElements = 0;
     bool m_InputsFinite = true;

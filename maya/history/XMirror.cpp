@@ -96,7 +96,8 @@ double OnPlane(const XMirrorPlane& plane)
 // vertex on the plane, and the face is cut between its two; the part past the plane then goes
 // with the rest. Where those vertices and faces come in is ours (the seam they lie on merges, so
 // the result is marked). A face crossing more than twice is refused.
-bool ClipAtPlane(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::vector<int>& faces)
+bool ClipAtPlane(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::vector<int>& faces,
+                 bool& changed)
 {
     const double slack = OnPlane(plane);
     auto side = [&](int v)
@@ -118,6 +119,7 @@ bool ClipAtPlane(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, s
     }
     if (crossing.empty())
         return true;
+    changed = true;
     // At most a vertex and an edge per corner of the faces cut, and a face and an edge per face.
     long long corners = 0;
     for (int f : crossing)
@@ -175,10 +177,13 @@ bool ClipAtPlane(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, s
 
 // The listed faces wholly past the plane go, and the points and edges only they used, the rest
 // keeping their order; faces not listed stay wherever they lie (RedoGenericMesh.0003 mirrors a
-// piece across a mesh that spans the plane, and its record counts every face kept).
-bool CutAway(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::vector<int>& faces)
+// piece across a mesh that spans the plane, and its record counts every face kept). changed
+// tells whether any vertex or face was added or removed.
+bool CutAway(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::vector<int>& faces,
+             bool& changed)
 {
-    if (!ClipAtPlane(in, plane, mesh, faces))
+    changed = false;
+    if (!ClipAtPlane(in, plane, mesh, faces, changed))
         return false;
     const double slack = OnPlane(plane);
     std::vector<char> remove(size_t(mesh.NumFaces()), 0);
@@ -194,6 +199,7 @@ bool CutAway(XEvalContext& in, const XMirrorPlane& plane, XPolyMesh& mesh, std::
     }
     if (!any)
         return true;
+    changed = true;
     XIndexMap faceMap;
     mesh.RemoveFaces(remove, &faceMap);
     mesh.RemoveUnused(true);
@@ -232,7 +238,8 @@ bool CheckMirrorRecord(XEvalContext& context, const XPolyMesh& input)
     XPolyMesh mesh = input;
     std::vector<int> faces;
     context.Components({"ics", "inputComponents"}, XComponentKind::kFace, mesh.NumFaces(), faces);
-    if (!context.Ok() || !CutAway(context, plane, mesh, faces))
+    bool changed = false;
+    if (!context.Ok() || !CutAway(context, plane, mesh, faces, changed))
         return false;
     return RecordAgrees(context, mesh.NumFaces(), int(faces.size()));
 }
@@ -250,7 +257,8 @@ bool EvaluatePolyMirror(XEvalContext& in, XPolyMesh& out)
         return false;
     if (!out.m_LockedNormals.empty())
         return in.Fail("mirroring locked normals is not evaluated");
-    if (!CutAway(in, plane, out, faces) || !RecordAgrees(in, out.NumFaces(), int(faces.size())))
+    bool changed = false;
+    if (!CutAway(in, plane, out, faces, changed) || !RecordAgrees(in, out.NumFaces(), int(faces.size())))
         return false;
     const double threshold = plane.m_Threshold, onPlane = OnPlane(plane);
     std::vector<double> along(size_t(out.NumPoints()));
@@ -360,12 +368,21 @@ bool EvaluatePolyMirror(XEvalContext& in, XPolyMesh& out)
     std::string reason;
     if (!CheckPolyMesh(out, reason))
         return in.Fail("the mirror leaves the mesh unsound (" + reason + ")");
-    // Every file shows every face copied; the order of copies from a partial list none does.
+    // Every file shows every face copied; the order of copies from a partial list none does, but
+    // with nothing cut or merged the originals keep their numbers below them (RedoGenericMesh.0003
+    // to .0005 tweak exactly the points before the copies).
     const bool merges = std::find(seam.begin(), seam.end(), 1) != seam.end();
-    if (merges || int(faces.size()) != firstNew)
+    const bool partial = int(faces.size()) != firstNew;
+    if (merges || (partial && changed))
     {
         MarkNumberedBy(out, in.Name());
         return true;
+    }
+    if (partial && out.m_NumberedBy.empty() && out.m_TailNumberedBy.empty())
+    {
+        out.m_TailNumberedBy = in.Name();
+        out.m_TailPoints = points;
+        out.m_TailFaces = firstNew;
     }
     if (out.m_EdgesNumberedBy.empty())
         out.m_EdgesNumberedBy = in.Name();

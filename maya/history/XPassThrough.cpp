@@ -93,12 +93,12 @@ bool EvaluateMeshShape(XEvalContext& context, XPolyMesh& out)
     graph.ShapeUVSets(context.Node(), names, current);
     graph.ShapeTweaks(context.Node(), tweaks);
     // As at the shape served: a shape on the way (into a polyUnite) moves its points by index.
-    if (!out.m_NumberedBy.empty())
-        for (const auto& tweak : tweaks)
-            if (tweak.second != XVec3{0, 0, 0})
-                return context.Fail("tweaks (pt) move components by index, and " + out.m_NumberedBy +
-                                        " numbered them by a rule not shown to be Maya's",
-                                    "pt");
+    for (const auto& tweak : tweaks)
+        if (tweak.second != XVec3{0, 0, 0} && !out.PointNumberedBy(tweak.first).empty())
+            return context.Fail("tweaks (pt) move components by index, and " +
+                                    out.PointNumberedBy(tweak.first) +
+                                    " numbered them by a rule not shown to be Maya's",
+                                "pt");
     ApplyShapeOwn(names, current, tweaks, out);
     return true;
 }
@@ -137,8 +137,9 @@ bool EvaluateGroupParts(XEvalContext& context, XPolyMesh& out)
     std::vector<std::string> items;
     XHistoryGraph::Node source = context.Graph().Source(context.Node(), "ig", nullptr);
     int last = -1;
-    if (source && context.Graph().Type(source) == "polySeparate" && context.Graph().Strings(context.Node(), "ic", items) &&
-        items.size() == 1 && std::sscanf(items[0].c_str(), "f[0:%d]", &last) == 1 && last >= out.NumFaces())
+    if (source && context.Graph().Type(source) == "polySeparate" &&
+        context.Graph().Strings(context.Node(), "ic", items) && items.size() == 1 &&
+        std::sscanf(items[0].c_str(), "f[0:%d]", &last) == 1 && last >= out.NumFaces())
     {
         faces.resize(size_t(out.NumFaces()));
         std::iota(faces.begin(), faces.end(), 0);

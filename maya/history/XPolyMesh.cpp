@@ -123,7 +123,8 @@ int XPolyMesh::AddFace(const std::vector<int>& verts, bool smooth, const std::ve
         {
             const int e = (*sides)[k];
             if (e < -1 || e >= NumEdges() ||
-                (e >= 0 && Key(m_Edges[size_t(e)].m_From, m_Edges[size_t(e)].m_To) != Key(verts[k], verts[(k + 1) % n])))
+                (e >= 0 && Key(m_Edges[size_t(e)].m_From, m_Edges[size_t(e)].m_To) !=
+                               Key(verts[k], verts[(k + 1) % n])))
                 return -1;
         }
     for (size_t k = 0; k < n; ++k)
@@ -605,6 +606,9 @@ bool CheckPolyMesh(const XPolyMesh& mesh, std::string& reason, bool manifold)
         std::adjacent_find(starts.begin(), starts.end()) != starts.end() ||
         (!starts.empty() && (starts.front() < 0 || starts.back() >= mesh.NumFaces())))
         return fail("the faces whose first corner is ours are not faces of the mesh");
+    if (!mesh.m_TailNumberedBy.empty() && (mesh.m_TailPoints < 0 || mesh.m_TailPoints > mesh.NumPoints() ||
+                                           mesh.m_TailFaces < 0 || mesh.m_TailFaces > mesh.NumFaces()))
+        return fail("the vertices and faces numbered by us are not those of the mesh");
     return true;
 }
 
@@ -663,6 +667,18 @@ bool InvertMatrix(std::array<double, 16>& m)
         for (int j = 0; j < 4; ++j)
             m[size_t(i * 4 + j)] = a[i][j + 4];
     return true;
+}
+
+const std::string& XPolyMesh::PointNumberedBy(int v) const
+{
+    static const std::string none;
+    return !m_NumberedBy.empty() ? m_NumberedBy : v >= m_TailPoints ? m_TailNumberedBy : none;
+}
+
+const std::string& XPolyMesh::FaceNumberedBy(int f) const
+{
+    static const std::string none;
+    return !m_NumberedBy.empty() ? m_NumberedBy : f >= m_TailFaces ? m_TailNumberedBy : none;
 }
 
 void MarkNumberedBy(XPolyMesh& mesh, const std::string& node)

@@ -81,6 +81,13 @@ class XPolyMesh
     // this into m_NumberedBy. Empty, with no faces, while every start is Maya's.
     std::string m_CornersNumberedBy;
     std::vector<int> m_CornerStartFaces; // ascending; carried through every face removal
+    // The node that numbered by a rule of ours only what it appended: the vertices from
+    // m_TailPoints on and the faces from m_TailFaces on (a mirror's copies of some faces), and
+    // every edge; the vertices and faces below keep Maya's numbers and may be addressed by index.
+    // An operation that may renumber turns this into m_NumberedBy. Empty while there is no tail.
+    std::string m_TailNumberedBy;
+    int m_TailPoints = 0;
+    int m_TailFaces = 0;
 
     int NumPoints() const { return int(m_Points.size()); }
     int NumEdges() const { return int(m_Edges.size()); }
@@ -88,6 +95,10 @@ class XPolyMesh
     int NumCorners() const { return int(m_FaceVerts.size()); }
     int FaceBegin(int f) const { return m_FaceStart[f]; }
     int FaceSize(int f) const { return m_FaceStart[f + 1] - m_FaceStart[f]; }
+    // The node whose rule of ours numbered vertex v / face f (m_NumberedBy, else the tail's),
+    // else empty.
+    const std::string& PointNumberedBy(int v) const;
+    const std::string& FaceNumberedBy(int f) const;
     // Largest of the counts of points, edges, faces and corners: what the element limit bounds.
     long long Elements() const;
 

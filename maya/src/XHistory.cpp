@@ -288,12 +288,20 @@ void ToMeshData(const XPolyMesh& poly, XMeshData& data)
 }
 
 // A shape's own per-face shading lists are in Maya's numbering. On faces numbered by us they
-// can stand only where history carries the same group (or the list names every face).
-bool ShadingListsApply(const XScene& scene, const XNode& mesh, const XPolyMesh& result, std::string& reason)
+// can stand only where history carries the same group (or the list names every face); the
+// groups history carries then serve in their place (fromHistory). Lists that name only faces
+// below a tail of ours stand as they are, unless another needs the history's groups.
+bool ShadingListsApply(const XScene& scene, const XNode& mesh, const XPolyMesh& result, bool& fromHistory,
+                       std::string& reason)
 {
+    fromHistory = !result.m_NumberedBy.empty();
+    if (!fromHistory && result.m_TailNumberedBy.empty())
+        return true;
+    bool uncarried = false;
     for (const auto& [path, value] : mesh.m_Attrs)
     {
-        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".gcl") != 0 || path.find(".og[") == std::string::npos)
+        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".gcl") != 0 ||
+            path.find(".og[") == std::string::npos)
             continue;
         std::vector<int> faces;
         std::string why;
@@ -301,12 +309,16 @@ bool ShadingListsApply(const XScene& scene, const XNode& mesh, const XPolyMesh& 
             int(faces.size()) == result.NumFaces())
             continue; // a bad list has its own warning; a whole one needs no numbering
         const XConnection* c = scene.SourceOf(&mesh, path.substr(0, path.size() - 4) + ".gid");
-        const bool carried = c && std::any_of(result.m_Groups.begin(), result.m_Groups.end(),
-                                              [&](const XFaceGroup& g) { return g.m_Id == c->m_Src->m_Name; });
-        if (!carried)
+        const bool carried =
+            c && std::any_of(result.m_Groups.begin(), result.m_Groups.end(),
+                             [&](const XFaceGroup& g) { return g.m_Id == c->m_Src->m_Name; });
+        const bool ours = faces.empty() || !result.FaceNumberedBy(faces.back()).empty();
+        uncarried |= !carried;
+        fromHistory |= ours;
+        if (fromHistory && uncarried)
         {
-            reason = "its faces are numbered by a rule not shown to be Maya's, and " + XQuoteName(mesh.m_Name) + "'s " +
-                     path + " names faces by index";
+            reason = "its faces are numbered by a rule not shown to be Maya's, and " +
+                     XQuoteName(mesh.m_Name) + "'s " + path + " names faces by index";
             return false;
         }
     }
@@ -347,13 +359,15 @@ bool XEvaluateHistory(const XScene& scene, const XNode& mesh, XMeshData& data, s
         line = evaluator.FailedLine();
         return false;
     }
-    if (!result.m_NumberedBy.empty() && !ShadingListsApply(scene, mesh, result, reason))
+    bool fromHistory = false;
+    if (!ShadingListsApply(scene, mesh, result, fromHistory, reason))
     {
-        reason = "construction history (" + XQuoteName(result.m_NumberedBy) + "): " + reason;
+        const std::string& by = result.m_NumberedBy.empty() ? result.m_TailNumberedBy : result.m_NumberedBy;
+        reason = "construction history (" + XQuoteName(by) + "): " + reason;
         return false;
     }
     ToMeshData(result, data);
-    data.m_FacesNumberedByUs = !result.m_NumberedBy.empty();
+    data.m_FacesNumberedByUs = fromHistory;
     return true;
 }
 

@@ -161,14 +161,18 @@ TEST(Mirror, CutsOnlyTheFacesListed)
                   plane.m_Points[size_t(plane.m_FaceVerts[size_t(c)])]);
     for (int c = m.FaceBegin(2); c < m.FaceBegin(3); ++c)
         EXPECT_LE(m.m_Points[size_t(m.m_FaceVerts[size_t(c)])][0], -0.25 - 0.25 + 1e-12); // world x <= -0.25
-    EXPECT_EQ(m.m_NumberedBy, "polyMirror1"); // a part of the faces listed
+    // A part of the faces listed: only the copy is ours, after the six points and two faces.
+    EXPECT_EQ(m.m_NumberedBy, "");
+    EXPECT_EQ(m.m_TailNumberedBy, "polyMirror1");
+    EXPECT_EQ(m.m_TailPoints, 6);
+    EXPECT_EQ(m.m_TailFaces, 2);
 }
 
 TEST(Mirror, OwnsItsNumberingOnlyWhereNothingMerges)
 {
     // Moved to x in [0.5, 1.5] by ix, the open box has no vertex near the plane: its eight points
     // get copies 8..15 in their own order, and only the copies' edges and UV ids stay ours. A
-    // merged seam, or a part of the faces listed, leaves the whole numbering ours.
+    // merged seam leaves the whole numbering ours; a part of the faces listed, only the copies.
     const std::vector<double> apart = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5, 0, 0, 1};
     const struct
     {
@@ -179,7 +183,7 @@ TEST(Mirror, OwnsItsNumberingOnlyWhereNothingMerges)
     } rows[] = {
         {"apart from the plane", {{"ix", apart}}, {"f[*]"}, false},
         {"seam merged", {}, {"f[*]"}, true},
-        {"part of the faces", {{"ix", apart}}, {"f[0:2]"}, true},
+        {"part of the faces", {{"ix", apart}}, {"f[0:2]"}, false},
     };
     for (const auto& row : rows)
     {
@@ -192,6 +196,14 @@ TEST(Mirror, OwnsItsNumberingOnlyWhereNothingMerges)
         if (row.m_PointsOurs)
             continue;
         EXPECT_EQ(m.m_EdgesNumberedBy, "polyMirror1");
+        if (m.NumFaces() != 10)
+        {
+            EXPECT_EQ(m.m_TailNumberedBy, "polyMirror1");
+            EXPECT_EQ(m.m_TailPoints, 8);
+            EXPECT_EQ(m.m_TailFaces, 5);
+            continue;
+        }
+        EXPECT_EQ(m.m_TailNumberedBy, "");
         ASSERT_EQ(m.NumPoints(), 16);
         for (int v = 0; v < 8; ++v)
         {
@@ -199,6 +211,95 @@ TEST(Mirror, OwnsItsNumberingOnlyWhereNothingMerges)
             EXPECT_NEAR(q[0], -p[0] - 1, 1e-12) << "copy of " << v; // world x = 0.5 + object x
             EXPECT_EQ(q[1], p[1]);
             EXPECT_EQ(q[2], p[2]);
+        }
+    }
+}
+
+TEST(Mirror, OnlyTheCopiesOfAPartAreOurs)
+{
+    // The open box apart from the plane, its faces 0..2 mirrored: points 0..7 and faces 0..4 keep
+    // their numbers, the copies (points 8..15, faces 5..7) and every edge are ours. A node after it
+    // may name what lies below that; a point mover keeps the mark, an extrude makes it whole.
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Step; // a node between the mirror and the shape, or null
+        std::map<std::string, std::vector<std::string>> m_Strings;
+        std::map<int, XVec3> m_Offsets; // the step's tk, else the shape's pt
+        const char* m_Failure;          // null when it evaluates
+        const char* m_Mark;             // then: "tail" or "whole"
+    } rows[] = {
+        {"tweak of the last original", "polyTweak", {}, {{7, {0, 1, 0}}}, nullptr, "tail"},
+        {"tweak of the first copy",
+         "polyTweak",
+         {},
+         {{8, {0, 1, 0}}},
+         "tweak (tk) moves components by index",
+         nullptr},
+        {"shape's pt below the copies", nullptr, {}, {{7, {0, 1, 0}}}, nullptr, "tail"},
+        {"shape's pt on a copy", nullptr, {}, {{15, {0, 1, 0}}}, "shape1's tweaks (pt) move them", nullptr},
+        {"extrude of an original face", "polyExtrudeFace", {{"ics", {"f[4]"}}}, {}, nullptr, "whole"},
+        {"extrude of a copied face",
+         "polyExtrudeFace",
+         {{"ics", {"f[5]"}}},
+         {},
+         "names components by index",
+         nullptr},
+        {"soft edge by index", "polySoftEdge", {{"ics", {"e[0]"}}}, {}, "names components by index", nullptr},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Name);
+        XTestGraph g;
+        XTestNode& source = g.Add("polyCube", "polyCube1");
+        XTestNode& keep = g.Add("deleteComponent", "deleteComponent1");
+        keep.m_Strings["dc"] = {"f[5]"};
+        XTestNode& mirror = g.Add("polyMirror", "polyMirror1");
+        mirror.m_Strings["ics"] = {"f[0:2]"};
+        mirror.m_Numbers = {{"cm", {1}},
+                            {"mtt", {1}},
+                            {"mt", {0.01}},
+                            {"ws", {1}},
+                            {"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1}}};
+        XTestNode& shape = g.Add("mesh", "shape1");
+        g.Connect(source, keep, "ig");
+        g.Connect(keep, mirror, "ip", "og");
+        XTestNode* last = &mirror;
+        if (row.m_Step)
+        {
+            XTestNode& step = g.Add(row.m_Step, "step1");
+            step.m_Strings = row.m_Strings;
+            step.m_Arrays["tk"] = row.m_Offsets;
+            step.m_Numbers = {
+                {"ws", {1}}, {"lt", {0, 0, 1}}, {"ix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+            g.Connect(mirror, step, "ip");
+            last = &step;
+        }
+        else
+            shape.m_Tweaks = row.m_Offsets;
+        g.Connect(*last, shape, "i");
+        const Evaluated r = EvaluateShape(g, shape);
+        if (row.m_Failure)
+        {
+            EXPECT_FALSE(r.m_Ok);
+            EXPECT_NE(r.m_Reason.find(row.m_Failure), std::string::npos) << r.m_Node << ": " << r.m_Reason;
+            EXPECT_NE((r.m_Node + r.m_Reason).find("polyMirror1"), std::string::npos) << r.m_Reason;
+            continue;
+        }
+        ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+        const XPolyMesh& m = r.m_Mesh;
+        if (std::string(row.m_Mark) == "tail")
+        {
+            EXPECT_EQ(m.m_NumberedBy, "");
+            EXPECT_EQ(m.m_TailNumberedBy, "polyMirror1");
+            EXPECT_EQ(m.m_TailPoints, 8);
+            EXPECT_EQ(m.m_TailFaces, 5);
+            EXPECT_NEAR(m.m_Points[7][1], 0.5, 1e-12); // the bottom back corner, raised by 1
+        }
+        else
+        {
+            EXPECT_EQ(m.m_NumberedBy, "polyMirror1");
+            EXPECT_EQ(m.m_TailNumberedBy, "");
         }
     }
 }
