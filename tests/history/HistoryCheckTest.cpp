@@ -94,9 +94,10 @@ TEST(HistoryCheckFile, DisagreeingBoxLeavesTheMeshEmptyWithOneWarning)
         if (line.find("pCubeShape2") != std::string::npos)
         {
             ++about;
-            EXPECT_NE(line.find("construction history (polyExtrudeFace3): its input does not match the box it "
-                                "stored"),
-                      std::string::npos)
+            EXPECT_NE(
+                line.find("construction history (polyExtrudeFace3): its input does not match the box it "
+                          "stored"),
+                std::string::npos)
                 << line;
         }
     EXPECT_EQ(about, 1);
@@ -197,10 +198,12 @@ TEST(HistoryCheckFile, WholeOpenMeshExtrudedKeepsAShell)
         return;
     std::vector<XCheckLine> lines;
     CheckStoredHistory(scene, lines);
-    for (const char* node : {"polyExtrudeFace21", "polyExtrudeFace22", "polyExtrudeFace23", "polyExtrudeEdge1"})
+    for (const char* node :
+         {"polyExtrudeFace21", "polyExtrudeFace22", "polyExtrudeFace23", "polyExtrudeEdge1"})
     {
         SCOPED_TRACE(node);
-        auto line = std::find_if(lines.begin(), lines.end(), [&](const XCheckLine& l) { return l.m_Node == node; });
+        auto line =
+            std::find_if(lines.begin(), lines.end(), [&](const XCheckLine& l) { return l.m_Node == node; });
         ASSERT_NE(line, lines.end());
         EXPECT_EQ(line->m_Verdict, XCheckVerdict::kMatch) << line->m_Detail;
     }
@@ -217,6 +220,52 @@ TEST(HistoryCheckFile, WholeOpenMeshExtrudedKeepsAShell)
     ASSERT_NE(open, nullptr) << evaluator.FailedNode() << ": " << evaluator.Reason();
     EXPECT_EQ(open->m_CornersNumberedBy, "");
     EXPECT_EQ(open->m_NumberedBy, "");
+}
+
+// RedoGenericMesh.0003 to .0005 mirror part of a mesh (f[830:1325] and f[2706:2715] of 2760
+// faces), merging nothing: the shape's pt (.0003) and polyTweak38's tk (.0004, .0005) move only
+// points before the copies, so they evaluate; .0004 and .0005 then stop at a split ring naming
+// edges, which are all ours.
+TEST(HistoryCheckFile, MirrorOfAPartKeepsTheOriginalsNumbers)
+{
+    const struct
+    {
+        const char* m_File;
+        const char* m_Blocker; // the node the shape stops at, or null when it evaluates
+    } scenes[] = {
+        {"RedoGenericMesh.0003.ma", nullptr},
+        {"RedoGenericMesh.0004.ma", "polySplitRing3"},
+        {"RedoGenericMesh.0005.ma", "polySplitRing3"},
+    };
+    for (const auto& s : scenes)
+    {
+        SCOPED_TRACE(s.m_File);
+        XScene scene;
+        OpenSample(std::string("mckaymanning+3DEssentianlsResources/Maya/scenes/Models/") + s.m_File, scene);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const std::unique_ptr<XHistoryGraph> graph = XMakeHistoryGraph(scene);
+        XHistoryEvaluator evaluator(*graph, NodeNamed(scene, "polySurfaceShape3"));
+        XPolyMesh mesh;
+        const bool evaluated = evaluator.Evaluate(mesh);
+        if (s.m_Blocker)
+        {
+            EXPECT_FALSE(evaluated);
+            EXPECT_EQ(evaluator.FailedNode(), s.m_Blocker);
+            EXPECT_NE(evaluator.Reason().find("polyMirror1 numbered them"), std::string::npos)
+                << evaluator.Reason();
+            const XPolyMesh* tweaked = evaluator.Output(NodeNamed(scene, "polyTweak38"), "out");
+            ASSERT_NE(tweaked, nullptr) << evaluator.FailedNode() << ": " << evaluator.Reason();
+            EXPECT_EQ(tweaked->m_TailNumberedBy, "polyMirror1");
+            continue;
+        }
+        ASSERT_TRUE(evaluated) << evaluator.FailedNode() << ": " << evaluator.Reason();
+        EXPECT_EQ(mesh.m_NumberedBy, "");
+        EXPECT_EQ(mesh.m_TailNumberedBy, "polyMirror1");
+        EXPECT_EQ(mesh.m_TailPoints, 2768);
+        EXPECT_EQ(mesh.m_TailFaces, 2760);
+        EXPECT_EQ(mesh.NumFaces(), 3266);
+    }
 }
 
 // Livingroomwithrug.ma bevels eight edges of a flat frame extruded whole. With the frame's
@@ -334,8 +383,22 @@ TEST(HistoryCheckFile, ArchOfEightSegmentsAgreesWithItsSavedWall)
     s.m_Amount = 1;
     s.m_Segments = 8;
     s.m_MergeMeeting = true;
-    s.m_Space = {2.6256108579441597, 0, 0, 0, 0, 4.8366134137809293, 0, 0, 0, 0, 1, 0, 0.98968054368472402,
-                 2.42097368628936, -3.4915370941162109, 1}; // the node's ix
+    s.m_Space = {2.6256108579441597,
+                 0,
+                 0,
+                 0,
+                 0,
+                 4.8366134137809293,
+                 0,
+                 0,
+                 0,
+                 0,
+                 1,
+                 0,
+                 0.98968054368472402,
+                 2.42097368628936,
+                 -3.4915370941162109,
+                 1}; // the node's ix
     std::string why;
     ASSERT_TRUE(BevelEdges(arch, {arch.FindEdge(2, 4), arch.FindEdge(3, 5)}, s, why)) << why;
     ASSERT_TRUE(CheckPolyMesh(arch, why)) << why;
