@@ -207,8 +207,10 @@ public:
 private:
     static constexpr std::size_t kNumberRoom = 160; // 100 digits, sign, point and exponent
     // libstdc++'s filebuf hands any piece of 1 KiB or more straight to writev, past its own
-    // buffer: the gathered size is the size of the file's writes.
-    static constexpr std::size_t kRoom = 64 << 10;
+    // buffer: the gathered size is the size of the file's writes. Each write into the page
+    // cache costs time of its own: on 10^5 faces the writer took 1.36 times the CPU time of the
+    // one-buffer floor with 64 KiB, and 1.17 times with 1 MiB.
+    static constexpr std::size_t kRoom = 1 << 20;
     static constexpr std::size_t kSize = kRoom + kNumberRoom;
 
     template <typename T> [[gnu::always_inline]] XInserter& Integer(T v)
