@@ -75,6 +75,22 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
     const int faces = data.numPolygons();
     auto isLocked = [&](int c) { return !locked.empty() && locked[3 * c] < 1e19f; };
 
+    // Face normals by Newell's method: their length is twice the area, so sums weigh by area.
+    std::vector<double> faceNormal(3 * faces, 0.0);
+    for (int f = 0; f < faces; ++f)
+    {
+        const int begin = data.m_FaceStart[f], end = data.m_FaceStart[f + 1];
+        for (int c = begin; c < end; ++c)
+        {
+            const int next = c + 1 < end ? c + 1 : begin;
+            const double* a = &data.m_Points[3 * data.m_CornerVertex[c]];
+            const double* b = &data.m_Points[3 * data.m_CornerVertex[next]];
+            faceNormal[3 * f] += (a[1] - b[1]) * (a[2] + b[2]);
+            faceNormal[3 * f + 1] += (a[2] - b[2]) * (a[0] + b[0]);
+            faceNormal[3 * f + 2] += (a[0] - b[0]) * (a[1] + b[1]);
+        }
+    }
+
     // Corners of one vertex on either side of a soft edge fall in one group. Each edge keeps
     // the first corner it leaves and the corner after that one, for its second use.
     std::vector<int> parent(corners);
@@ -107,36 +123,22 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
     }
 
     // Number the groups by their first corner, which is the root Union leaves (the smallest);
-    // sum the face normals of each group. A face's normal is Newell's: its length is twice the
-    // area, so the sums weigh by area.
+    // sum the face normals of each group.
     data.m_CornerNormal.assign(corners, -1);
     std::vector<double> sums;
     sums.reserve(static_cast<size_t>(3 * data.numVertices()));
     for (int f = 0; f < faces; ++f)
-    {
-        const int begin = data.m_FaceStart[f], end = data.m_FaceStart[f + 1];
-        double normal[3] = {0.0, 0.0, 0.0};
-        for (int c = begin; c < end; ++c)
-        {
-            const int next = c + 1 < end ? c + 1 : begin;
-            const double* a = &data.m_Points[3 * data.m_CornerVertex[c]];
-            const double* b = &data.m_Points[3 * data.m_CornerVertex[next]];
-            normal[0] += (a[1] - b[1]) * (a[2] + b[2]);
-            normal[1] += (a[2] - b[2]) * (a[0] + b[0]);
-            normal[2] += (a[0] - b[0]) * (a[1] + b[1]);
-        }
-        for (int c = begin; c < end; ++c)
+        for (int c = data.m_FaceStart[f]; c < data.m_FaceStart[f + 1]; ++c)
         {
             const int root = Find(parent, c);
-            int id;
             if (root == c)
             {
-                id = static_cast<int>(sums.size() / 3);
+                data.m_CornerNormal[c] = static_cast<int>(sums.size() / 3);
                 sums.insert(sums.end(), {0.0, 0.0, 0.0});
             }
             else
-                id = data.m_CornerNormal[root];
-            data.m_CornerNormal[c] = id;
+                data.m_CornerNormal[c] = data.m_CornerNormal[root];
+            const int id = data.m_CornerNormal[c];
             if (isLocked(c))
             {
                 sums[3 * id] = locked[3 * c];
@@ -145,9 +147,8 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
             }
             else
                 for (int k = 0; k < 3; ++k)
-                    sums[3 * id + k] += normal[k];
+                    sums[3 * id + k] += faceNormal[3 * f + k];
         }
-    }
     data.m_Normals.resize(sums.size());
     for (size_t n = 0; n < sums.size(); n += 3)
     {
