@@ -5,6 +5,8 @@
 #include "XHistory.h"
 #include "XScene.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numeric>
 #include <set>
@@ -162,6 +164,7 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
 bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason, std::vector<std::string>& notes,
                          bool normals)
 {
+    assert(!mesh.m_Faces.released() && "XReadMeshAttributes: the face records were released");
     data = XMeshData();
     auto arrayOf = [&](const std::string& name) -> const XNumberArray* {
         auto it = mesh.m_Arrays.find(name);
@@ -370,7 +373,7 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
     return true;
 }
 
-void XBuildMeshes(XScene& scene)
+void XBuildMeshes(XScene& scene, bool releaseFaces)
 {
     for (auto& owned : scene.m_Nodes)
     {
@@ -393,7 +396,18 @@ void XBuildMeshes(XScene& scene)
             scene.m_AngleUnit = angle;
         }
         else
+        {
             ok = XReadMeshAttributes(node, *node.m_Mesh, reason, notes);
+            // Later meshes' history reads a shape's face records through a connection from its
+            // outMesh; one whose plugs feed nothing but shading groups (iog) can give them up.
+            if (releaseFaces)
+            {
+                const auto out = scene.ConnectionsFrom(&node);
+                if (std::all_of(out.begin(), out.end(),
+                                [](const XConnection* c) { return c->m_SrcPath.compare(0, 4, "iog[") == 0; }))
+                    node.m_Faces.Release();
+            }
+        }
         const std::string where = scene.FileOf(node).m_Name + ":" + std::to_string(line > 0 ? line : node.m_Line) +
                                   ": mesh " + XQuoteName(node.m_Name) + ": ";
         if (!ok)

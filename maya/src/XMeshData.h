@@ -50,4 +50,6 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
                      const std::vector<float>& locked);
 
 // Fills every mesh of the scene with its data, warning once for each mesh that gets none.
-void XBuildMeshes(XScene& scene);
+// releaseFaces: a shape's face records are freed once its mesh is built and no history can
+// read them (see XReadSceneFile's apiOnly).
+void XBuildMeshes(XScene& scene, bool releaseFaces = false);

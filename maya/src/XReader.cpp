@@ -1467,7 +1467,7 @@ bool XReadSceneText(const std::string& text, const std::string& name, XScene& sc
     return true;
 }
 
-bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error, bool* notOpened)
+bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error, bool* notOpened, bool apiOnly)
 {
     if (notOpened)
         *notOpened = true;
@@ -1506,6 +1506,6 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error, 
         error = ReadError();
         return false;
     }
-    XBuildMeshes(scene);
+    XBuildMeshes(scene, apiOnly);
     return true;
 }
