@@ -82,15 +82,20 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
     for (int f = 0; f < faces; ++f)
     {
         const int begin = data.m_FaceStart[f], end = data.m_FaceStart[f + 1];
+        // summed in locals: sums in the array would wait on its stores, which may alias the points
+        double x = 0.0, y = 0.0, z = 0.0;
         for (int c = begin; c < end; ++c)
         {
             const int next = c + 1 < end ? c + 1 : begin;
             const double* a = &data.m_Points[3 * data.m_CornerVertex[c]];
             const double* b = &data.m_Points[3 * data.m_CornerVertex[next]];
-            faceNormal[3 * f] += (a[1] - b[1]) * (a[2] + b[2]);
-            faceNormal[3 * f + 1] += (a[2] - b[2]) * (a[0] + b[0]);
-            faceNormal[3 * f + 2] += (a[0] - b[0]) * (a[1] + b[1]);
+            x += (a[1] - b[1]) * (a[2] + b[2]);
+            y += (a[2] - b[2]) * (a[0] + b[0]);
+            z += (a[0] - b[0]) * (a[1] + b[1]);
         }
+        faceNormal[3 * f] = x;
+        faceNormal[3 * f + 1] = y;
+        faceNormal[3 * f + 2] = z;
     }
 
     // Corners of one vertex on either side of a soft edge fall in one group. Each edge keeps

@@ -110,6 +110,15 @@ inline __attribute__((always_inline)) bool ScanShortNumber(const char* first, co
     const char* p = first + negative;
     if (p == end || !IsDigit(*p))
         return false;
+    // One digit alone: edge flags, corner counts and UV set indices.
+    if (end - p >= 2 && EndsWord(p[1]))
+    {
+        const double digit = static_cast<double>(*p - '0');
+        token.m_Number = negative ? -digit : digit;
+        token.m_Kind = XToken::kNumber;
+        token.m_Text = std::string_view(first, static_cast<size_t>(p + 1 - first));
+        return true;
+    }
     // Eight characters at a time where the text goes on far enough: most numbers have fewer
     // than eight digits before and after the point. The rest take the loops below.
     if (end - p >= 24)
