@@ -166,8 +166,8 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
     }
 }
 
-bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason, std::vector<std::string>& notes,
-                         bool normals)
+bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason,
+                         std::vector<std::string>& notes, bool normals)
 {
     assert(!mesh.m_Faces.released() && "XReadMeshAttributes: the face records were released");
     data = XMeshData();

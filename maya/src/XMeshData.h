@@ -40,8 +40,8 @@ struct XMeshData
 // ("face 3 uses edge 40 of 12") when it is inconsistent; warnings that do not stop it go to
 // notes ("2 holes dropped from face outlines"). Without normals, m_Normals and m_CornerNormal
 // stay empty: history computes its own once its chain has run.
-bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason, std::vector<std::string>& notes,
-                         bool normals = true);
+bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason,
+                         std::vector<std::string>& notes, bool normals = true);
 
 // Computes the normals of data from its faces: corners of one vertex share a normal across
 // soft edges. softEdge[e] tells whether edge e is soft; cornerEdge[c] is the edge leaving

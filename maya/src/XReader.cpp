@@ -449,7 +449,7 @@ double XReader::UnitFactor(const XNode& node, const std::string& path) const
 {
     const size_t dot = path.rfind('.');
     const XAttrInfo* info = node.findAttr(dot == std::string::npos ? path : path.substr(dot + 1));
-    return !info                               ? 1.0
+    return !info                                ? 1.0
            : info->m_Unit == XUnitKind::kLinear ? m_Linear
            : info->m_Unit == XUnitKind::kAngle  ? m_Angle
                                                 : 1.0;
@@ -715,9 +715,9 @@ void XReader::SetAttr(const XStatement& s)
         StoreFaces(node, plug, values, size, s.m_Line);
         return;
     }
-    static const std::set<std::string> numeric = {"",       "short2", "short3",  "long2",   "long3",  "float2",
-                                                  "float3", "double2", "double3", "double4", "matrix", "bool",
-                                                  "short",  "long",   "float",   "double",  "byte",   "enum"};
+    static const std::set<std::string> numeric = {
+        "",        "short2", "short3", "long2", "long3", "float2", "float3", "double2", "double3",
+        "double4", "matrix", "bool",   "short", "long",  "float",  "double", "byte",    "enum"};
     // Elements of a numeric multi (vt, ed, uvst[0].uvsp) are most of a large file's numbers:
     // they go straight to the array through one reused buffer. Words (yes, on) and matrices
     // take the general path below.
@@ -733,7 +733,8 @@ void XReader::SetAttr(const XStatement& s)
     }
     XAttrValue value;
     value.m_Type = type;
-    auto numbersFrom = [&](size_t from) -> bool {
+    auto numbersFrom = [&](size_t from) -> bool
+    {
         value.m_Numbers.resize(size > from ? size - from : 0);
         double* out = value.m_Numbers.data();
         for (size_t k = from; k < size; ++k, ++out)

@@ -138,7 +138,7 @@ public:
     void Release();
     bool released() const { return m_Released; }
 
-private:
+  private:
     void Compact();
 
     std::vector<XFace> m_Faces;

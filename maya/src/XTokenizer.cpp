@@ -420,7 +420,8 @@ bool XTokenizer::NextInText(XStatement& statement)
                 }
                 // a bare word of letters alone: no number, flag or '+'
                 size_t last = pos;
-                while (last < size && ((text[last] >= 'a' && text[last] <= 'z') || (text[last] >= 'A' && text[last] <= 'Z')))
+                while (last < size &&
+                       ((text[last] >= 'a' && text[last] <= 'z') || (text[last] >= 'A' && text[last] <= 'Z')))
                     ++last;
                 if (last == pos || (last < size && !EndsWord(text[last])))
                     break;

@@ -410,7 +410,8 @@ TEST(Scene, StatementsOnNamesPathsAndConnections)
 TEST(Scene, FaceRecordsStayOnlyWhereHistoryReadsThem)
 {
     XTempDir dir;
-    const std::string body = "createNode transform -n \"t\";\n" + CubeMesh("shaded", "t") + CubeMesh("orig", "t") +
+    const std::string body = "createNode transform -n \"t\";\n" + CubeMesh("shaded", "t") +
+                             CubeMesh("orig", "t") +
                              "\tsetAttr \".io\" yes;\n"
                              "createNode polyTweak -n \"tweak\";\n"
                              "createNode mesh -n \"fed\" -p \"t\";\n"
