@@ -162,7 +162,7 @@ MStatus MFileIO::open(const MString& fileName, const char*, bool)
     XScene::Reset();
     static std::string s_Reason; // the last failure's, until the next open
     bool notOpened = false;
-    if (!XReadSceneFile(fileName.asChar(), XScene::Current(), s_Reason, &notOpened))
+    if (!XReadSceneFile(fileName.asChar(), XScene::Current(), s_Reason, &notOpened, true))
     {
         XScene::Reset();
         return MStatus(notOpened ? MS::kNotFound : MS::kFailure, s_Reason.c_str());
