@@ -67,10 +67,11 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
             if (!met[size_t(v)])
                 met[size_t(v)] = 1, order.push_back(v);
     std::vector<std::vector<int>> at(size_t(mesh.NumPoints()));
-    std::vector<int> previous(size_t(mesh.NumCorners()));
+    std::vector<int> previous(size_t(mesh.NumCorners())), face(size_t(mesh.NumCorners()));
     for (int f = 0; f < mesh.NumFaces(); ++f)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
         {
+            face[size_t(c)] = f;
             previous[size_t(c)] = c == mesh.FaceBegin(f) ? mesh.FaceBegin(f + 1) - 1 : c - 1;
             if (met[size_t(mesh.m_FaceVerts[size_t(c)])])
                 at[size_t(mesh.m_FaceVerts[size_t(c)])].push_back(c);
@@ -91,7 +92,10 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
             // corner order. Correct pieces, ids in an order of ours.
             rotation = corners;
         }
-        // Pieces: corners of one UV joined across an uncut edge, each to the corner after it.
+        // Pieces: corners of one UV joined across an uncut edge, each to the corner after it,
+        // where the two faces share the UV at the edge's far end too: an edge whose far ends
+        // differ is a seam already (BK_Book13.ma's polyMapCut2 parts a face from the UV it
+        // shares across one, as the tweak after it shows).
         const size_t n = rotation.size();
         piece.resize(n);
         std::iota(piece.begin(), piece.end(), 0);
@@ -103,10 +107,16 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
             const int c = rotation[k], e = EdgeOf(mesh.m_FaceEdges[size_t(c)]);
             if (cut[size_t(e)] || uvs.m_CornerUVs[size_t(c)] < 0)
                 continue;
+            const int far = uvs.m_CornerUVs[size_t(c + 1 == mesh.FaceBegin(face[size_t(c)] + 1)
+                                                       ? mesh.FaceBegin(face[size_t(c)])
+                                                       : c + 1)];
             for (auto [it, end] = byIncoming.equal_range(e); it != end; ++it)
-                if (it->second != k &&
-                    uvs.m_CornerUVs[size_t(rotation[it->second])] == uvs.m_CornerUVs[size_t(c)])
+            {
+                const int d = rotation[it->second];
+                if (it->second != k && uvs.m_CornerUVs[size_t(d)] == uvs.m_CornerUVs[size_t(c)] &&
+                    uvs.m_CornerUVs[size_t(previous[size_t(d)])] == far)
                     piece[size_t(Root(piece, int(it->second)))] = Root(piece, int(k));
+            }
         }
         // Per UV: the first piece round the vertex keeps it, later ones get new ids in turn.
         std::map<int, int> keeper, made; // UV -> its keeping piece; piece -> its new id

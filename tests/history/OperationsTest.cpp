@@ -296,6 +296,12 @@ const Refusal kRefusals[] = {
      {},
      {{"ics", {"e[10]"}}},
      "sews UVs 6 and 12, which lie apart: where Maya puts them is not evaluated"},
+    {"sew_move_within_one_piece",
+     "polyMapSewMove",
+     "ip",
+     {},
+     {{"ics", {"e[10]"}}},
+     "sews UVs of one piece that lie apart along edge 10, which is not evaluated"},
     {"sew_move_limited",
      "polyMapSewMove",
      "ip",
@@ -693,6 +699,28 @@ TEST(PolyMapCut, AVertexOffOneFanIsMarkedOnlyWhereAUVComesApart)
     }
 }
 
+TEST(PolyMapCut, AUVSharedAcrossASeamPartsWhereTheCutMeetsIt)
+{
+    // Three quads round a box corner v0: A 0 2 4 1, B 0 3 5 2, C 0 1 6 3, all with UV 0 at v0.
+    // A and B share UV 1 at v2, B and C UV 2 at v3, but A and C hold their own at v1 (3 and 4):
+    // 0-1 is a seam. Cutting 0-2 leaves A joined to nothing round v0, so A parts there as
+    // well as at the border vertex v2, as BK_Book13.ma's polyMapCut2 does (the tweak after it
+    // moves both new ids with their face's piece). Round v0, from C (which 0-3, the highest
+    // edge, enters), C keeps 0 and A takes 8; at v2, from B, A takes 9.
+    XPolyMesh m;
+    m.m_Points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    const int set = m.AddUVSet("map1");
+    m.m_UVSets[0].m_UVs.resize(8, {0.5, 0.5});
+    ASSERT_EQ(m.AddFace({0, 2, 4, 1}, true, {{0, 1, 5, 3}}), 0);
+    ASSERT_EQ(m.AddFace({0, 3, 5, 2}, true, {{0, 2, 6, 1}}), 1);
+    ASSERT_EQ(m.AddFace({0, 1, 6, 3}, true, {{0, 4, 7, 2}}), 2);
+    EXPECT_TRUE(CutUVs(m, set, {m.FindEdge(0, 2)}));
+    EXPECT_EQ(m.m_UVSets[0].m_UVs.size(), 10u);
+    EXPECT_EQ(FaceOf(m, m.m_UVSets[0].m_CornerUVs, 0), (Corners{8, 9, 5, 3}));
+    EXPECT_EQ(FaceOf(m, m.m_UVSets[0].m_CornerUVs, 1), (Corners{0, 2, 6, 1}));
+    EXPECT_EQ(FaceOf(m, m.m_UVSets[0].m_CornerUVs, 2), (Corners{0, 4, 7, 2}));
+}
+
 // The cross of NewIdsInMayasOrder, then a sew (or a sew and move) of edges, then a tweak.
 Evaluated SewCross(const char* type, const std::vector<std::string>& edges,
                    const std::map<int, XVec3>& tweak = {}, const std::map<int, XVec3>& ownTweak = {})
@@ -734,7 +762,7 @@ TEST(PolyMapSew, JoinsTheUVsOnBothSidesOfItsEdges)
                                      {7, 6, 1, 11}, {1, 6, 4, 2}, {10, 0, 3, 5}};
         for (int f = 0; f < 6; ++f)
             EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, f), expected[f]) << "face " << f;
-        EXPECT_EQ(set.m_IdsNumberedBy, std::string(type) + "1"); // ids moved in an order no file shows
+        EXPECT_TRUE(set.m_IdsNumberedBy.empty());
     }
     // Edges whose sides share their UVs already (e0, inside the cross) change nothing.
     const Evaluated same = SewCross("polyMapSew", {"e[0]"});
@@ -743,28 +771,98 @@ TEST(PolyMapSew, JoinsTheUVsOnBothSidesOfItsEdges)
     EXPECT_TRUE(same.m_Mesh.m_UVSets[0].m_IdsNumberedBy.empty());
 }
 
-TEST(PolyMapSew, LaterMovesByIdOnlyWhenEveryUVMovesAlike)
+TEST(PolyMapSew, LaterTweaksMoveTheClosedUpIds)
 {
-    // After the sew the ids are ours, so moving some of them is refused; moving all twelve by
-    // one offset is the same move under any numbering.
-    std::map<int, XVec3> all, some;
-    for (int id = 0; id < 12; ++id)
-        all[id] = {0, 1, 0};
-    some = all;
-    some.erase(11);
-    const Evaluated moved = SewCross("polyMapSew", {"e[11]"}, all);
-    ASSERT_TRUE(moved.m_Ok) << moved.m_Reason;
+    // After the sew of e11, id 11 is what the cut made as 13 (face 5's corner at vertex 6, at
+    // u 0.375 v 0.75 on the projection): a tweak of 11 alone moves that corner.
     const Evaluated sewn = SewCross("polyMapSew", {"e[11]"});
+    const Evaluated moved = SewCross("polyMapSew", {"e[11]"}, {{11, {0.25, 0.5, 0}}});
+    ASSERT_TRUE(moved.m_Ok) << moved.m_Reason;
     for (size_t id = 0; id < 12; ++id)
-        EXPECT_DOUBLE_EQ(moved.m_Mesh.m_UVSets[0].m_UVs[id][1], sewn.m_Mesh.m_UVSets[0].m_UVs[id][1] + 1)
-            << id;
-    const Evaluated refused = SewCross("polyMapSew", {"e[11]"}, some);
-    EXPECT_FALSE(refused.m_Ok);
-    EXPECT_EQ(refused.m_Node, "polyTweakUV1");
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_DOUBLE_EQ(moved.m_Mesh.m_UVSets[0].m_UVs[id][k],
+                             sewn.m_Mesh.m_UVSets[0].m_UVs[id][k] + (id == 11 ? 0.25 * double(k + 1) : 0))
+                << id;
     // A sew's own UV moves are not evaluated.
     const Evaluated own = SewCross("polyMapSewMove", {"e[11]"}, {}, {{3, {0.5, 0, 0}}});
     EXPECT_FALSE(own.m_Ok);
     EXPECT_EQ(own.m_Reason, "moves UVs of its own (uvTweak), which is not evaluated");
+}
+
+// Three quads in a row on z = 0, v0..3 along y = 0 and v4..7 above: faces 0 1 5 4 | 1 2 6 5 |
+// 2 3 7 6. The first two are one piece at a tenth of their size (ids 0 1 2 at v0 v1 v2, 3 4 5
+// at v4 v5 v6); the third is a piece of its own (ids 6 7 8 9 at v2 v3 v7 v6), twice as large,
+// turned a quarter and away at (0.4..0.6, 0.5..0.7). Its edge 2-6 runs from (0.6 0.5) to
+// (0.4 0.5), the pair's from (0.2 0) to (0.2 0.1). Without the first face, two pieces of one.
+XPolyMesh ThreeQuadsInTwoPieces(bool first = true)
+{
+    XPolyMesh m;
+    m.m_Points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}};
+    m.AddUVSet("map1");
+    m.m_UVSets[0].m_UVs = {{0, 0},     {0.1, 0},   {0.2, 0},   {0, 0.1},   {0.1, 0.1},
+                           {0.2, 0.1}, {0.6, 0.5}, {0.6, 0.7}, {0.4, 0.7}, {0.4, 0.5}};
+    if (first)
+        m.AddFace({0, 1, 5, 4}, true, {{0, 1, 4, 3}});
+    m.AddFace({1, 2, 6, 5}, true, {{1, 2, 5, 4}});
+    m.AddFace({2, 3, 7, 6}, true, {{6, 7, 8, 9}});
+    return m;
+}
+
+TEST(PolyMapSewMove, TheSmallerPieceTurnsOntoTheLargerAndTheJoinedUVsMeetHalfway)
+{
+    // The third face turns a quarter clockwise about its edge's middle (0.5 0.5), which goes to
+    // the pair's (0.2 0.05), unscaled: v3 to (0.4 -0.05), v7 to (0.4 0.15), its v2 and v6 to
+    // (0.2 -0.05) and (0.2 0.15). The joined UVs sit halfway: 2 at (0.2 -0.025), 5 at
+    // (0.2 0.125); 6 and 9 go, 7 8 close up to 6 7.
+    XTestGraph g;
+    XTestNode& source = g.Add("mesh", "sourceShape");
+    source.m_HasData = true;
+    source.m_Data = ThreeQuadsInTwoPieces();
+    XTestNode& sew = g.Add("polyMapSewMove", "polyMapSewMove1");
+    sew.m_Strings["ics"] = {"e[" + std::to_string(source.m_Data.FindEdge(2, 6)) + "]"};
+    XTestNode& shape = g.Add("mesh", "shape1");
+    g.Connect(source, sew, "ip", "o");
+    g.Connect(sew, shape, "i");
+    const Evaluated r = EvaluateChecked(g, shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+    const std::vector<XVec2> expected = {{0, 0},        {0.1, 0},     {0.2, -0.025},  {0, 0.1},
+                                         {0.1, 0.1},    {0.2, 0.125}, {0.4, -0.05},   {0.4, 0.15}};
+    ASSERT_EQ(set.m_UVs.size(), expected.size());
+    for (size_t id = 0; id < expected.size(); ++id)
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_NEAR(set.m_UVs[id][k], expected[id][k], 1e-12) << id;
+    EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 1), (Corners{1, 2, 5, 4}));
+    EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 2), (Corners{2, 6, 7, 5}));
+    EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+
+    // What the files do not show is refused: the same sew without the move, and pieces of one
+    // face each, of which either might move.
+    const struct
+    {
+        const char* type;
+        bool first;
+        const char* reason;
+    } refusals[] = {
+        {"polyMapSew", true, "sews UVs 2 and 6, which lie apart: where Maya puts them is not evaluated"},
+        {"polyMapSewMove", false, "sews two pieces of 1 faces along edge 1: which one Maya moves is not evaluated"},
+    };
+    for (const auto& row : refusals)
+    {
+        SCOPED_TRACE(row.reason);
+        XTestGraph h;
+        XTestNode& data = h.Add("mesh", "sourceShape");
+        data.m_HasData = true;
+        data.m_Data = ThreeQuadsInTwoPieces(row.first);
+        XTestNode& node = h.Add(row.type, std::string(row.type) + "1");
+        node.m_Strings["ics"] = {"e[" + std::to_string(data.m_Data.FindEdge(2, 6)) + "]"};
+        XTestNode& out = h.Add("mesh", "shape1");
+        h.Connect(data, node, "ip", "o");
+        h.Connect(node, out, "i");
+        const Evaluated refused = EvaluateChecked(h, out);
+        EXPECT_FALSE(refused.m_Ok);
+        EXPECT_EQ(refused.m_Reason, row.reason);
+    }
 }
 
 TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)
