@@ -12,9 +12,12 @@
 // Of their vertices, 117 inside a fan and 4 at a border were held against it one by one, and 5
 // where the vertex already held two UVs and one of them came apart: none disagrees. Where a
 // vertex holds more UVs, or two that both come apart, or does not close one fan, no file shows
-// Maya's choice: such a cut is marked, unless nothing comes apart there.
+// Maya's choice: the ids of the UVs parting there, old and new, are marked as in doubt (their
+// count is sure, so every other id stays Maya's), unless nothing comes apart there. Room_AR.ma's
+// shelf is such a cut, and the tweak after it moves only ids not in doubt.
 #include "maya/history/XOperations.h"
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 
@@ -55,7 +58,7 @@ bool Rotation(const XPolyMesh& mesh, const std::vector<int>& corners, const std:
 }
 } // namespace
 
-bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
+bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges, std::vector<int>* doubtful)
 {
     std::vector<char> cut(size_t(mesh.NumEdges()), 0);
     for (int e : edges)
@@ -120,7 +123,8 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
         }
         // Per UV: the first piece round the vertex keeps it, later ones get new ids in turn.
         std::map<int, int> keeper, made; // UV -> its keeping piece; piece -> its new id
-        int uvsHere = 0, pieces = 0;
+        std::vector<int> parted;         // UVs given to more than one piece here
+        int uvsHere = 0;
         for (size_t k = 0; k < n; ++k)
         {
             int& uv = uvs.m_CornerUVs[size_t(rotation[k])];
@@ -138,13 +142,28 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
             if (copy.second)
             {
                 uvs.m_UVs.push_back(uvs.m_UVs[size_t(uv)]);
-                ++pieces;
+                parted.push_back(uv);
             }
             uv = copy.first->second;
         }
-        // Where nothing comes apart no id is made, so no order is chosen.
+        // Where nothing comes apart no id is made, so no order is chosen. Elsewhere only the
+        // ids of the UVs that part are in doubt: how many each makes is not.
+        const size_t pieces = made.size();
         if (pieces > 0 && (!fan || uvsHere > 2 || (uvsHere == 2 && pieces > 1)))
+        {
             shown = false;
+            if (doubtful)
+            {
+                doubtful->insert(doubtful->end(), parted.begin(), parted.end());
+                for (const auto& [p, id] : made)
+                    doubtful->push_back(id);
+            }
+        }
+    }
+    if (doubtful)
+    {
+        std::sort(doubtful->begin(), doubtful->end());
+        doubtful->erase(std::unique(doubtful->begin(), doubtful->end()), doubtful->end());
     }
     return shown;
 }
@@ -158,7 +177,12 @@ bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out)
     context.Components({"ics", "inputComponents"}, XComponentKind::kEdge, out.NumEdges(), edges);
     if (!context.Ok())
         return false;
-    if (!CutUVs(out, set, edges))
-        out.m_UVSets[size_t(set)].m_IdsNumberedBy = context.Name();
+    std::vector<int> doubtful;
+    XPolyUVSet& uvs = out.m_UVSets[size_t(set)];
+    if (!CutUVs(out, set, edges, &doubtful) && uvs.m_IdsNumberedBy.empty())
+    {
+        uvs.m_DoubtfulIds = doubtful;
+        uvs.m_DoubtfulIdsBy = context.Name();
+    }
     return true;
 }

@@ -63,8 +63,9 @@ bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out);
 // XMapCut.cpp
 bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out);
 // The UVs of set shared across the edges come apart at both ends of each; new ids are appended
-// in Maya's order. False when the cut met a vertex whose numbering no file shows.
-bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
+// in Maya's order. False when the cut met a vertex whose numbering no file shows; doubtful, when
+// given, then lists the ids in doubt there (the UVs that part and the ids made for them).
+bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges, std::vector<int>* doubtful = nullptr);
 // XProjection.cpp
 // Rows are the axes of a frame turned by r (radians) in Maya's XYZ order, row vectors:
 // p * Rx * Ry * Rz.

@@ -33,7 +33,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyUnite", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyUnite},
     {"polySeparate", {{"ip", K::kMesh}}, EvaluatePolySeparate},
     // UVs
-    {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV},
+    {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV, true},
     {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
     {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV},
     {"polyMapCut", {{"ip", K::kMesh}}, EvaluatePolyMapCut},

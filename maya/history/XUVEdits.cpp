@@ -47,10 +47,17 @@ bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out)
     const int set = UVSetOf(context, out);
     std::map<int, XVec3> offsets;
     context.Offsets({"uvtk", "uvTweak"}, offsets);
-    if (context.Ok() && !offsets.empty() && !out.m_UVSets[size_t(set)].m_IdsNumberedBy.empty() &&
-        !MovesAllAlike(offsets, out.m_UVSets[size_t(set)].m_UVs.size()))
-        context.Fail("moves UVs by id, and " + out.m_UVSets[size_t(set)].m_IdsNumberedBy +
-                     " numbered them by a rule not shown to be Maya's");
+    if (context.Ok() && !offsets.empty())
+    {
+        const XPolyUVSet& uvs = out.m_UVSets[size_t(set)];
+        std::string by = uvs.m_IdsNumberedBy;
+        for (const auto& [id, offset] : offsets) // a move of ids in doubt
+            if (by.empty() && (offset[0] != 0 || offset[1] != 0) &&
+                std::binary_search(uvs.m_DoubtfulIds.begin(), uvs.m_DoubtfulIds.end(), id))
+                by = uvs.m_DoubtfulIdsBy;
+        if (!by.empty() && !MovesAllAlike(offsets, uvs.m_UVs.size()))
+            context.Fail("moves UVs by id, and " + by + " numbered them by a rule not shown to be Maya's");
+    }
     if (!context.Ok())
         return false;
     // Ids past the set are ignored, as polyTweak's stale vertex ids are.

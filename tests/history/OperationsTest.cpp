@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -632,13 +633,14 @@ TEST(PolyMapCut, CutsApartOnlyWhatTheEdgesSeparate)
     }
 }
 
-TEST(PolyMapCut, WhereNoFileShowsTheIdsTheSetIsMarked)
+TEST(PolyMapCut, WhereNoFileShowsTheIdsOnlyThoseInDoubtAreMarked)
 {
     // A plane of 2 x 2 faces, one UV per vertex (9). Cutting across the middle vertex 4 (to 3
     // and to 5) parts its UV in two and those of 3 and 5 on the border, as the files show (12);
     // then cutting up and down (to 1 and to 7) parts both halves of 4 at once, which no file
-    // shows. Cutting up alone parts one half (14), leaving 4 with three UVs: cutting down after
-    // that parts one of three, which no file shows, but cutting up again parts nothing.
+    // shows: those two and the two ids made for them are in doubt, not those made at 1 and 7.
+    // Cutting up alone parts one half (14), leaving 4 with three UVs: cutting down after that
+    // parts one of three (it and its new id in doubt), but cutting up again parts nothing.
     const XPolyMesh plane = Build("polyPlane", {{"sw", {2}}, {"sh", {2}}});
     const auto edge = [&](int a, int b) { return "e[" + std::to_string(plane.FindEdge(a, b)) + "]"; };
     const std::vector<std::string> across = {edge(3, 4), edge(4, 5)}, upDown = {edge(1, 4), edge(4, 7)},
@@ -649,34 +651,88 @@ TEST(PolyMapCut, WhereNoFileShowsTheIdsTheSetIsMarked)
         std::vector<std::vector<std::string>> cuts;
         size_t uvs;
         const char* marked;
+        size_t doubtful;
     } rows[] = {
-        {"across", {across}, 12, ""},
-        {"both halves at once", {across, upDown}, 16, "polyMapCut2"},
-        {"one half", {across, up}, 14, ""},
-        {"one of three", {across, up, down}, 16, "polyMapCut3"},
-        {"three, none parted", {across, up, up}, 14, ""},
+        {"across", {across}, 12, "", 0},
+        {"both halves at once", {across, upDown}, 16, "polyMapCut2", 4},
+        {"one half", {across, up}, 14, "", 0},
+        {"one of three", {across, up, down}, 16, "polyMapCut3", 2},
+        {"three, none parted", {across, up, up}, 14, "", 0},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        XTestGraph g;
-        XTestNode* last = &g.Add("polyPlane", "polyPlane1");
-        last->m_Numbers = {{"sw", {2}}, {"sh", {2}}};
-        for (size_t k = 0; k < row.cuts.size(); ++k)
-        {
-            XTestNode& cut = g.Add("polyMapCut", "polyMapCut" + std::to_string(k + 1));
-            cut.m_Strings["ics"] = row.cuts[k];
-            g.Connect(*last, cut, "ip");
-            last = &cut;
-        }
-        XTestNode& shape = g.Add("mesh", "shape1");
-        g.Connect(*last, shape, "i");
-        const Evaluated r = EvaluateChecked(g, shape);
+        // The cuts, then a tweak of one id when asked.
+        const auto evaluate = [&](int moved) {
+            XTestGraph g;
+            XTestNode* last = &g.Add("polyPlane", "polyPlane1");
+            last->m_Numbers = {{"sw", {2}}, {"sh", {2}}};
+            for (size_t k = 0; k <= row.cuts.size(); ++k)
+            {
+                if (k == row.cuts.size() && moved < 0)
+                    break;
+                XTestNode& node = k < row.cuts.size() ? g.Add("polyMapCut", "polyMapCut" + std::to_string(k + 1))
+                                                      : g.Add("polyTweakUV", "polyTweakUV1");
+                if (k < row.cuts.size())
+                    node.m_Strings["ics"] = row.cuts[k];
+                else
+                    node.m_Arrays["uvtk"] = {{moved, {0.5, 0, 0}}};
+                g.Connect(*last, node, "ip");
+                last = &node;
+            }
+            XTestNode& shape = g.Add("mesh", "shape1");
+            g.Connect(*last, shape, "i");
+            return EvaluateChecked(g, shape);
+        };
+        const Evaluated r = evaluate(-1);
         ASSERT_TRUE(r.m_Ok) << r.m_Reason;
         const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
         EXPECT_EQ(set.m_UVs.size(), row.uvs);
-        EXPECT_EQ(set.m_IdsNumberedBy, row.marked);
+        EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+        EXPECT_EQ(set.m_DoubtfulIdsBy, row.marked);
+        ASSERT_EQ(set.m_DoubtfulIds.size(), row.doubtful);
+        if (row.doubtful == 0)
+            continue;
+        // A later tweak may move any id but those in doubt.
+        for (int id = 0; id < int(row.uvs); ++id)
+        {
+            const bool doubtful = std::count(set.m_DoubtfulIds.begin(), set.m_DoubtfulIds.end(), id) > 0;
+            const Evaluated moved = evaluate(id);
+            EXPECT_EQ(moved.m_Ok, !doubtful) << "id " << id;
+            if (doubtful)
+            {
+                EXPECT_EQ(moved.m_Reason, "moves UVs by id, and " + std::string(row.marked) +
+                                              " numbered them by a rule not shown to be Maya's");
+            }
+        }
     }
+}
+
+TEST(PolyMapCut, IdsInDoubtReachAnyNodeButATweakAsAMarkOfTheWholeSet)
+{
+    // The plane's cross cut then parted at its middle again (four ids in doubt), then a polyTweak
+    // that moves nothing: the tweak of UVs after it is refused even for an id not in doubt.
+    XTestGraph g;
+    XTestNode& plane = g.Add("polyPlane", "polyPlane1");
+    plane.m_Numbers = {{"sw", {2}}, {"sh", {2}}};
+    const XPolyMesh built = Build("polyPlane", {{"sw", {2}}, {"sh", {2}}});
+    const auto edge = [&](int a, int b) { return "e[" + std::to_string(built.FindEdge(a, b)) + "]"; };
+    XTestNode& across = g.Add("polyMapCut", "polyMapCut1");
+    across.m_Strings["ics"] = {edge(3, 4), edge(4, 5)};
+    XTestNode& upDown = g.Add("polyMapCut", "polyMapCut2");
+    upDown.m_Strings["ics"] = {edge(1, 4), edge(4, 7)};
+    XTestNode& still = g.Add("polyTweak", "polyTweak1");
+    XTestNode& move = g.Add("polyTweakUV", "polyTweakUV1");
+    move.m_Arrays["uvtk"] = {{0, {0.5, 0, 0}}}; // vertex 0's UV, in no doubt
+    XTestNode& shape = g.Add("mesh", "shape1");
+    g.Connect(plane, across, "ip");
+    g.Connect(across, upDown, "ip");
+    g.Connect(upDown, still, "ip");
+    g.Connect(still, move, "ip");
+    g.Connect(move, shape, "i");
+    const Evaluated r = EvaluateChecked(g, shape);
+    EXPECT_FALSE(r.m_Ok);
+    EXPECT_EQ(r.m_Reason, "moves UVs by id, and polyMapCut2 numbered them by a rule not shown to be Maya's");
 }
 
 TEST(PolyMapCut, AVertexOffOneFanIsMarkedOnlyWhereAUVComesApart)
