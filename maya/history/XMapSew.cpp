@@ -1,5 +1,6 @@
 // polyMapSew and polyMapSewMove: the UVs on the two sides of each listed edge become one, so
 // that the faces beside it share them. SewMove first moves the smaller piece onto the larger.
+// polyMergeUV joins listed UVs of one vertex that lie within its distance of each other.
 //
 // The ids: the lower of each joined pair stays and the ids no corner uses any more go, the rest
 // closing up in order. Fishbowlcastlewasda.ma's polyMapSew1 shows the count (2173 UVs into
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <complex>
 #include <numeric>
+#include <unordered_map>
 
 namespace
 {
@@ -187,10 +189,17 @@ bool Sew(XEvalContext& context, XPolyMesh& out, bool move)
             const int ra = Root(parent, a), rb = Root(parent, b);
             parent[size_t(std::max(ra, rb))] = std::min(ra, rb);
         }
+    // UVs no corner used before the sew: whether Maya closes up over them too is not shown.
+    std::vector<char> used(set.m_UVs.size(), 0);
     for (int& uv : set.m_CornerUVs)
         if (uv >= 0)
-            uv = Root(parent, uv);
+            used[size_t(uv)] = 1, uv = Root(parent, uv);
+    const bool gaps = std::find(used.begin(), used.end(), 0) != used.end();
+    const size_t before = set.m_UVs.size();
     out.RemoveUnusedUVs(setIndex);
+    XPolyUVSet& result = out.m_UVSets[size_t(setIndex)];
+    if (gaps && result.m_UVs.size() != before && result.m_IdsNumberedBy.empty())
+        result.m_IdsNumberedBy = context.Name();
     return true;
 }
 } // namespace
@@ -210,4 +219,100 @@ bool EvaluatePolyMapSewMove(XEvalContext& context, XPolyMesh& out)
     if (limit)
         return context.Fail("limits the pieces it joins (limitPieceSize), which is not evaluated", "lps");
     return Sew(context, out, true);
+}
+
+// Where the UVs it joins lie apart no file shows where Maya puts them, so it joins only UVs on
+// each other and refuses the rest. Which id stays is shown for sews only: the set is marked
+// when an id moves.
+bool EvaluatePolyMergeUV(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    const int setIndex = UVSetOf(context, out);
+    if (!context.Ok())
+        return false;
+    XPolyUVSet& set = out.m_UVSets[size_t(setIndex)];
+    std::vector<int> listed;
+    bool found = false;
+    context.Components({"ics", "inputComponents"}, XComponentKind::kUV, int(set.m_UVs.size()), listed, &found);
+    const double distance = context.Real({"d", "distance"}, 10000); // the node's default
+    if (!context.Ok())
+        return false;
+    if (!found)
+        return context.Fail("lists no UVs (inputComponents)");
+    if (distance < 0)
+        return context.Fail("distance (d) must not be negative", "d");
+    if (!set.m_IdsNumberedBy.empty() && listed.size() != set.m_UVs.size())
+        return context.Fail("merges UVs by id, and " + set.m_IdsNumberedBy + " numbered them by a rule not shown to be Maya's");
+
+    std::vector<char> isListed(set.m_UVs.size(), 0);
+    for (int uv : listed)
+        isListed[size_t(uv)] = 1;
+    // the listed UVs at each vertex, once each
+    std::vector<std::vector<int>> at(size_t(out.NumPoints()));
+    for (int c = 0; c < out.NumCorners(); ++c)
+        if (const int uv = set.m_CornerUVs[size_t(c)]; uv >= 0 && isListed[size_t(uv)])
+        {
+            std::vector<int>& here = at[size_t(out.m_FaceVerts[size_t(c)])];
+            if (std::find(here.begin(), here.end(), uv) == here.end())
+                here.push_back(uv);
+        }
+    std::vector<int> parent(set.m_UVs.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    for (const std::vector<int>& here : at)
+    {
+        // Joined UVs lie on each other, so every pair of UVs within distance is one UV held
+        // twice: each UV is held against one of each such group, found through a grid whose
+        // cells are no smaller than distance (and than single precision of the values).
+        double scale = 1;
+        for (int uv : here)
+            scale = std::max({scale, std::fabs(set.m_UVs[size_t(uv)][0]), std::fabs(set.m_UVs[size_t(uv)][1])});
+        const double cell = std::max(distance, 2e-6 * scale);
+        std::unordered_map<long long, std::vector<int>> grid; // cell -> the first UV of each group in it
+        const auto key = [](double x, double y) { return (long long)(x) * 2654435761LL ^ (long long)(y); };
+        for (int uv : here)
+        {
+            const XVec2& p = set.m_UVs[size_t(uv)];
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || std::fabs(p[0] / cell) > 1e15 || std::fabs(p[1] / cell) > 1e15)
+                return context.Fail("merges UV " + std::to_string(uv) + ", which lies beyond its distance's reach");
+            const double gx = std::floor(p[0] / cell), gy = std::floor(p[1] / cell);
+            int joined = -1;
+            for (int dx = -1; dx <= 1 && joined < 0; ++dx)
+                for (int dy = -1; dy <= 1 && joined < 0; ++dy)
+                {
+                    auto it = grid.find(key(gx + dx, gy + dy));
+                    for (size_t k = 0; it != grid.end() && k < it->second.size() && joined < 0; ++k)
+                    {
+                        const int other = it->second[k];
+                        const XVec2& q = set.m_UVs[size_t(other)];
+                        if (std::hypot(p[0] - q[0], p[1] - q[1]) > distance && !Coincide(p, q))
+                            continue;
+                        if (!Coincide(p, q))
+                            return context.Fail("merges UVs " + std::to_string(std::min(uv, other)) + " and " +
+                                                std::to_string(std::max(uv, other)) +
+                                                ", which lie apart: where Maya puts them is not evaluated");
+                        joined = other;
+                    }
+                }
+            if (joined < 0)
+                grid[key(gx, gy)].push_back(uv);
+            else
+            {
+                const int ra = Root(parent, uv), rb = Root(parent, joined);
+                parent[size_t(std::max(ra, rb))] = std::min(ra, rb);
+            }
+        }
+    }
+    for (int& uv : set.m_CornerUVs)
+        if (uv >= 0)
+            uv = Root(parent, uv);
+    XIndexMap uvMap;
+    out.RemoveUnusedUVs(setIndex, &uvMap);
+    for (size_t id = 0; id < uvMap.size(); ++id)
+        if (uvMap[id] >= 0 && uvMap[id] != int(id))
+        {
+            out.m_UVSets[size_t(setIndex)].m_IdsNumberedBy = context.Name();
+            break;
+        }
+    return true;
 }

@@ -82,6 +82,7 @@ bool LayOutShells(XEvalContext& context, XPolyMesh& out, int set, const std::vec
 // XMapSew.cpp
 bool EvaluatePolyMapSew(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyMapSewMove(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMergeUV(XEvalContext& context, XPolyMesh& out);
 // XMirror.cpp
 bool EvaluatePolyMirror(XEvalContext& context, XPolyMesh& out);
 // XAppend.cpp

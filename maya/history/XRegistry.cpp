@@ -41,6 +41,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyLayoutUV", {{"ip", K::kMesh}}, EvaluatePolyLayoutUV},
     {"polyMapSew", {{"ip", K::kMesh}}, EvaluatePolyMapSew},
     {"polyMapSewMove", {{"ip", K::kMesh}}, EvaluatePolyMapSewMove},
+    {"polyMergeUV", {{"ip", K::kMesh}}, EvaluatePolyMergeUV},
     // modelling operations
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},

@@ -958,4 +958,88 @@ TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)
     }
 }
 
+TEST(PolyFlipUV, CutsTheUVsItsFacesShareAndMarksTheIds)
+{
+    // Face 4 (UVs 1 10 11 3) shares 1 and 3 with face 0. Flipped with the cut on, it takes
+    // copies 14 and 15 of them and mirrors about u = 0.75; face 0 keeps 1 and 3 where they were.
+    // Which side keeps an id no file shows: the set is marked.
+    Chain c;
+    XTestNode& flip = c.Step("polyFlipUV", "ip");
+    flip.m_Strings["ics"] = {"f[4]"};
+    const Evaluated r = EvaluateChecked(c.g, c.shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+    ASSERT_EQ(set.m_UVs.size(), 16u);
+    EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 4), (Corners{14, 10, 11, 15}));
+    EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 0), (Corners{0, 1, 3, 2}));
+    const double u[16] = {0, 0.625, 0, 0.625, 0, 0, 0, 0, 0, 0, 0.625, 0.625, 0, 0, 0.875, 0.875};
+    for (int id : {1, 3, 10, 11, 14, 15})
+        EXPECT_DOUBLE_EQ(set.m_UVs[size_t(id)][0], u[id]) << id;
+    EXPECT_EQ(set.m_IdsNumberedBy, "polyFlipUV1");
+}
+
+// The projected cube cut into the cross (14 UVs, the cut's copies 8..13 on their originals),
+// or the cube's own map (UVs 0 and 8 at vertex 0 lie apart), then a polyMergeUV.
+Evaluated MergeUVs(bool cut, const std::vector<std::string>& uvs, const std::vector<double>& distance)
+{
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& proj = g.Add("polyPlanarProj", "polyPlanarProj1");
+    XTestNode& cutter = g.Add("polyMapCut", "polyMapCut1");
+    XTestNode& merge = g.Add("polyMergeUV", "polyMergeUV1");
+    XTestNode& shape = g.Add("mesh", "shape1");
+    proj.m_Strings["ics"] = {"f[*]"};
+    proj.m_Numbers["ws"] = {1};
+    cutter.m_Strings["ics"] = {"e[3:5]", "e[8:11]"};
+    merge.m_Strings["ics"] = uvs;
+    if (!distance.empty())
+        merge.m_Numbers["d"] = distance;
+    if (cut)
+        g.Connect(cube, proj, "ip"), g.Connect(proj, cutter, "ip"), g.Connect(cutter, merge, "ip");
+    else
+        g.Connect(cube, merge, "ip");
+    g.Connect(merge, shape, "i");
+    return EvaluateChecked(g, shape);
+}
+
+TEST(PolyMergeUV, JoinsOnlyUVsOfOneVertexThatLieOnEachOther)
+{
+    const struct
+    {
+        const char* name;
+        bool cut;
+        std::vector<std::string> uvs;
+        std::vector<double> distance;
+        size_t count;       // UVs after, when evaluated
+        const char* marked; // or the reason when refused
+    } rows[] = {
+        // every copy back onto its original, which keep their ids
+        {"all copies", true, {"map[*]"}, {0.01}, 8, ""},
+        // vertex 7's copy 8 onto 6: 9..13 close up, in an order only sews show
+        {"one copy", true, {"map[6]", "map[8]"}, {0.01}, 13, "polyMergeUV1"},
+        // the cube's seam at vertex 0: 0.75 apart, beyond 0.01
+        {"apart beyond distance", false, {"map[*]"}, {0.01}, 14, ""},
+        {"apart within distance", false, {"map[*]"}, {}, 0,
+         "merges UVs 0 and 8, which lie apart: where Maya puts them is not evaluated"},
+        {"negative distance", false, {"map[*]"}, {-1}, 0, "distance (d) must not be negative"},
+        {"no UVs listed", false, {"f[0]"}, {}, 0, "lists no UVs (inputComponents)"},
+        {"beyond the set", false, {"map[3:14]"}, {}, 0,
+         "inputComponents (ics): component \"map[3:14]\" is beyond the 14 UVs"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const Evaluated r = MergeUVs(row.cut, row.uvs, row.distance);
+        if (row.count == 0)
+        {
+            EXPECT_FALSE(r.m_Ok);
+            EXPECT_EQ(r.m_Reason, row.marked);
+            continue;
+        }
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_UVs.size(), row.count);
+        EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_IdsNumberedBy, row.marked);
+    }
+}
+
 } // namespace
