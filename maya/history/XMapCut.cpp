@@ -110,9 +110,8 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges, std::vector
             const int c = rotation[k], e = EdgeOf(mesh.m_FaceEdges[size_t(c)]);
             if (cut[size_t(e)] || uvs.m_CornerUVs[size_t(c)] < 0)
                 continue;
-            const int far = uvs.m_CornerUVs[size_t(c + 1 == mesh.FaceBegin(face[size_t(c)] + 1)
-                                                       ? mesh.FaceBegin(face[size_t(c)])
-                                                       : c + 1)];
+            const int far = uvs.m_CornerUVs[size_t(
+                c + 1 == mesh.FaceBegin(face[size_t(c)] + 1) ? mesh.FaceBegin(face[size_t(c)]) : c + 1)];
             for (auto [it, end] = byIncoming.equal_range(e); it != end; ++it)
             {
                 const int d = rotation[it->second];

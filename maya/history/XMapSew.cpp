@@ -11,10 +11,10 @@
 // Where the two sides already lie on each other, both nodes only join ids. Where they lie
 // apart, the same book shows SewMove's move: the piece of fewer faces turns and shifts, without
 // scaling, so that its side of the edge lies along the larger piece's with the middles together;
-// each joined UV then sits halfway between its two. (The book's turn differs from the edges'
-// angle by 6e-5 radians, 1e-5 of its piece's width: Maya's rounding, we take it.) A move of
-// pieces of one size, of a piece along more than one edge or against itself, and any plain sew
-// of UVs apart, is not shown and is refused.
+// each joined UV then sits halfway between its two. (Maya's turn there differs from the edges'
+// angle by 6e-5 radians, which moves no UV by more than 1e-5; unexplained.) A move of pieces of
+// one size, of a piece along more than one edge or against itself, and any plain sew of UVs
+// apart, is not shown and is refused.
 #include "maya/history/XOperations.h"
 
 #include <algorithm>
@@ -70,7 +70,8 @@ std::vector<int> Pieces(const XPolyMesh& mesh, const XPolyUVSet& set, std::vecto
 }
 
 // SewMove's moves of the pieces beside the edges whose UVs lie apart. False with a fault.
-bool MovePieces(XEvalContext& context, const XPolyMesh& mesh, XPolyUVSet& set, const std::vector<XSewnEdge>& apart)
+bool MovePieces(XEvalContext& context, const XPolyMesh& mesh, XPolyUVSet& set,
+                const std::vector<XSewnEdge>& apart)
 {
     std::vector<int> size;
     const std::vector<int> piece = Pieces(mesh, set, size);
@@ -80,12 +81,14 @@ bool MovePieces(XEvalContext& context, const XPolyMesh& mesh, XPolyUVSet& set, c
         const int p0 = piece[size_t(s.m_Faces[0])], p1 = piece[size_t(s.m_Faces[1])];
         const std::string edge = "edge " + std::to_string(s.m_Edge);
         if (p0 == p1)
-            return context.Fail("sews UVs of one piece that lie apart along " + edge + ", which is not evaluated");
+            return context.Fail("sews UVs of one piece that lie apart along " + edge +
+                                ", which is not evaluated");
         if (size[size_t(p0)] == size[size_t(p1)])
-            return context.Fail("sews two pieces of " + std::to_string(size[size_t(p0)]) + " faces along " + edge +
-                                ": which one Maya moves is not evaluated");
+            return context.Fail("sews two pieces of " + std::to_string(size[size_t(p0)]) + " faces along " +
+                                edge + ": which one Maya moves is not evaluated");
         if (++moves[size_t(p0)] > 1 || ++moves[size_t(p1)] > 1)
-            return context.Fail("moves a piece along more than one edge (" + edge + "), which is not evaluated");
+            return context.Fail("moves a piece along more than one edge (" + edge +
+                                "), which is not evaluated");
         const int moving = size[size_t(p0)] < size[size_t(p1)] ? 0 : 1, fixed = 1 - moving;
         const int* m = s.m_Ids[moving];
         const int* f = s.m_Ids[fixed];
@@ -93,13 +96,16 @@ bool MovePieces(XEvalContext& context, const XPolyMesh& mesh, XPolyUVSet& set, c
             return context.Fail("sews a side of " + edge + " that has no UVs, which is not evaluated");
         const XComplex along = At(set, m[1]) - At(set, m[0]), onto = At(set, f[1]) - At(set, f[0]);
         if (std::abs(along) == 0 || std::abs(onto) == 0)
-            return context.Fail("sews " + edge + ", whose UVs on one side lie on each other, which is not evaluated");
+            return context.Fail("sews " + edge +
+                                ", whose UVs on one side lie on each other, which is not evaluated");
         const XComplex turn = (onto / std::abs(onto)) / (along / std::abs(along));
-        const XComplex shift = (At(set, f[0]) + At(set, f[1])) / 2.0 - turn * (At(set, m[0]) + At(set, m[1])) / 2.0;
+        const XComplex shift =
+            (At(set, f[0]) + At(set, f[1])) / 2.0 - turn * (At(set, m[0]) + At(set, m[1])) / 2.0;
         std::vector<char> done(set.m_UVs.size(), 0);
         const int movingPiece = piece[size_t(s.m_Faces[moving])];
         for (int face = 0; face < mesh.NumFaces(); ++face)
-            for (int c = mesh.FaceBegin(face); piece[size_t(face)] == movingPiece && c < mesh.FaceBegin(face + 1); ++c)
+            for (int c = mesh.FaceBegin(face);
+                 piece[size_t(face)] == movingPiece && c < mesh.FaceBegin(face + 1); ++c)
                 if (const int uv = set.m_CornerUVs[size_t(c)]; uv >= 0 && !done[size_t(uv)])
                 {
                     done[size_t(uv)] = 1;
@@ -234,7 +240,8 @@ bool EvaluatePolyMergeUV(XEvalContext& context, XPolyMesh& out)
     XPolyUVSet& set = out.m_UVSets[size_t(setIndex)];
     std::vector<int> listed;
     bool found = false;
-    context.Components({"ics", "inputComponents"}, XComponentKind::kUV, int(set.m_UVs.size()), listed, &found);
+    context.Components({"ics", "inputComponents"}, XComponentKind::kUV, int(set.m_UVs.size()), listed,
+                       &found);
     const double distance = context.Real({"d", "distance"}, 10000); // the node's default
     if (!context.Ok())
         return false;
@@ -243,7 +250,8 @@ bool EvaluatePolyMergeUV(XEvalContext& context, XPolyMesh& out)
     if (distance < 0)
         return context.Fail("distance (d) must not be negative", "d");
     if (!set.m_IdsNumberedBy.empty() && listed.size() != set.m_UVs.size())
-        return context.Fail("merges UVs by id, and " + set.m_IdsNumberedBy + " numbered them by a rule not shown to be Maya's");
+        return context.Fail("merges UVs by id, and " + set.m_IdsNumberedBy +
+                            " numbered them by a rule not shown to be Maya's");
 
     std::vector<char> isListed(set.m_UVs.size(), 0);
     for (int uv : listed)
@@ -266,15 +274,18 @@ bool EvaluatePolyMergeUV(XEvalContext& context, XPolyMesh& out)
         // cells are no smaller than distance (and than single precision of the values).
         double scale = 1;
         for (int uv : here)
-            scale = std::max({scale, std::fabs(set.m_UVs[size_t(uv)][0]), std::fabs(set.m_UVs[size_t(uv)][1])});
+            scale =
+                std::max({scale, std::fabs(set.m_UVs[size_t(uv)][0]), std::fabs(set.m_UVs[size_t(uv)][1])});
         const double cell = std::max(distance, 2e-6 * scale);
         std::unordered_map<long long, std::vector<int>> grid; // cell -> the first UV of each group in it
-        const auto key = [](double x, double y) { return (long long)(x) * 2654435761LL ^ (long long)(y); };
+        const auto key = [](double x, double y) { return (long long)(x)*2654435761LL ^ (long long)(y); };
         for (int uv : here)
         {
             const XVec2& p = set.m_UVs[size_t(uv)];
-            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || std::fabs(p[0] / cell) > 1e15 || std::fabs(p[1] / cell) > 1e15)
-                return context.Fail("merges UV " + std::to_string(uv) + ", which lies beyond its distance's reach");
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || std::fabs(p[0] / cell) > 1e15 ||
+                std::fabs(p[1] / cell) > 1e15)
+                return context.Fail("merges UV " + std::to_string(uv) +
+                                    ", which lies beyond its distance's reach");
             const double gx = std::floor(p[0] / cell), gy = std::floor(p[1] / cell);
             int joined = -1;
             for (int dx = -1; dx <= 1 && joined < 0; ++dx)
@@ -288,8 +299,8 @@ bool EvaluatePolyMergeUV(XEvalContext& context, XPolyMesh& out)
                         if (std::hypot(p[0] - q[0], p[1] - q[1]) > distance && !Coincide(p, q))
                             continue;
                         if (!Coincide(p, q))
-                            return context.Fail("merges UVs " + std::to_string(std::min(uv, other)) + " and " +
-                                                std::to_string(std::max(uv, other)) +
+                            return context.Fail("merges UVs " + std::to_string(std::min(uv, other)) +
+                                                " and " + std::to_string(std::max(uv, other)) +
                                                 ", which lie apart: where Maya puts them is not evaluated");
                         joined = other;
                     }

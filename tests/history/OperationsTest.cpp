@@ -663,7 +663,8 @@ TEST(PolyMapCut, WhereNoFileShowsTheIdsOnlyThoseInDoubtAreMarked)
     {
         SCOPED_TRACE(row.name);
         // The cuts, then a tweak of one id when asked.
-        const auto evaluate = [&](int moved) {
+        const auto evaluate = [&](int moved)
+        {
             XTestGraph g;
             XTestNode* last = &g.Add("polyPlane", "polyPlane1");
             last->m_Numbers = {{"sw", {2}}, {"sh", {2}}};
@@ -671,8 +672,9 @@ TEST(PolyMapCut, WhereNoFileShowsTheIdsOnlyThoseInDoubtAreMarked)
             {
                 if (k == row.cuts.size() && moved < 0)
                     break;
-                XTestNode& node = k < row.cuts.size() ? g.Add("polyMapCut", "polyMapCut" + std::to_string(k + 1))
-                                                      : g.Add("polyTweakUV", "polyTweakUV1");
+                XTestNode& node = k < row.cuts.size()
+                                      ? g.Add("polyMapCut", "polyMapCut" + std::to_string(k + 1))
+                                      : g.Add("polyTweakUV", "polyTweakUV1");
                 if (k < row.cuts.size())
                     node.m_Strings["ics"] = row.cuts[k];
                 else
@@ -882,8 +884,8 @@ TEST(PolyMapSewMove, TheSmallerPieceTurnsOntoTheLargerAndTheJoinedUVsMeetHalfway
     const Evaluated r = EvaluateChecked(g, shape);
     ASSERT_TRUE(r.m_Ok) << r.m_Reason;
     const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
-    const std::vector<XVec2> expected = {{0, 0},        {0.1, 0},     {0.2, -0.025},  {0, 0.1},
-                                         {0.1, 0.1},    {0.2, 0.125}, {0.4, -0.05},   {0.4, 0.15}};
+    const std::vector<XVec2> expected = {{0, 0},     {0.1, 0},     {0.2, -0.025}, {0, 0.1},
+                                         {0.1, 0.1}, {0.2, 0.125}, {0.4, -0.05},  {0.4, 0.15}};
     ASSERT_EQ(set.m_UVs.size(), expected.size());
     for (size_t id = 0; id < expected.size(); ++id)
         for (size_t k = 0; k < 2; ++k)
@@ -901,7 +903,8 @@ TEST(PolyMapSewMove, TheSmallerPieceTurnsOntoTheLargerAndTheJoinedUVsMeetHalfway
         const char* reason;
     } refusals[] = {
         {"polyMapSew", true, "sews UVs 2 and 6, which lie apart: where Maya puts them is not evaluated"},
-        {"polyMapSewMove", false, "sews two pieces of 1 faces along edge 1: which one Maya moves is not evaluated"},
+        {"polyMapSewMove", false,
+         "sews two pieces of 1 faces along edge 1: which one Maya moves is not evaluated"},
     };
     for (const auto& row : refusals)
     {
@@ -1019,11 +1022,19 @@ TEST(PolyMergeUV, JoinsOnlyUVsOfOneVertexThatLieOnEachOther)
         {"one copy", true, {"map[6]", "map[8]"}, {0.01}, 13, "polyMergeUV1"},
         // the cube's seam at vertex 0: 0.75 apart, beyond 0.01
         {"apart beyond distance", false, {"map[*]"}, {0.01}, 14, ""},
-        {"apart within distance", false, {"map[*]"}, {}, 0,
+        {"apart within distance",
+         false,
+         {"map[*]"},
+         {},
+         0,
          "merges UVs 0 and 8, which lie apart: where Maya puts them is not evaluated"},
         {"negative distance", false, {"map[*]"}, {-1}, 0, "distance (d) must not be negative"},
         {"no UVs listed", false, {"f[0]"}, {}, 0, "lists no UVs (inputComponents)"},
-        {"beyond the set", false, {"map[3:14]"}, {}, 0,
+        {"beyond the set",
+         false,
+         {"map[3:14]"},
+         {},
+         0,
          "inputComponents (ics): component \"map[3:14]\" is beyond the 14 UVs"},
     };
     for (const auto& row : rows)

@@ -263,7 +263,8 @@ TEST_F(ProjectionScene, ACutAndAMovingSewPlaceUVsAsTheTweakAfterThemShows)
     std::vector<int> piece(136);
     for (int k = 0; k < 136; ++k)
         piece[size_t(k)] = k;
-    const auto root = [&](int k) {
+    const auto root = [&](int k)
+    {
         while (piece[size_t(k)] != k)
             k = piece[size_t(k)] = piece[size_t(piece[size_t(k)])];
         return k;
