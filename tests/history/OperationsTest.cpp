@@ -866,6 +866,28 @@ XPolyMesh ThreeQuadsInTwoPieces(bool first = true)
     return m;
 }
 
+TEST(PolyMapSew, ClosingUpOverIdsUnusedBeforeIsMarked)
+{
+    // Without the first face, UVs 0 and 3 are used by no corner. The third face's side of 2-6
+    // moved onto the second's, the sew joins 6 into 2 and 9 into 5: whether Maya closes up over
+    // 0 and 3 as well, no file shows.
+    XTestGraph g;
+    XTestNode& source = g.Add("mesh", "sourceShape");
+    source.m_HasData = true;
+    source.m_Data = ThreeQuadsInTwoPieces(false);
+    source.m_Data.m_UVSets[0].m_UVs[6] = {0.2, 0};
+    source.m_Data.m_UVSets[0].m_UVs[9] = {0.2, 0.1};
+    XTestNode& sew = g.Add("polyMapSew", "polyMapSew1");
+    sew.m_Strings["ics"] = {"e[" + std::to_string(source.m_Data.FindEdge(2, 6)) + "]"};
+    XTestNode& shape = g.Add("mesh", "shape1");
+    g.Connect(source, sew, "ip", "o");
+    g.Connect(sew, shape, "i");
+    const Evaluated r = EvaluateChecked(g, shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_UVs.size(), 6u);
+    EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_IdsNumberedBy, "polyMapSew1");
+}
+
 TEST(PolyMapSewMove, TheSmallerPieceTurnsOntoTheLargerAndTheJoinedUVsMeetHalfway)
 {
     // The third face turns a quarter clockwise about its edge's middle (0.5 0.5), which goes to
