@@ -6,6 +6,7 @@
 #include "XReader.h"
 #include "XScene.h"
 #include "maya/check/XHistoryCheck.h"
+#include "maya/history/XBevel.h"
 #include "maya/history/XEvaluator.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <sstream>
 
 namespace
@@ -125,6 +127,16 @@ void OpenSample(const std::string& path, XScene& scene)
     ASSERT_TRUE(ReadQuietly(kSamples + path, scene, error)) << error;
 }
 
+// The node of that name in scene; a failure and null when there is none.
+const XNode* NodeNamed(const XScene& scene, const std::string& name)
+{
+    for (const std::unique_ptr<XNode>& n : scene.m_Nodes)
+        if (n->m_Name == name)
+            return n.get();
+    ADD_FAILURE() << "no node " << name;
+    return nullptr;
+}
+
 // Scenes from the samples whose extrude boxes match wherever their history is evaluated: cube
 // chains with moved and scaled pieces whose centre vertex leaves, a sideways move, a cone, and edge
 // extrudes moved by tweaks and merged; a mirror's record of its faces, on a whole sphere and on
@@ -175,7 +187,8 @@ TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
 
 // The Robot's Ring extrudes its whole open disc, deletes faces 20..39 after two more
 // extrudes, and extrudes again: the boxes after it match only when the disc's originals stay
-// as a shell numbered before the side quads.
+// as a shell numbered before the side quads. Only the shell's starts are ours, so the tweak
+// between the extrudes moves points by index, and the delete takes the mark with the shell.
 TEST(HistoryCheckFile, WholeOpenMeshExtrudedKeepsAShell)
 {
     XScene scene;
@@ -191,6 +204,19 @@ TEST(HistoryCheckFile, WholeOpenMeshExtrudedKeepsAShell)
         ASSERT_NE(line, lines.end());
         EXPECT_EQ(line->m_Verdict, XCheckVerdict::kMatch) << line->m_Detail;
     }
+    const std::unique_ptr<XHistoryGraph> graph = XMakeHistoryGraph(scene);
+    XHistoryEvaluator evaluator(*graph, nullptr);
+    const XPolyMesh* shelled = evaluator.Output(NodeNamed(scene, "polyExtrudeFace22"), "out");
+    ASSERT_NE(shelled, nullptr) << evaluator.FailedNode() << ": " << evaluator.Reason();
+    std::vector<int> shell(20);
+    std::iota(shell.begin(), shell.end(), 20);
+    EXPECT_EQ(shelled->m_NumberedBy, "");
+    EXPECT_EQ(shelled->m_CornersNumberedBy, "polyExtrudeFace20");
+    EXPECT_EQ(shelled->m_CornerStartFaces, shell);
+    const XPolyMesh* open = evaluator.Output(NodeNamed(scene, "deleteComponent2"), "og");
+    ASSERT_NE(open, nullptr) << evaluator.FailedNode() << ": " << evaluator.Reason();
+    EXPECT_EQ(open->m_CornersNumberedBy, "");
+    EXPECT_EQ(open->m_NumberedBy, "");
 }
 
 // Livingroomwithrug.ma bevels eight edges of a flat frame extruded whole. With the frame's
@@ -202,18 +228,14 @@ TEST(HistoryCheckFile, BevelAfterAWholeExtrudeNamesTheTopOutline)
     if (IsSkipped() || HasFatalFailure())
         return;
     const std::unique_ptr<XHistoryGraph> graph = XMakeHistoryGraph(scene);
-    auto node = [&](const std::string& name) -> const XNode*
-    {
-        for (const std::unique_ptr<XNode>& n : scene.m_Nodes)
-            if (n->m_Name == name)
-                return n.get();
-        ADD_FAILURE() << "no node " << name;
-        return nullptr;
-    };
-    XHistoryEvaluator evaluator(*graph, node("polySurfaceShape8"));
-    const XPolyMesh* frame = evaluator.Output(node("polyExtrudeFace3"), "out");
+    XHistoryEvaluator evaluator(*graph, NodeNamed(scene, "polySurfaceShape8"));
+    const XPolyMesh* frame = evaluator.Output(NodeNamed(scene, "polyExtrudeFace3"), "out");
     ASSERT_NE(frame, nullptr) << evaluator.FailedNode() << ": " << evaluator.Reason();
     ASSERT_EQ(frame->NumEdges(), 32);
+    // Only where the shell's faces start is ours: the bevel may name edges.
+    EXPECT_EQ(frame->m_CornersNumberedBy, "polyExtrudeFace3");
+    EXPECT_EQ(frame->m_CornerStartFaces, (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_EQ(frame->m_EdgesNumberedBy, "");
     double top = -1e300;
     for (const XVec3& p : frame->m_Points)
         top = std::max(top, p[1]);
@@ -230,6 +252,9 @@ TEST(HistoryCheckFile, BevelAfterAWholeExtrudeNamesTheTopOutline)
         EXPECT_LT(faces[0], 4); // one of the four top faces, and a side beside it
         EXPECT_GE(faces[1], 8);
     }
+    XPolyMesh bevelled; // frame is the evaluator's and goes with it
+    ASSERT_TRUE(evaluator.Evaluate(bevelled)) << evaluator.FailedNode() << ": " << evaluator.Reason();
+    EXPECT_EQ(bevelled.m_NumberedBy, "polyBevel1"); // a bevel of some edges numbers by a rule of ours
 }
 
 // livingroomHardwoodfloor.ma bevels every edge of a floor tile and deletes face 15; a copy of
@@ -265,10 +290,10 @@ TEST(HistoryCheckFile, BevelledBoxAgreesWithItsCopySavedWithoutHistory)
     ASSERT_TRUE(evaluator.Evaluate(ours)) << evaluator.FailedNode() << ": " << evaluator.Reason();
     ASSERT_EQ(ours.NumPoints(), copy.NumPoints());
     // Maya's width is a ten-thousandth narrower than half the shortest edge times the fraction
-    // (0.0084629 against 0.0084638 in the world); the rest agrees to the file's precision.
+    // (0.0084629 against 0.0084638 in the world), as ours is; the rest agrees to the file's precision.
     for (int v = 0; v < ours.NumPoints(); ++v)
         for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(ours.m_Points[size_t(v)][size_t(k)], copy.m_Points[size_t(v)][size_t(k)], 1e-5)
+            EXPECT_NEAR(ours.m_Points[size_t(v)][size_t(k)], copy.m_Points[size_t(v)][size_t(k)], 1e-6)
                 << "vertex " << v;
     ASSERT_EQ(ours.NumEdges(), copy.NumEdges());
     for (int e = 0; e < ours.NumEdges(); ++e)
@@ -279,6 +304,75 @@ TEST(HistoryCheckFile, BevelledBoxAgreesWithItsCopySavedWithoutHistory)
     EXPECT_EQ(ours.m_FaceStart, copy.m_FaceStart);
     EXPECT_EQ(ours.m_FaceVerts, copy.m_FaceVerts);
     EXPECT_EQ(ours.m_NumberedBy, "");
+}
+
+// RoomwithcouchWIP.ma rounds the top of a thin wall into an arch (polyBevel3, eight segments, a
+// fraction of 1, merging on); RoomwithcouchWIP2.ma holds the wall saved without history, in the
+// world. Its arch is our bevel of the wall's two top edges along its depth: a half circle as wide
+// as the wall in sixteen equal steps, the slides of both ends of the top edge made one. (The file
+// bevels other edge numbers, after a bevel of no width that is refused.)
+TEST(HistoryCheckFile, ArchOfEightSegmentsAgreesWithItsSavedWall)
+{
+    XScene withHistory, saved;
+    OpenSample("Ltgashby+Modeling-repo/FALL smemster/Unit 3/Challenge/RoomwithcouchWIP.ma", withHistory);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    OpenSample("Ltgashby+Modeling-repo/FALL smemster/Unit 3/Challenge/RoomwithcouchWIP2.ma", saved);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const std::unique_ptr<XHistoryGraph> graph = XMakeHistoryGraph(withHistory);
+    const XNode* tweak = nullptr;
+    for (const std::unique_ptr<XNode>& n : withHistory.m_Nodes)
+        if (n->m_Name == "polyTweak2")
+            tweak = n.get();
+    ASSERT_NE(tweak, nullptr);
+    XHistoryEvaluator evaluator(*graph, nullptr);
+    const XPolyMesh* box = evaluator.Output(tweak, "out");
+    ASSERT_NE(box, nullptr) << evaluator.Reason();
+    XPolyMesh arch = *box;
+    XBevelSettings s;
+    s.m_Amount = 1;
+    s.m_Segments = 8;
+    s.m_MergeMeeting = true;
+    s.m_Space = {2.6256108579441597, 0, 0, 0, 0, 4.8366134137809293, 0, 0, 0, 0, 1, 0, 0.98968054368472402,
+                 2.42097368628936, -3.4915370941162109, 1}; // the node's ix
+    std::string why;
+    ASSERT_TRUE(BevelEdges(arch, {arch.FindEdge(2, 4), arch.FindEdge(3, 5)}, s, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(arch, why)) << why;
+
+    const std::unique_ptr<XHistoryGraph> savedGraph = XMakeHistoryGraph(saved);
+    XPolyMesh wall;
+    for (const std::unique_ptr<XNode>& n : saved.m_Nodes)
+    {
+        if (n->m_Name == "ArchwaywallShape")
+        {
+            ASSERT_TRUE(savedGraph->ShapeData(n.get(), wall, why)) << why;
+        }
+    }
+    // Above the wall's straight sides (y 3.5266) and inside its width nothing later moved (a
+    // frame was extruded round it): 17 points of the profile at each face of the wall.
+    auto archOf = [](std::vector<XVec3> points)
+    {
+        auto outside = [](const XVec3& p)
+        { return p[1] < 3.5 || p[1] > 4.85 || p[0] < -0.33 || p[0] > 2.31; };
+        points.erase(std::remove_if(points.begin(), points.end(), outside), points.end());
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    std::vector<XVec3> ours;
+    for (const XVec3& p : arch.m_Points)
+        ours.push_back(TransformPoint(p, s.m_Space));
+    const std::vector<XVec3> a = archOf(ours), b = archOf(wall.m_Points);
+    EXPECT_EQ(arch.NumPoints(), 38); // the four lower corners beside them
+    ASSERT_EQ(a.size(), 34u);
+    ASSERT_EQ(b.size(), 34u);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(a[i][size_t(k)], b[i][size_t(k)], 1e-5 * 4.84) << "point " << i; // the wall's height
+    // One face of 8 + 8 quads per side of the top, and the faces across the wall: the two ends
+    // with the arch's 17 points above the two lower corners, the bottom and the two sides.
+    EXPECT_EQ(arch.NumFaces(), 16 + 5);
+    EXPECT_EQ(arch.FaceSize(0), 19);
 }
 
 } // namespace
