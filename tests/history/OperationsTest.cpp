@@ -866,23 +866,30 @@ XPolyMesh ThreeQuadsInTwoPieces(bool first = true)
     return m;
 }
 
+// The sew node type, named type1, of edge 2-6 of data, read through a shape.
+Evaluated SewEdgeTwoSix(const XPolyMesh& data, const std::string& type)
+{
+    XTestGraph g;
+    XTestNode& source = g.Add("mesh", "sourceShape");
+    source.m_HasData = true;
+    source.m_Data = data;
+    XTestNode& sew = g.Add(type, type + "1");
+    sew.m_Strings["ics"] = {"e[" + std::to_string(data.FindEdge(2, 6)) + "]"};
+    XTestNode& shape = g.Add("mesh", "shape1");
+    g.Connect(source, sew, "ip", "o");
+    g.Connect(sew, shape, "i");
+    return EvaluateChecked(g, shape);
+}
+
 TEST(PolyMapSew, ClosingUpOverIdsUnusedBeforeIsMarked)
 {
     // Without the first face, UVs 0 and 3 are used by no corner. The third face's side of 2-6
     // moved onto the second's, the sew joins 6 into 2 and 9 into 5: whether Maya closes up over
     // 0 and 3 as well, no file shows.
-    XTestGraph g;
-    XTestNode& source = g.Add("mesh", "sourceShape");
-    source.m_HasData = true;
-    source.m_Data = ThreeQuadsInTwoPieces(false);
-    source.m_Data.m_UVSets[0].m_UVs[6] = {0.2, 0};
-    source.m_Data.m_UVSets[0].m_UVs[9] = {0.2, 0.1};
-    XTestNode& sew = g.Add("polyMapSew", "polyMapSew1");
-    sew.m_Strings["ics"] = {"e[" + std::to_string(source.m_Data.FindEdge(2, 6)) + "]"};
-    XTestNode& shape = g.Add("mesh", "shape1");
-    g.Connect(source, sew, "ip", "o");
-    g.Connect(sew, shape, "i");
-    const Evaluated r = EvaluateChecked(g, shape);
+    XPolyMesh data = ThreeQuadsInTwoPieces(false);
+    data.m_UVSets[0].m_UVs[6] = {0.2, 0};
+    data.m_UVSets[0].m_UVs[9] = {0.2, 0.1};
+    const Evaluated r = SewEdgeTwoSix(data, "polyMapSew");
     ASSERT_TRUE(r.m_Ok) << r.m_Reason;
     EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_UVs.size(), 6u);
     EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_IdsNumberedBy, "polyMapSew1");
@@ -894,16 +901,7 @@ TEST(PolyMapSewMove, TheSmallerPieceTurnsOntoTheLargerAndTheJoinedUVsMeetHalfway
     // the pair's (0.2 0.05), unscaled: v3 to (0.4 -0.05), v7 to (0.4 0.15), its v2 and v6 to
     // (0.2 -0.05) and (0.2 0.15). The joined UVs sit halfway: 2 at (0.2 -0.025), 5 at
     // (0.2 0.125); 6 and 9 go, 7 8 close up to 6 7.
-    XTestGraph g;
-    XTestNode& source = g.Add("mesh", "sourceShape");
-    source.m_HasData = true;
-    source.m_Data = ThreeQuadsInTwoPieces();
-    XTestNode& sew = g.Add("polyMapSewMove", "polyMapSewMove1");
-    sew.m_Strings["ics"] = {"e[" + std::to_string(source.m_Data.FindEdge(2, 6)) + "]"};
-    XTestNode& shape = g.Add("mesh", "shape1");
-    g.Connect(source, sew, "ip", "o");
-    g.Connect(sew, shape, "i");
-    const Evaluated r = EvaluateChecked(g, shape);
+    const Evaluated r = SewEdgeTwoSix(ThreeQuadsInTwoPieces(), "polyMapSewMove");
     ASSERT_TRUE(r.m_Ok) << r.m_Reason;
     const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
     const std::vector<XVec2> expected = {{0, 0},     {0.1, 0},     {0.2, -0.025}, {0, 0.1},
@@ -931,16 +929,7 @@ TEST(PolyMapSewMove, TheSmallerPieceTurnsOntoTheLargerAndTheJoinedUVsMeetHalfway
     for (const auto& row : refusals)
     {
         SCOPED_TRACE(row.reason);
-        XTestGraph h;
-        XTestNode& data = h.Add("mesh", "sourceShape");
-        data.m_HasData = true;
-        data.m_Data = ThreeQuadsInTwoPieces(row.first);
-        XTestNode& node = h.Add(row.type, std::string(row.type) + "1");
-        node.m_Strings["ics"] = {"e[" + std::to_string(data.m_Data.FindEdge(2, 6)) + "]"};
-        XTestNode& out = h.Add("mesh", "shape1");
-        h.Connect(data, node, "ip", "o");
-        h.Connect(node, out, "i");
-        const Evaluated refused = EvaluateChecked(h, out);
+        const Evaluated refused = SewEdgeTwoSix(ThreeQuadsInTwoPieces(row.first), row.type);
         EXPECT_FALSE(refused.m_Ok);
         EXPECT_EQ(refused.m_Reason, row.reason);
     }
