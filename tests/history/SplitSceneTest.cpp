@@ -71,8 +71,12 @@ TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
         // Nine and eleven rings in a row, open ones among them, each chain ending in a tweak.
         {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", "polyTweak11.out", "polyExtrudeFace5"},
         {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", "polyTweak18.out", "polyExtrudeFace10"},
-        // A ring listing the edges four extrudes of several faces made, inner edges among them.
-        {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing20.out", "polyExtrudeFace66"},
+        // A ring listing the rising edges of an extrude of three faces, one of them made before
+        // the copy of an inner edge; rings later in the chain.
+        {"Rambolink94+DGM-1660/Boat.ma", "polyTweak36.out", "polyExtrudeFace44"},
+        // Tweaks and extrudes of faces cut by rings, whose copies follow where each cut face starts.
+        {"Rambolink94+DGM-1660/Hammer.ma", "polyTweak4.out", "polyExtrudeFace9"},
+        {"Rambolink94+DGM-1660/Screwdriver.ma", "polyTweak13.out", "polyExtrudeFace18"},
         // Two rings of split type 2 (evenly spaced, one division) on a cone, then a border closed.
         {"Ltgashby+Modeling-repo/Fish/Fishbowlcastle.ma", "polyCloseBorder1.out", "polyExtrudeFace10"},
         // A pipe with half of each ring deleted; this extrude keeps only its box's centre.

@@ -79,6 +79,27 @@ TEST(SplitRing, CubeRingAroundX)
     EXPECT_DOUBLE_EQ(map.m_UVs[14][0], 0.4375); // a quarter from UV 0 (0.375) to UV 1 (0.625)
 }
 
+TEST(SplitRing, APartWhoseCutEndsOnTheFacesLastEdgeStartsThere)
+{
+    // The ring round Z through edges 4 5 8 9, from root 5: face 2 (4 5 7 6) is cut from 10, on
+    // its last edge (6 4), to 11. The part it keeps (11 7 6 10) lacks its first corner and
+    // starts at 10, not at 11. The faces as Maya saved a cube cut so without its history (the
+    // Robot's claws).
+    XChain c("polyCube", {}, "polySplitRing");
+    c.op->m_Strings["ics"] = {"e[4:5]", "e[8:9]"};
+    c.op->m_Numbers["wt"] = {0.5};
+    c.op->m_Numbers["re"] = {5};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumFaces(), 10);
+    const std::vector<int> faces[10] = {{0, 1, 8, 9},  {2, 3, 5, 4},   {10, 11, 7, 6}, {6, 7, 1, 0},  {1, 7, 11, 8},
+                                        {6, 0, 9, 10}, {9, 8, 3, 2},   {10, 9, 2, 4},  {4, 5, 11, 10}, {8, 11, 5, 3}};
+    for (int f = 0; f < 10; ++f)
+        EXPECT_EQ(Corners(m, f), faces[f]) << "face " << f;
+}
+
 TEST(SplitRing, SeamUVsComeFirstForTheFaceAlongTheEdge)
 {
     // The ring 5 4 8 9 round the cube crosses the map's seam twice. Edge 8 (4 - 6) runs forwards
