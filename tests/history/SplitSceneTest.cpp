@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace
@@ -194,6 +195,36 @@ TEST_F(SplitScene, TenSplitsOfAConeMatchTheMeshSavedWithoutHistory)
 // Robot Redo V5.ma splits a robot's neck with polySplitEdge, separates body and head, extrudes
 // and deletes on the body; |LeftHalf1|...|Upper_BodyShape is a duplicate of that body Maya saved.
 // The head's side keeps the vertices (its extrude boxes match), the body gets the copies.
+// Four loops round a box, each written back to its first point; the later ones and then four
+// appends across border edges name the edges the earlier ones made, which only holds when every
+// edge of a loop is split before its first cut. The result is a frame: every edge between two
+// faces, and as many edges as points and faces together.
+TEST_F(SplitScene, ClosedLoopsOfSplitsNumberTheEdgesLaterNodesName)
+{
+    const std::string file =
+        SAMPLES_DIR "/references/playerslayer234+Essentials/DAGV1100and1200/Maya/assets/LightingandRendering.ma";
+    if (!fs::exists(file))
+        GTEST_SKIP() << "no samples at " << SAMPLES_DIR;
+    MFnMesh mesh(Probe(ReadText(file), "polyAppend5.out"));
+    ASSERT_EQ(mesh.numVertices(), 32);
+    ASSERT_EQ(mesh.numPolygons(), 32);
+    ASSERT_EQ(mesh.numEdges(), 64);
+    std::map<std::pair<int, int>, int> uses;
+    for (int f = 0; f < mesh.numPolygons(); ++f)
+    {
+        MIntArray loop;
+        mesh.getPolygonVertices(f, loop);
+        for (unsigned k = 0; k < loop.length(); ++k)
+        {
+            const int a = loop[k], b = loop[(k + 1) % loop.length()];
+            ++uses[{std::min(a, b), std::max(a, b)}];
+        }
+    }
+    EXPECT_EQ(uses.size(), 64u);
+    for (const auto& [ends, count] : uses)
+        EXPECT_EQ(count, 2) << "edge " << ends.first << " " << ends.second;
+}
+
 TEST_F(SplitScene, EdgeSplitBodyMatchesItsDuplicate)
 {
     const std::string file = kHistory + "/Rambolink94+DGM-1660/MayaProjects/Robot/Robot Redo V5.ma";

@@ -212,6 +212,36 @@ TEST(Split, OneQuadOfAPlaneAcrossItsMiddle)
     EXPECT_EQ(int(m.m_UVSets[0].m_UVs.size()), 6); // a UV for each new vertex
 }
 
+TEST(Split, ALoopRoundACubeClosesOnItsFirstPoint)
+{
+    // Round the cube through edges 0 1 2 3 and back to the first point, written again: four
+    // new vertices, not five. Every edge is split before the first cut, so the tails are 12..15
+    // and the cuts 16..19, the last back to vertex 8.
+    XChain c("polyCube", {}, "polySplit");
+    const double w[5] = {0.25, 0.5, 0.5, 0.5, 0.25};
+    const int d[5] = {0, 1, 2, 3, 0};
+    for (int i = 0; i < 5; ++i)
+    {
+        c.op->m_Arrays["e"][i] = {w[i], 0, 0};
+        c.op->m_Arrays["d"][i] = {double(INT_MIN) + d[i], 0, 0};
+    }
+    c.op->m_Numbers["m2015"] = {1};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumPoints(), 12);
+    ASSERT_EQ(m.NumEdges(), 20);
+    ASSERT_EQ(m.NumFaces(), 10);
+    EXPECT_DOUBLE_EQ(m.m_Points[8][0], -0.25); // a quarter along edge 0 (-0.5 .. 0.5)
+    const std::pair<int, int> edges[8] = {{8, 1}, {9, 3}, {10, 5}, {11, 7}, {8, 9}, {9, 10}, {10, 11}, {11, 8}};
+    for (int k = 0; k < 8; ++k)
+    {
+        EXPECT_EQ(m.m_Edges[size_t(12 + k)].m_From, edges[k].first) << "edge " << 12 + k;
+        EXPECT_EQ(m.m_Edges[size_t(12 + k)].m_To, edges[k].second) << "edge " << 12 + k;
+    }
+}
+
 TEST(Split, SeamUVIdsAreOurs)
 {
     // Across cube face 0 (0 1 3 2) from edge 0 (0 1), which the map's seam runs along (face 3
@@ -364,6 +394,11 @@ TEST(Split, BadInputIsRefused)
          {{0, {edge0, 0, 0}}, {1, {edge0 + 2, 0, 0}}}, "share no face"},
         {"points on one edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {1, 0, 0}}},
          {{0, {edge0, 0, 0}}, {1, {edge0, 0, 0}}}, "lie on one edge"},
+        {"two places inside one edge", "polyCube", "polySplit", {}, {{"m2015", {1}}},
+         {{0, {0.25, 0, 0}}, {1, {0.5, 0, 0}}, {2, {0.75, 0, 0}}},
+         {{0, {edge0, 0, 0}}, {1, {edge0 + 1, 0, 0}}, {2, {edge0, 0, 0}}}, "two split points on one edge"},
+        {"a point written again next to itself", "polyCube", "polySplit", {}, {{"m2015", {1}}},
+         {{0, {0.5, 0, 0}}, {1, {0.5, 0, 0}}}, {{0, {edge0, 0, 0}}, {1, {edge0, 0, 0}}}, "lie on one edge"},
         {"before Maya 2015", "polyCube", "polySplit", {}, {}, {{0, {0, 0, 0}}, {1, {0, 0, 0}}},
          {{0, {edge0, 0, 0}}, {1, {edge0 + 3, 0, 0}}}, "before 2015"},
     };
