@@ -1,6 +1,7 @@
-// polyBevel3 with one segment: each listed edge becomes a flat chamfer face, each vertex where
-// three or more of them meet a patch face. Only a whole box's numbering is shown by a file; any
-// other result is marked and exports only while nothing later addresses it by index.
+// polyBevel3 and polyBevel: each listed edge becomes a chamfer face, or a strip of them round a
+// profile, each vertex where three or more of them meet a patch face. Only a whole box's
+// numbering is shown by a file; any other result is marked and exports only while nothing later
+// addresses it by index.
 #include "maya/history/XBevel.h"
 
 #include "maya/history/XOperations.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 namespace
@@ -27,6 +29,10 @@ struct XSlide
 {
     int m_V, m_X1, m_X2;
 };
+// Maya's fractional width is a ten-thousandth short of the fraction of half the edge: the
+// bevelled tile of livingroomHardwoodfloor.ma (0.0084629 against 0.0084638, fraction 0.15) and
+// RoomwithcouchWIP.ma's arch (1.312674 against 1.312805, fraction 1) agree to the file's digits.
+constexpr double kFractionShrink = 1 - 1e-4;
 
 // Every edge of a closed mesh whose vertices all end three edges, in Maya's numbering as a
 // floor tile bevelled whole and saved again without history shows (livingroomHardwoodfloor.ma):
@@ -38,8 +44,9 @@ struct XSlide
 // False with no reason where the mesh is not of that kind.
 template <typename Slot>
 bool BevelEveryEdge(const XPolyMesh& in, const std::vector<XVec3>& points, const XMatrix4& back, double width,
-                    double smoothingAngle, const std::vector<int>& cornerFace, const std::vector<int>& cornerIn,
-                    const std::vector<int>& leaving, Slot slot, XPolyMesh& mesh, std::string& reason, bool* ours)
+                    double smoothingAngle, const std::vector<int>& cornerFace,
+                    const std::vector<int>& cornerIn, const std::vector<int>& leaving, Slot slot,
+                    XPolyMesh& mesh, std::string& reason, bool* ours)
 {
     const int V = in.NumPoints(), E = in.NumEdges();
     std::vector<std::vector<int>> edgesAt(static_cast<size_t>(V));
@@ -51,8 +58,8 @@ bool BevelEveryEdge(const XPolyMesh& in, const std::vector<XVec3>& points, const
             return false;
     // Three new vertices per old one, four edges per old edge, a face per edge and per vertex
     // beside the old faces, and four corners per edge and three per vertex beside the old ones.
-    const long long most = std::max({3LL * V, 4LL * E, (long long)in.NumFaces() + E + V,
-                                     (long long)in.NumCorners() + 4LL * E + 3LL * V});
+    const long long most = std::max(
+        {3LL * V, 4LL * E, (long long)in.NumFaces() + E + V, (long long)in.NumCorners() + 4LL * E + 3LL * V});
     if (most > kMaxHistoryElements)
     {
         reason = "the result would have " + std::to_string(most) + " elements, more than " +
@@ -154,8 +161,8 @@ bool BevelEveryEdge(const XPolyMesh& in, const std::vector<XVec3>& points, const
             }
             if (wHere < 0 || wPrev < 0)
                 return false;
-            const int face = out.AddFace({newVertex[size_t(c)], newVertex[size_t(before)], newVertex[size_t(wPrev)],
-                                          newVertex[size_t(wHere)]},
+            const int face = out.AddFace({newVertex[size_t(c)], newVertex[size_t(before)],
+                                          newVertex[size_t(wPrev)], newVertex[size_t(wHere)]},
                                          true);
             if (face < 0)
                 return false;
@@ -196,7 +203,8 @@ bool BevelEveryEdge(const XPolyMesh& in, const std::vector<XVec3>& points, const
                              (points[size_t(x)][size_t(k)] - points[size_t(v)][size_t(k)]);
                     const double t = width / std::sqrt(l);
                     for (int k = 0; k < 2; ++k)
-                        uv[size_t(k)] += (set.m_UVs[size_t(u)][size_t(k)] - set.m_UVs[size_t(own)][size_t(k)]) * t;
+                        uv[size_t(k)] +=
+                            (set.m_UVs[size_t(u)][size_t(k)] - set.m_UVs[size_t(own)][size_t(k)]) * t;
                 }
                 out.m_UVSets[s].m_UVs.push_back(uv);
                 uvs[s].push_back(int(out.m_UVSets[s].m_UVs.size()) - 1);
@@ -339,38 +347,55 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     for (int e : edges)
         ++count[size_t(in.m_Edges[size_t(e)].m_From)], ++count[size_t(in.m_Edges[size_t(e)].m_To)];
 
-    // The width: a fraction of half the shortest edge at a bevelled vertex, so that slides from
-    // both ends of an edge never meet.
-    double shortest = 1e300;
-    for (const XPolyEdge& edge : in.m_Edges)
-        if (touched[size_t(edge.m_From)] || touched[size_t(edge.m_To)])
-            shortest =
-                std::min(shortest, Length(Sub(points[size_t(edge.m_To)], points[size_t(edge.m_From)])));
-    const double width = settings.m_AsFraction ? settings.m_Amount * shortest / 2 : settings.m_Amount;
-    if (!(shortest > 0 && std::isfinite(shortest)))
+    const long long n = settings.m_Segments;
+    if (n < 1 || n > kMaxHistoryElements)
     {
-        reason = "an edge at a bevelled vertex has no length";
-        return false;
-    }
-    if (!(width > 0 && width < shortest / 2))
-    {
-        reason = settings.m_AsFraction
-                     ? "fraction (f) must lie above 0 and below 1"
-                     : "offset (o) must lie above 0 and below half the shortest edge at a bevelled vertex";
+        reason = "segments (sg) must lie between 1 and " + std::to_string(kMaxHistoryElements);
         return false;
     }
 
+    // A whole box: every edge is slid along, so the shortest of them all bounds the width.
     if (ours)
         *ours = true;
-    std::string unsound;
-    if (int(edges.size()) == E && BevelEveryEdge(in, points, back, width, settings.m_SmoothingAngle, cornerFace,
-                                                 cornerIn, leaving, slot, mesh, unsound, ours))
-        return true;
-    if (!unsound.empty())
+    if (int(edges.size()) == E && n == 1)
     {
-        reason = unsound;
-        return false;
+        double shortest = 1e300;
+        for (const XPolyEdge& edge : in.m_Edges)
+            shortest =
+                std::min(shortest, Length(Sub(points[size_t(edge.m_To)], points[size_t(edge.m_From)])));
+        const double width = settings.m_AsFraction ? settings.m_Amount * shortest / 2 : settings.m_Amount;
+        std::string unsound;
+        if (shortest > 0 && std::isfinite(shortest) && width > 0 && width < shortest / 2 &&
+            BevelEveryEdge(in, points, back, settings.m_AsFraction ? width * kFractionShrink : width,
+                           settings.m_SmoothingAngle, cornerFace, cornerIn, leaving, slot, mesh, unsound,
+                           ours))
+            return true;
+        if (!unsound.empty())
+        {
+            reason = unsound;
+            return false;
+        }
     }
+
+    // The profile's rows reach a bevelled edge's end only through a face of three corners, or
+    // through the other bevelled edge of a corner between two.
+    if (n > 1)
+        for (int v = 0; v < V; ++v)
+        {
+            if (!touched[size_t(v)])
+                continue;
+            const char* what = outsideIn[size_t(v)] >= 0 ? "at a border"
+                               : count[size_t(v)] >= 3   ? "where three or more bevelled edges meet"
+                               : count[size_t(v)] == 1 && cornersAt[size_t(v)].size() != 3
+                                   ? "at the end of a bevelled edge among more than three edges"
+                                   : nullptr;
+            if (what)
+            {
+                reason = std::string("segments (sg) above 1 ") + what + " are not evaluated (vertex " +
+                         std::to_string(v) + ")";
+                return false;
+            }
+        }
 
     // Sectors: a touched vertex's corners joined across its unbevelled edges.
     std::vector<int> parent(static_cast<size_t>(C2));
@@ -393,6 +418,7 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
         slides.push_back({v, x1, x2});
         return V + int(slides.size()) - 1;
     };
+    std::vector<std::pair<int, int>> middles; // (corner, vertex): a face of three at an edge's end
     for (int v = 0; v < V; ++v)
     {
         const std::vector<int>& corners = cornersAt[size_t(v)];
@@ -441,7 +467,7 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
             image[size_t(fan[0])] = {s1};
             image[size_t(fan[m - 1])] = {s2};
             if (m == 3)
-                image[size_t(fan[1])] = {s1, s2};
+                image[size_t(fan[1])] = {s1, s2}, middles.push_back({fan[1], v});
             else
                 image[size_t(fan[1])] = {s1, v}, image[size_t(fan[m - 2])] = {v, s2};
         }
@@ -484,12 +510,68 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
         if (image[size_t(c)].empty())
             image[size_t(c)] = {vertexOf(c)};
 
+    // The width: a fraction of half the shortest edge a new vertex slides along, so that slides
+    // from both ends of that edge reach at most its middle. Bevelled edges themselves do not
+    // bound it: RoomwithcouchWIP.ma's arch is half its wall wide, though the bevelled edges are
+    // the wall's thin depth.
+    double shortest = 1e300;
+    for (const XSlide& slide : slides)
+        for (int x : {slide.m_X1, slide.m_X2})
+            if (x >= 0)
+                shortest = std::min(shortest, Length(Sub(points[size_t(x)], points[size_t(slide.m_V)])));
+    const double width = settings.m_AsFraction ? settings.m_Amount * shortest / 2 : settings.m_Amount;
+    if (!slides.empty() && !(shortest > 0 && std::isfinite(shortest)))
+    {
+        reason = "an edge at a bevelled vertex has no length";
+        return false;
+    }
+    if (!slides.empty() && !(width > 0 && width <= shortest / 2 * (1 + 1e-12)))
+    {
+        reason =
+            settings.m_AsFraction
+                ? "fraction (f) must lie above 0 and at most 1"
+                : "offset (o) must lie above 0 and at most half the shortest edge a new vertex slides along";
+        return false;
+    }
+    // Slides along one edge from both its ends that a fraction of 1 brings to its middle:
+    // (first, second) by slide. Shrunk, they stop short of it; mergeVertices makes them one there.
+    std::vector<std::pair<int, int>> meeting;
+    if (settings.m_MergeMeeting)
+    {
+        std::map<std::pair<int, int>, int> along; // (from, to) of a one-edge slide
+        for (size_t i = 0; i < slides.size(); ++i)
+            if (slides[i].m_X2 < 0)
+                along.emplace(std::make_pair(slides[i].m_V, slides[i].m_X1), int(i));
+        for (size_t i = 0; i < slides.size(); ++i)
+        {
+            const XSlide& sl = slides[i];
+            if (sl.m_X2 >= 0)
+                continue;
+            const auto partner = along.find({sl.m_X1, sl.m_V});
+            if (partner != along.end() && partner->second > int(i) &&
+                Length(Sub(points[size_t(sl.m_X1)], points[size_t(sl.m_V)])) <= 2 * width * (1 + 1e-9))
+                meeting.push_back({int(i), partner->second});
+        }
+    }
+    if (!settings.m_AsFraction && !settings.m_MergeMeeting && !slides.empty() &&
+        width >= shortest / 2 * (1 - 1e-12))
+    {
+        reason = "an offset (o) of half the shortest edge a new vertex slides along makes new vertices meet, "
+                 "which is evaluated only with mergeVertices (mv) on";
+        return false;
+    }
+    const double slid = settings.m_AsFraction ? width * kFractionShrink : width;
+
     // The result's counts before it is built: a corner's image holds at most two vertices, a
     // chamfer six corners and the patches two per bevelled edge; chamfers and patches are
-    // fewer than two faces per edge.
+    // fewer than two faces per edge. More segments add a profile's inner points at each end of
+    // a bevelled edge and in each face of three there, and n - 1 quads per chamfer.
+    const long long profiles = (long long)middles.size() + 2LL * (long long)edges.size();
     const long long most =
-        std::max({(long long)V + (long long)slides.size(), (long long)in.NumFaces() + 2LL * E,
-                  (long long)C + 2LL * (long long)slides.size() + 8LL * (long long)edges.size()});
+        std::max({(long long)V + (long long)slides.size() + (n - 1) * profiles,
+                  (long long)in.NumFaces() + 2LL * E + (n - 1) * (long long)edges.size(),
+                  (long long)C + 2LL * (long long)slides.size() + 8LL * (long long)edges.size() +
+                      (n - 1) * ((long long)middles.size() + 4LL * (long long)edges.size())});
     if (most > kMaxHistoryElements)
     {
         reason = "the result would have " + std::to_string(most) + " elements, more than " +
@@ -500,6 +582,7 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     // Positions: each slide width long along its edges, in the given space, then back.
     XPolyMesh out;
     out.m_Points = in.m_Points;
+    std::vector<XVec3> placed = points; // every result vertex so far, in the given space
     for (const XSlide& s : slides)
     {
         XVec3 p = points[size_t(s.m_V)];
@@ -509,10 +592,57 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
                 const XVec3 d = Sub(points[size_t(x)], points[size_t(s.m_V)]);
                 const double l = Length(d);
                 for (int k = 0; k < 3; ++k)
-                    p[size_t(k)] += d[size_t(k)] * width / l;
+                    p[size_t(k)] += d[size_t(k)] * slid / l;
             }
+        placed.push_back(p);
         out.m_Points.push_back(TransformPoint(p, back));
     }
+    const int firstProfile = out.NumPoints();
+
+    // A profile's inner points from slide a to slide b round vertex v: the quarter ellipse
+    // o + (a - o) cos t + (b - o) sin t about o = a + b - v, tangent at a to a - v's face and at b
+    // to b - v's, at n equal steps of t. Made once for both directions.
+    std::map<std::pair<int, int>, int> profileAt; // (a, b) -> its first inner point
+    auto profile = [&](int v, int a, int b)
+    {
+        std::vector<int> inner;
+        const auto reversed = profileAt.find({b, a});
+        if (reversed != profileAt.end())
+        {
+            for (long long j = n - 2; j >= 0; --j)
+                inner.push_back(reversed->second + int(j));
+            return inner;
+        }
+        const auto known = profileAt.emplace(std::make_pair(a, b), out.NumPoints());
+        for (long long j = 0; j < n - 1; ++j)
+            inner.push_back(known.first->second + int(j));
+        if (!known.second)
+            return inner;
+        const XVec3 pa = placed[size_t(a)], pb = placed[size_t(b)], pv = points[size_t(v)];
+        for (long long j = 1; j < n; ++j)
+        {
+            const double t = 1.57079632679489661923 * double(j) / double(n);
+            XVec3 p;
+            for (int k = 0; k < 3; ++k)
+            {
+                const double o = pa[size_t(k)] + pb[size_t(k)] - pv[size_t(k)];
+                p[size_t(k)] = o + (pa[size_t(k)] - o) * std::cos(t) + (pb[size_t(k)] - o) * std::sin(t);
+            }
+            placed.push_back(p);
+            out.m_Points.push_back(TransformPoint(p, back));
+        }
+        return inner;
+    };
+    if (n > 1)
+        for (const auto& [c, v] : middles)
+        {
+            const int a = image[size_t(c)].front(), b = image[size_t(c)].back();
+            std::vector<int> row{a};
+            for (int p : profile(v, a, b))
+                row.push_back(p);
+            row.push_back(b);
+            image[size_t(c)] = row;
+        }
     for (const XPolyUVSet& set : in.m_UVSets)
     {
         out.m_UVSets.push_back(set);
@@ -527,6 +657,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
         const int own = set.m_CornerUVs[size_t(c)];
         if (vertex < V)
             return own;
+        if (vertex >= firstProfile)
+            return -2; // placed once the row's ends are
         if (own < 0)
             return -1;
         const XSlide& s = slides[size_t(vertex - V)];
@@ -540,7 +672,7 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
             const int at = set.m_CornerUVs[size_t(neighbour)];
             if (at < 0 || vertexOf(neighbour) != x)
                 return -1;
-            const double t = width / Length(Sub(points[size_t(x)], points[size_t(s.m_V)]));
+            const double t = slid / Length(Sub(points[size_t(x)], points[size_t(s.m_V)]));
             for (int k = 0; k < 2; ++k)
                 uv[size_t(k)] += (set.m_UVs[size_t(at)][size_t(k)] - set.m_UVs[size_t(own)][size_t(k)]) * t;
         }
@@ -554,6 +686,7 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
         std::vector<int> verts;
         std::vector<std::vector<int>> uvs(in.m_UVSets.size());
         for (int c = in.FaceBegin(f); c < in.FaceBegin(f + 1); ++c)
+        {
             for (int vertex : image[size_t(c)])
             {
                 verts.push_back(vertex);
@@ -562,6 +695,40 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
                     uvs[s].push_back(
                         slideUV(in.m_UVSets[s], c, vertex, newUVs[s], out.m_UVSets[s].m_UVs.size()));
             }
+            // A profile's inner points in this face: their UVs on the same ellipse as their places.
+            const size_t row = image[size_t(c)].size();
+            if (row < 3 || image[size_t(c)][1] < firstProfile)
+                continue;
+            for (size_t s = 0; s < in.m_UVSets.size(); ++s)
+            {
+                const size_t base = out.m_UVSets[s].m_UVs.size(), at = uvs[s].size() - row;
+                const int ua = uvs[s][at], ub = uvs[s][at + row - 1],
+                          own = in.m_UVSets[s].m_CornerUVs[size_t(c)];
+                auto uvOf = [&](int id) {
+                    return size_t(id) < base ? out.m_UVSets[s].m_UVs[size_t(id)]
+                                             : newUVs[s][size_t(id) - base];
+                };
+                for (size_t i = 1; i + 1 < row; ++i)
+                {
+                    if (ua < 0 || ub < 0 || own < 0)
+                    {
+                        uvs[s][at + i] = -1;
+                        continue;
+                    }
+                    const XVec2 a = uvOf(ua), b = uvOf(ub), v = in.m_UVSets[s].m_UVs[size_t(own)];
+                    const double t = 1.57079632679489661923 * double(i) / double(row - 1);
+                    XVec2 uv;
+                    for (int k = 0; k < 2; ++k)
+                    {
+                        const double o = a[size_t(k)] + b[size_t(k)] - v[size_t(k)];
+                        uv[size_t(k)] =
+                            o + (a[size_t(k)] - o) * std::cos(t) + (b[size_t(k)] - o) * std::sin(t);
+                    }
+                    newUVs[s].push_back(uv);
+                    uvs[s][at + i] = int(base + newUVs[s].size()) - 1;
+                }
+            }
+        }
         for (size_t s = 0; s < in.m_UVSets.size(); ++s)
         {
             out.m_UVSets[s].m_UVs.insert(out.m_UVSets[s].m_UVs.end(), newUVs[s].begin(), newUVs[s].end());
@@ -603,6 +770,28 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
             return count[size_t(v)] == 1 && cornersAt[size_t(v)].size() > 3 && image[size_t(f)].back() != v &&
                    image[size_t(g)].front() != v;
         };
+        const int groupFace = cornerFace[size_t(fa < C ? fa : ga)];
+        if (n > 1)
+        {
+            // Rows from face f's side to face g's, at both ends; a quad between each two.
+            auto rowAt = [&](int v, int from, int to)
+            {
+                std::vector<int> row{from};
+                for (int p : profile(v, from, to))
+                    row.push_back(p);
+                row.push_back(to);
+                return row;
+            };
+            const std::vector<int> ra = rowAt(a, image[size_t(fa)].back(), image[size_t(ga)].front());
+            const std::vector<int> rb = rowAt(b, image[size_t(fb)].front(), image[size_t(gb)].back());
+            for (size_t k = 0; k + 1 < ra.size(); ++k)
+                if (!join({ra[k], ra[k + 1], rb[k + 1], rb[k]}, groupFace))
+                {
+                    reason = "the chamfer of edge " + std::to_string(e) + " would repeat a vertex";
+                    return false;
+                }
+            continue;
+        }
         std::vector<int> verts{image[size_t(fa)].back()};
         if (narrows(a, fa, ga))
             verts.push_back(a);
@@ -611,7 +800,7 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
         if (narrows(b, gb, fb))
             verts.push_back(b);
         verts.push_back(image[size_t(fb)].front());
-        if (!join(verts, cornerFace[size_t(fa < C ? fa : ga)]))
+        if (!join(verts, groupFace))
         {
             reason = "the chamfer of edge " + std::to_string(e) + " would repeat a vertex";
             return false;
@@ -658,6 +847,8 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
     {
         if (p < V)
             return -1;
+        if (p >= firstProfile)
+            return -2;
         const XSlide& s = slides[size_t(p - V)];
         return s.m_X2 < 0 ? in.FindEdge(s.m_V, s.m_X1) : -2;
     };
@@ -683,6 +874,20 @@ bool BevelEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XBevelSett
             fresh.push_back(e);
     }
     SoftenByAngle(out, settings.m_SmoothingAngle, &fresh);
+    if (!meeting.empty())
+    {
+        std::vector<int> target(size_t(out.NumPoints()));
+        std::iota(target.begin(), target.end(), 0);
+        for (const auto& [first, second] : meeting)
+        {
+            target[size_t(V + second)] = V + first;
+            XVec3& kept = out.m_Points[size_t(V + first)];
+            const XVec3& gone = out.m_Points[size_t(V + second)];
+            for (int k = 0; k < 3; ++k)
+                kept[size_t(k)] = (kept[size_t(k)] + gone[size_t(k)]) / 2;
+        }
+        out.MergeVertices(target);
+    }
     out.RemoveUnused(true);
     if (!CheckPolyMesh(out, why))
     {
@@ -707,14 +912,19 @@ bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out)
     // The world matrix stored when the node was made, as the extrudes use it.
     const XMatrix4 world = context.Matrix({"ix", "inputMatrix"});
     s.m_SmoothingAngle = context.Real({"sa", "smoothingAngle", XUnit::kAngle}, s.m_SmoothingAngle);
-    const long long segments = context.Count({"sg", "segments"}, 1, 1);
+    s.m_Segments = context.Count({"sg", "segments"}, 1, 1);
+    const double depth = context.Real({"d", "depth"}, 1);
+    s.m_MergeMeeting = context.Flag({"mv", "mergeVertices"}, false);
     const bool chamfer = context.Flag({"c", "chamfer"}, true);
     const bool byAngle = context.Flag({"fea", "filterEdgesByAngle"}, false);
     const bool hardOnly = context.Flag({"fhe", "filterHardEdges"}, false);
     if (!context.Ok())
         return false;
-    if (segments != 1)
-        return context.Fail("segments (sg) above 1 are not evaluated", "sg");
+    if (s.m_AsFraction && !(s.m_Amount > 0 && s.m_Amount <= 1))
+        return context.Fail("fraction (f) must lie above 0 and at most 1", "f");
+    // Depth bends the profile's inner rows, which one segment does not have.
+    if (s.m_Segments > 1 && depth != 1)
+        return context.Fail("depth (d) other than 1 with segments (sg) above 1 is not evaluated", "d");
     if (!chamfer)
         return context.Fail("chamfer (c) off is not evaluated", "c");
     if (byAngle || hardOnly)
@@ -733,5 +943,71 @@ bool EvaluatePolyBevel3(XEvalContext& context, XPolyMesh& out)
         for (XPolyUVSet& set : out.m_UVSets) // the chamfers' and patches' UVs are not Maya's
             if (set.m_IdsNumberedBy.empty())
                 set.m_IdsNumberedBy = context.Name();
+    return true;
+}
+
+// The old polyBevel, on the same construction where its documented attributes mean what
+// polyBevel3's do: the edges, segments (autoFit's smooth roundness is our round profile), the
+// world space, merging and the smoothing angle. Its offset is documented as the distance from
+// the original edge to the middle of the new face; for an edge whose faces' normals are t apart
+// the slides are then offset / sin(t / 2) long, one width for all only where every bevelled edge
+// has the same angle. What the docs leave open is refused by name: the fraction (of what is not
+// said), roundness with autoFit off, fillNgons, uvAssignment and maya2015. No file shows its
+// numbering, even for a whole box.
+bool EvaluatePolyBevel(XEvalContext& context, XPolyMesh& out)
+{
+    if (!context.Input("ip", out))
+        return false;
+    std::vector<int> edges;
+    context.Components({"ics", "inputComponents"}, XComponentKind::kEdge, out.NumEdges(), edges);
+    XBevelSettings s;
+    s.m_AsFraction = false;
+    const bool asFraction = context.Flag({"oaf", "offsetAsFraction"}, false);
+    const double offset = context.Real({"o", "offset", XUnit::kLinear}, 0.2);
+    const bool worldSpace = context.Flag({"ws", "worldSpace"}, false);
+    const XMatrix4 world = context.Matrix({"ix", "inputMatrix"});
+    s.m_SmoothingAngle = context.Real({"sa", "smoothingAngle", XUnit::kAngle}, s.m_SmoothingAngle);
+    s.m_Segments = context.Count({"sg", "segments"}, 1, 1);
+    s.m_MergeMeeting = context.Flag({"mv", "mergeVertices"}, false);
+    const bool autoFit = context.Flag({"af", "autoFit"}, true);
+    if (!context.Ok() ||
+        !context.AtRest({{{"fn", "fillNgons"}, 0}, {{"ua", "uvAssignment"}, 0}, {{"m15", "maya2015"}, 0}}))
+        return false;
+    if (asFraction)
+        return context.Fail(
+            "offsetAsFraction (oaf) on is not evaluated: what its fraction is of is not documented", "oaf");
+    if (!autoFit && s.m_Segments > 1)
+        return context.Fail("roundness (r) with autoFit (af) off and segments (sg) above 1 is not evaluated",
+                            "af");
+    if (worldSpace)
+        s.m_Space = world;
+    if (edges.empty())
+        return true;
+    // Each bevelled edge's angle between its faces, in the space widths are measured in.
+    XPolyMesh space = out;
+    for (XVec3& p : space.m_Points)
+        p = TransformPoint(p, s.m_Space);
+    const XMeshAdjacency adjacency(space);
+    double half = -1; // sin(a / 2), the same for every edge
+    for (int e : edges)
+    {
+        int count = 0;
+        const int* faces = adjacency.EdgeFaces(e, count);
+        if (count != 2)
+            return context.Fail("edge " + std::to_string(e) +
+                                " does not join two faces: its offset is not evaluated");
+        const XVec3 n0 = FaceNormal(space, faces[0]), n1 = FaceNormal(space, faces[1]);
+        const double cosNormals = std::clamp(n0[0] * n1[0] + n0[1] * n1[1] + n0[2] * n1[2], -1.0, 1.0);
+        const double h = std::sin(std::acos(cosNormals) / 2);
+        if (!(h > 1e-6) || (half >= 0 && std::fabs(h - half) > 1e-9))
+            return context.Fail(
+                "the offset (o) of edges whose faces meet at different angles is not evaluated");
+        half = h;
+    }
+    s.m_Amount = offset / half;
+    std::string reason;
+    if (!BevelEdges(out, edges, s, reason))
+        return context.Fail(reason);
+    MarkNumberedBy(out, context.Name());
     return true;
 }

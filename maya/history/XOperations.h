@@ -140,3 +140,5 @@ bool EvaluatePolyExtrudeVertex(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyWedgeFace(XEvalContext& context, XPolyMesh& out);
 // XDeleteComponent.cpp: polyDelEdge
 bool EvaluatePolyDelEdge(XEvalContext& context, XPolyMesh& out);
+// XBevel.cpp: the old polyBevel
+bool EvaluatePolyBevel(XEvalContext& context, XPolyMesh& out);

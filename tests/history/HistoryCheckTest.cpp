@@ -6,6 +6,7 @@
 #include "XReader.h"
 #include "XScene.h"
 #include "maya/check/XHistoryCheck.h"
+#include "maya/history/XBevel.h"
 #include "maya/history/XEvaluator.h"
 
 #include <gtest/gtest.h>
@@ -269,10 +270,10 @@ TEST(HistoryCheckFile, BevelledBoxAgreesWithItsCopySavedWithoutHistory)
     ASSERT_TRUE(evaluator.Evaluate(ours)) << evaluator.FailedNode() << ": " << evaluator.Reason();
     ASSERT_EQ(ours.NumPoints(), copy.NumPoints());
     // Maya's width is a ten-thousandth narrower than half the shortest edge times the fraction
-    // (0.0084629 against 0.0084638 in the world); the rest agrees to the file's precision.
+    // (0.0084629 against 0.0084638 in the world), as ours is; the rest agrees to the file's precision.
     for (int v = 0; v < ours.NumPoints(); ++v)
         for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(ours.m_Points[size_t(v)][size_t(k)], copy.m_Points[size_t(v)][size_t(k)], 1e-5)
+            EXPECT_NEAR(ours.m_Points[size_t(v)][size_t(k)], copy.m_Points[size_t(v)][size_t(k)], 1e-6)
                 << "vertex " << v;
     ASSERT_EQ(ours.NumEdges(), copy.NumEdges());
     for (int e = 0; e < ours.NumEdges(); ++e)
@@ -283,6 +284,75 @@ TEST(HistoryCheckFile, BevelledBoxAgreesWithItsCopySavedWithoutHistory)
     EXPECT_EQ(ours.m_FaceStart, copy.m_FaceStart);
     EXPECT_EQ(ours.m_FaceVerts, copy.m_FaceVerts);
     EXPECT_EQ(ours.m_NumberedBy, "");
+}
+
+// RoomwithcouchWIP.ma rounds the top of a thin wall into an arch (polyBevel3, eight segments, a
+// fraction of 1, merging on); RoomwithcouchWIP2.ma holds the wall saved without history, in the
+// world. Its arch is our bevel of the wall's two top edges along its depth: a half circle as wide
+// as the wall in sixteen equal steps, the slides of both ends of the top edge made one. (The file
+// bevels other edge numbers, after a bevel of no width that is refused.)
+TEST(HistoryCheckFile, ArchOfEightSegmentsAgreesWithItsSavedWall)
+{
+    XScene withHistory, saved;
+    OpenSample("Ltgashby+Modeling-repo/FALL smemster/Unit 3/Challenge/RoomwithcouchWIP.ma", withHistory);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    OpenSample("Ltgashby+Modeling-repo/FALL smemster/Unit 3/Challenge/RoomwithcouchWIP2.ma", saved);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const std::unique_ptr<XHistoryGraph> graph = XMakeHistoryGraph(withHistory);
+    const XNode* tweak = nullptr;
+    for (const std::unique_ptr<XNode>& n : withHistory.m_Nodes)
+        if (n->m_Name == "polyTweak2")
+            tweak = n.get();
+    ASSERT_NE(tweak, nullptr);
+    XHistoryEvaluator evaluator(*graph, nullptr);
+    const XPolyMesh* box = evaluator.Output(tweak, "out");
+    ASSERT_NE(box, nullptr) << evaluator.Reason();
+    XPolyMesh arch = *box;
+    XBevelSettings s;
+    s.m_Amount = 1;
+    s.m_Segments = 8;
+    s.m_MergeMeeting = true;
+    s.m_Space = {2.6256108579441597, 0, 0, 0, 0, 4.8366134137809293, 0, 0, 0, 0, 1, 0, 0.98968054368472402,
+                 2.42097368628936, -3.4915370941162109, 1}; // the node's ix
+    std::string why;
+    ASSERT_TRUE(BevelEdges(arch, {arch.FindEdge(2, 4), arch.FindEdge(3, 5)}, s, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(arch, why)) << why;
+
+    const std::unique_ptr<XHistoryGraph> savedGraph = XMakeHistoryGraph(saved);
+    XPolyMesh wall;
+    for (const std::unique_ptr<XNode>& n : saved.m_Nodes)
+    {
+        if (n->m_Name == "ArchwaywallShape")
+        {
+            ASSERT_TRUE(savedGraph->ShapeData(n.get(), wall, why)) << why;
+        }
+    }
+    // Above the wall's straight sides (y 3.5266) and inside its width nothing later moved (a
+    // frame was extruded round it): 17 points of the profile at each face of the wall.
+    auto archOf = [](std::vector<XVec3> points)
+    {
+        auto outside = [](const XVec3& p)
+        { return p[1] < 3.5 || p[1] > 4.85 || p[0] < -0.33 || p[0] > 2.31; };
+        points.erase(std::remove_if(points.begin(), points.end(), outside), points.end());
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    std::vector<XVec3> ours;
+    for (const XVec3& p : arch.m_Points)
+        ours.push_back(TransformPoint(p, s.m_Space));
+    const std::vector<XVec3> a = archOf(ours), b = archOf(wall.m_Points);
+    EXPECT_EQ(arch.NumPoints(), 38); // the four lower corners beside them
+    ASSERT_EQ(a.size(), 34u);
+    ASSERT_EQ(b.size(), 34u);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(a[i][size_t(k)], b[i][size_t(k)], 1e-5 * 4.84) << "point " << i; // the wall's height
+    // One face of 8 + 8 quads per side of the top, and the faces across the wall: the two ends
+    // with the arch's 17 points above the two lower corners, the bottom and the two sides.
+    EXPECT_EQ(arch.NumFaces(), 16 + 5);
+    EXPECT_EQ(arch.FaceSize(0), 19);
 }
 
 } // namespace
