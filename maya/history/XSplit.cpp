@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 namespace
 {
@@ -82,14 +83,18 @@ bool EvaluatePolySplit(XEvalContext& in, XPolyMesh& out)
     // A point written again (same edge, same place) is the vertex made for it before: a path
     // that closes on its first point, as every split of a loop round a box writes it.
     std::vector<int> again(points.size(), -1);
+    std::unordered_map<int, int> inside; // edge -> the first point inside it
     for (size_t i = 0; i < points.size(); ++i)
-        for (size_t j = 0; j < i && again[i] < 0; ++j)
-            if (points[i].m_Edge == points[j].m_Edge && points[i].m_Weight > 0 && points[i].m_Weight < 1)
-            {
-                if (points[i].m_Weight != points[j].m_Weight)
-                    return in.Fail("two split points on one edge are not evaluated", "d");
-                again[i] = int(j);
-            }
+    {
+        if (!(points[i].m_Weight > 0 && points[i].m_Weight < 1))
+            continue;
+        const auto [it, first] = inside.emplace(points[i].m_Edge, int(i));
+        if (first)
+            continue;
+        if (points[i].m_Weight != points[size_t(it->second)].m_Weight)
+            return in.Fail("two split points on one edge are not evaluated", "d");
+        again[i] = it->second;
+    }
 
     // Every point's vertex first (ends read off the edges as they were, then the splits in
     // turn), then the cuts between neighbours.
