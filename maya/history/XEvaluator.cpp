@@ -320,6 +320,8 @@ bool XEvalContext::Input(const char* plug, XPolyMesh& out)
         m_InputNumberedBy = out.m_NumberedBy;
     if (m_InputEdgesNumberedBy.empty())
         m_InputEdgesNumberedBy = out.m_EdgesNumberedBy;
+    if (m_InputCornersNumberedBy.empty())
+        m_InputCornersNumberedBy = out.m_CornersNumberedBy;
     return true;
 }
 
@@ -382,6 +384,19 @@ bool XHistoryEvaluator::Run(XHistoryGraph::Node node, const std::string& plug, X
         MarkNumberedBy(out, context.InputNumberedBy()); // whatever is built on our numbering is ours
     if (ok && out.m_EdgesNumberedBy.empty() && !context.InputEdgesNumberedBy().empty())
         out.m_EdgesNumberedBy = context.InputEdgesNumberedBy();
+    // A node that may have walked corners from our starts, or one that should have kept their
+    // mark and lost it, leaves a result wholly ours.
+    const std::string& corners = context.InputCornersNumberedBy();
+    const XCornerStarts rule = entry->m_CornerStarts;
+    if (ok && !corners.empty() &&
+        (rule == XCornerStarts::kRenumber ||
+         (rule == XCornerStarts::kKeep && out.m_CornersNumberedBy.empty())))
+        MarkNumberedBy(out, corners);
+    if (!out.m_NumberedBy.empty())
+    {
+        out.m_CornersNumberedBy.clear(); // the whole mark says more
+        out.m_CornerStartFaces.clear();
+    }
     if (!ok)
     {
         out = XPolyMesh();

@@ -165,6 +165,8 @@ class XEvalContext
     // The first input taken whose numbering is ours (XPolyMesh::m_NumberedBy), else empty.
     const std::string& InputNumberedBy() const { return m_InputNumberedBy; }
     const std::string& InputEdgesNumberedBy() const { return m_InputEdgesNumberedBy; }
+    // The first input taken where some faces' first corners are ours (m_CornersNumberedBy).
+    const std::string& InputCornersNumberedBy() const { return m_InputCornersNumberedBy; }
     // Data read from the file counts as an input: a scanned mesh may pass the element limit.
     void AddInputData(const XPolyMesh& data);
     // Whether every input taken held only finite points, UVs and normals: a node given such
@@ -181,7 +183,8 @@ class XEvalContext
     const std::string& NumberedBy(XComponentKind kind) const;
     void FailNumbering(const XAttr& attr, const char* what, const std::string& by);
 
-    std::string m_Name, m_Type, m_OutputPlug, m_Reason, m_InputNumberedBy, m_InputEdgesNumberedBy;
+    std::string m_Name, m_Type, m_OutputPlug, m_Reason, m_InputNumberedBy, m_InputEdgesNumberedBy,
+        m_InputCornersNumberedBy;
     int m_Line = 0;
     long long m_InputElements = 0;
     bool m_InputsFinite = true;

@@ -55,22 +55,6 @@ bool Near(double a, double b, double tolerance)
     return std::fabs(a - b) <= tolerance;
 }
 
-// The mesh with its edge lookup started afresh, after edges were rewritten in place.
-void Reindex(XPolyMesh& mesh)
-{
-    XPolyMesh fresh;
-    fresh.m_Points = std::move(mesh.m_Points);
-    fresh.m_Edges = std::move(mesh.m_Edges);
-    fresh.m_FaceStart = std::move(mesh.m_FaceStart);
-    fresh.m_FaceVerts = std::move(mesh.m_FaceVerts);
-    fresh.m_FaceEdges = std::move(mesh.m_FaceEdges);
-    fresh.m_UVSets = std::move(mesh.m_UVSets);
-    fresh.m_CurrentUVSet = mesh.m_CurrentUVSet;
-    fresh.m_LockedNormals = std::move(mesh.m_LockedNormals);
-    fresh.m_Groups = std::move(mesh.m_Groups);
-    mesh = std::move(fresh);
-}
-
 // A world normal of face f by Newell's method, unit length or zero.
 XVec3 WorldNormal(const XPolyMesh& mesh, const std::vector<XVec3>& world, int f)
 {
@@ -271,12 +255,12 @@ void SmoothNewEdges(XPolyMesh& mesh, int firstNew, int end, double angle)
 } // namespace
 
 bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& s,
-                  std::string& reason, bool* ours, bool* edgesOurs)
+                  std::string& reason, bool* ours, bool* shellStartsOurs)
 {
     if (ours)
         *ours = false;
-    if (edgesOurs)
-        *edgesOurs = false;
+    if (shellStartsOurs)
+        *shellStartsOurs = false;
     if (faces.empty())
         return true;
     const int F = mesh.NumFaces(), V = mesh.NumPoints(), E = mesh.NumEdges();
@@ -549,7 +533,7 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     for (int f : faces)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
             mesh.m_FaceVerts[size_t(c)] = copy(f, mesh.m_FaceVerts[size_t(c)]);
-    Reindex(mesh);
+    mesh.EdgesRewritten();
 
     // Side quads, each in the groups of the face it rises from. Each makes the rising edges it
     // lacks (see below), then its cap edge in the direction of the edge it copies;
@@ -692,11 +676,11 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
         *ours = true;
     if (whole && !anyClosed)
     {
-        // Where each shell face starts, and so the order it walks its edges in, is ours, as are
-        // the UV ids; the edge mark is the nearest that covers a face's edge list.
+        // Where each shell face starts is ours. So are the UV ids: the shell takes the originals'
+        // own, which the caps keep at their inner corners, on other vertices than the shell's.
         MoveLastFacesTo(mesh, F, F);
-        if (edgesOurs)
-            *edgesOurs = true;
+        if (shellStartsOurs)
+            *shellStartsOurs = true;
     }
 
     // Originals only the pieces used are gone; later vertices move down.
@@ -788,7 +772,7 @@ bool ExtrudeEdges(XPolyMesh& mesh, const std::vector<int>& edges, const XExtrude
             }
         mesh.m_Points.push_back(p);
     }
-    Reindex(mesh);
+    mesh.EdgesRewritten();
     for (size_t i = 0; i < edges.size(); ++i)
     {
         const int e = edges[i], key = s.m_KeepFacesTogether ? 0 : int(i);
@@ -922,18 +906,32 @@ bool Extrude(XEvalContext& context, XPolyMesh& out, XComponentKind kind)
     XExtrudeSettings s;
     if (!context.Ok() || !ReadSettings(context, s) || !CheckStoredBox(context, out))
         return false;
+    // Copies are numbered walking the extruded faces' corners from their starts; nothing else
+    // an extrude makes reads a start (edges follow the edge list and each edge's direction).
+    const std::vector<int>& starts = out.m_CornerStartFaces;
+    const std::string startsBy = out.m_CornersNumberedBy;
+    const bool fromOurStarts =
+        kind == XComponentKind::kFace &&
+        std::any_of(items.begin(), items.end(),
+                    [&](int f) { return std::binary_search(starts.begin(), starts.end(), f); });
+    const int faces = out.NumFaces();
     std::string reason;
-    bool ours = false, edgesOurs = false;
-    const bool ok = kind == XComponentKind::kFace ? ExtrudeFaces(out, items, s, reason, &ours, &edgesOurs)
-                                                  : ExtrudeEdges(out, items, s, reason);
+    bool ours = false, shellStartsOurs = false;
+    const bool ok = kind == XComponentKind::kFace
+                        ? ExtrudeFaces(out, items, s, reason, &ours, &shellStartsOurs)
+                        : ExtrudeEdges(out, items, s, reason);
     if (!ok)
         return context.Fail(reason);
+    if (fromOurStarts)
+        MarkNumberedBy(out, startsBy);
     if (ours)
         MarkNumberedBy(out, context.Name());
-    if (edgesOurs)
+    if (shellStartsOurs && out.m_NumberedBy.empty())
     {
-        if (out.m_EdgesNumberedBy.empty())
-            out.m_EdgesNumberedBy = context.Name();
+        // Every face was extruded, so none had a start of ours before.
+        out.m_CornersNumberedBy = context.Name();
+        out.m_CornerStartFaces.resize(size_t(faces));
+        std::iota(out.m_CornerStartFaces.begin(), out.m_CornerStartFaces.end(), faces);
         for (XPolyUVSet& set : out.m_UVSets)
             if (set.m_IdsNumberedBy.empty())
                 set.m_IdsNumberedBy = context.Name();

@@ -34,10 +34,11 @@ struct XExtrudeSettings
 // piece keeps its originals under a shell of its faces turned inwards, appended after the side
 // quads; so does every face of an open mesh, its shell numbered before the side quads. ours
 // (when given) tells whether some order of what was made is ours, not shown by any scene: the
-// new edges and faces of interleaved pieces, a closed piece's shell. edgesOurs tells whether
-// only the corners of an open mesh's shell (where each starts) and the UV ids are.
+// new edges and faces of interleaved pieces, a closed piece's shell. shellStartsOurs tells
+// whether an open mesh got a shell (faces F .. 2F - 1 of the F it had), where each of its faces
+// starts and the UV ids being ours and the rest Maya's.
 bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrudeSettings& settings,
-                  std::string& reason, bool* ours = nullptr, bool* edgesOurs = nullptr);
+                  std::string& reason, bool* ours = nullptr, bool* shellStartsOurs = nullptr);
 
 // With m_Sides off (a chip-off) the same copies are made, outline edges the rest of the mesh no
 // longer uses go with the vertices only the pieces used, and no side quad is added.

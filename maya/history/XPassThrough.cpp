@@ -92,6 +92,13 @@ bool EvaluateMeshShape(XEvalContext& context, XPolyMesh& out)
     std::map<int, XVec3> tweaks;
     graph.ShapeUVSets(context.Node(), names, current);
     graph.ShapeTweaks(context.Node(), tweaks);
+    // As at the shape served: a shape on the way (into a polyUnite) moves its points by index.
+    if (!out.m_NumberedBy.empty())
+        for (const auto& tweak : tweaks)
+            if (tweak.second != XVec3{0, 0, 0})
+                return context.Fail("tweaks (pt) move components by index, and " + out.m_NumberedBy +
+                                        " numbered them by a rule not shown to be Maya's",
+                                    "pt");
     ApplyShapeOwn(names, current, tweaks, out);
     return true;
 }

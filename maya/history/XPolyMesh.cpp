@@ -310,6 +310,13 @@ void XPolyMesh::RenumberGroups(const XIndexMap& faceMap)
                 kept.push_back(faceMap[size_t(f)]);
         g.m_Faces.swap(kept);
     }
+    std::vector<int> kept;
+    for (int f : m_CornerStartFaces)
+        if (f >= 0 && f < int(faceMap.size()) && faceMap[size_t(f)] >= 0)
+            kept.push_back(faceMap[size_t(f)]);
+    m_CornerStartFaces.swap(kept);
+    if (m_CornerStartFaces.empty())
+        m_CornersNumberedBy.clear(); // every face whose start was ours is gone
 }
 
 void XPolyMesh::CompactPoints(XIndexMap& points)
@@ -593,6 +600,11 @@ bool CheckPolyMesh(const XPolyMesh& mesh, std::string& reason, bool manifold)
         for (int f : g.m_Faces)
             if (f < 0 || f >= mesh.NumFaces())
                 return fail("an object group names a face that does not exist");
+    const std::vector<int>& starts = mesh.m_CornerStartFaces;
+    if (starts.empty() != mesh.m_CornersNumberedBy.empty() || !std::is_sorted(starts.begin(), starts.end()) ||
+        std::adjacent_find(starts.begin(), starts.end()) != starts.end() ||
+        (!starts.empty() && (starts.front() < 0 || starts.back() >= mesh.NumFaces())))
+        return fail("the faces whose first corner is ours are not faces of the mesh");
     return true;
 }
 

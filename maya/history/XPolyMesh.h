@@ -74,6 +74,13 @@ class XPolyMesh
     std::string m_NumberedBy;
     // As m_NumberedBy for the edges alone, where the points and faces are shown to be Maya's.
     std::string m_EdgesNumberedBy;
+    // The node that chose where the faces of m_CornerStartFaces start (their first corner) by a
+    // rule of ours, their corners' cycle and every vertex, edge and face number being Maya's
+    // (the shell of a whole open mesh extruded). Addressing those by index is sound; whatever
+    // walks those faces' corners from their start to number what it makes is not, and turns
+    // this into m_NumberedBy. Empty, with no faces, while every start is Maya's.
+    std::string m_CornersNumberedBy;
+    std::vector<int> m_CornerStartFaces; // ascending; carried through every face removal
 
     int NumPoints() const { return int(m_Points.size()); }
     int NumEdges() const { return int(m_Edges.size()); }
@@ -149,7 +156,8 @@ class XPolyMesh
     // index in use.
     void RenumberFaceEdges(const XIndexMap& edges);
     void RenumberPoints(const XIndexMap& points);
-    // Each group's faces through faceMap (old -> new, -1 removed); removed faces leave it.
+    // Each group's faces, and m_CornerStartFaces, through faceMap (old -> new, -1 removed);
+    // removed faces leave them.
     void RenumberGroups(const XIndexMap& faceMap);
     mutable std::unordered_map<uint64_t, int> m_EdgeIndex;
     mutable size_t m_Indexed = 0; // edges in m_EdgeIndex
@@ -185,8 +193,8 @@ class XMeshAdjacency
 
 // Every index in range, every face at least three corners with its edges joining them, each
 // edge used at most once in each direction (manifold), UV and normal lists one per corner with
-// ids in range, groups inside the face count, the current set valid. A source shape's own data
-// is checked with manifold false: Maya keeps edges of three faces.
+// ids in range, groups (and m_CornerStartFaces) inside the face count, the current set valid. A source
+// shape's own data is checked with manifold false: Maya keeps edges of three faces.
 bool CheckPolyMesh(const XPolyMesh& mesh, std::string& reason, bool manifold = true);
 
 // Unit normal of face f by Newell's method (exact for planar loops, a fair average for

@@ -6,6 +6,7 @@
 namespace
 {
 using K = XPlugKind;
+using C = XCornerStarts;
 
 const std::vector<XNodeEvaluator> g_Evaluators = {
     // creators
@@ -17,25 +18,25 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyTorus", {}, EvaluatePolyTorus},
     {"polyPipe", {}, EvaluatePolyPipe},
     // shapes and pass-through steps
-    {"mesh", {{"i", K::kMesh}}, EvaluateMeshShape},
-    {"polyTweak", {{"ip", K::kMesh}}, EvaluatePolyTweak},
-    {"tweak", {{"ip[0].ig", K::kMesh}}, EvaluateTweak},
-    {"groupParts", {{"ig", K::kMesh}}, EvaluateGroupParts},
-    {"polySoftEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySoftEdge},
-    {"transformGeometry", {{"ig", K::kMesh}}, EvaluateTransformGeometry},
+    {"mesh", {{"i", K::kMesh}}, EvaluateMeshShape, C::kKeep},
+    {"polyTweak", {{"ip", K::kMesh}}, EvaluatePolyTweak, C::kKeep},
+    {"tweak", {{"ip[0].ig", K::kMesh}}, EvaluateTweak, C::kKeep},
+    {"groupParts", {{"ig", K::kMesh}}, EvaluateGroupParts, C::kKeep},
+    {"polySoftEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySoftEdge, C::kKeep},
+    {"transformGeometry", {{"ig", K::kMesh}}, EvaluateTransformGeometry, C::kKeep},
     // modelling operations
-    {"polyExtrudeFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeFace},
-    {"polyExtrudeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeEdge},
+    {"polyExtrudeFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeFace, C::kOwnRule},
+    {"polyExtrudeEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyExtrudeEdge, C::kOwnRule},
     {"polyMergeVert", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMergeVert},
-    {"polyNormal", {{"ip", K::kMesh}}, EvaluatePolyNormal},
+    {"polyNormal", {{"ip", K::kMesh}}, EvaluatePolyNormal, C::kKeep},
     // topology
-    {"deleteComponent", {{"ig", K::kMesh}}, EvaluateDeleteComponent},
+    {"deleteComponent", {{"ig", K::kMesh}}, EvaluateDeleteComponent, C::kOwnRule},
     {"polyUnite", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyUnite},
     {"polySeparate", {{"ip", K::kMesh}}, EvaluatePolySeparate},
     // UVs
-    {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV},
+    {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV, C::kKeep},
     {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
-    {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV},
+    {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV, C::kKeep},
     {"polyMapCut", {{"ip", K::kMesh}}, EvaluatePolyMapCut},
     {"polyPlanarProj", {{"ip", K::kMesh}, {"ix", K::kMatrix}}, EvaluatePolyPlanarProj},
     {"polyLayoutUV", {{"ip", K::kMesh}}, EvaluatePolyLayoutUV},
@@ -50,9 +51,9 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polySmoothFace", {{"ip", K::kMesh}}, EvaluatePolySmoothFace},
     {"polyAutoProj", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyAutoProj},
     {"polySmooth", {{"ip", K::kMesh}}, EvaluatePolySmoothFace},
-    {"polyMoveVertex", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveVertex},
-    {"polyMoveEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveEdge},
-    {"polyMoveFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveFace},
+    {"polyMoveVertex", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveVertex, C::kKeep},
+    {"polyMoveEdge", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveEdge, C::kKeep},
+    {"polyMoveFace", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyMoveFace, C::kKeep},
     {"polyCollapseEdge", {{"ip", K::kMesh}}, EvaluatePolyCollapseEdge},
     {"polyCollapseF", {{"ip", K::kMesh}}, EvaluatePolyCollapseFacet},
     {"polyPoke", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolyPoke},
@@ -74,8 +75,8 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
     {"polyCBoolOp", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
     {"polyBoolean", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyBoolOp},
-    {"cluster", {{"ip[0].ig", K::kMesh}, {"ma", K::kMatrix}}, EvaluateCluster},
-    {"softMod", {{"ip[0].ig", K::kMesh}, {"ma", K::kMatrix}}, EvaluateSoftMod},
+    {"cluster", {{"ip[0].ig", K::kMesh}, {"ma", K::kMatrix}}, EvaluateCluster, C::kKeep},
+    {"softMod", {{"ip[0].ig", K::kMesh}, {"ma", K::kMatrix}}, EvaluateSoftMod, C::kKeep},
     // round projections, and the creators users' files hold but ours do not
     {"polyCylProj", {{"ip", K::kMesh}, {"ix", K::kMatrix}}, EvaluatePolyCylProj},
     {"polySphProj", {{"ip", K::kMesh}, {"ix", K::kMatrix}}, EvaluatePolySphProj},

@@ -3,7 +3,8 @@
 //
 // Adding an operation: one .cpp per operation or small family under maya/history/, its
 // evaluate function declared in XOperations.h, one row in the table of XRegistry.cpp, and the
-// file in CMakeLists.txt. Rows are written out by hand on purpose: a static library drops
+// file in CMakeLists.txt. A row keeps the default m_CornerStarts unless the operation is shown
+// not to read where faces start. Rows are written out by hand on purpose: a static library drops
 // objects that nothing references, so operations registering themselves would vanish.
 #pragma once
 
@@ -30,11 +31,21 @@ struct XInputPlug
 // the context.
 using XEvaluateFn = bool (*)(XEvalContext& context, XPolyMesh& out);
 
+// What a node does with faces whose first corner is ours (XPolyMesh::m_CornersNumberedBy).
+enum class XCornerStarts
+{
+    kRenumber, // what it makes may be numbered walking corners from a face's start: the whole
+               // result is then ours (XPolyMesh::m_NumberedBy). Safe for any operation.
+    kKeep,     // moves points or sets values, and keeps every face's corners as they were
+    kOwnRule   // the evaluate function settles the marks itself
+};
+
 struct XNodeEvaluator
 {
     const char* m_Type;               // as the file writes it
     std::vector<XInputPlug> m_Inputs; // the first mesh input is what a chain walks through
     XEvaluateFn m_Evaluate;
+    XCornerStarts m_CornerStarts = XCornerStarts::kRenumber;
 };
 
 // The entry for a node type, or null when its type is not evaluated.

@@ -449,6 +449,8 @@ const Addressing kAddressing[] = {
     {"shape_tweak",
      [](XTestNode&, XTestNode& shape) { shape.m_Tweaks = {{2, {1, 0, 0}}}; }, "polyTweak",
      "its vertices are numbered by a rule not shown to be Maya's, and pCubeShape1's tweaks (pt) move them by index"},
+    {"shape_on_the_way_tweak", [](XTestNode& n, XTestNode&) { n.m_Tweaks = {{2, {1, 0, 0}}}; }, "mesh",
+     "tweaks (pt) move components by index, and bool1 numbered them by a rule not shown to be Maya's"},
     {"edges_only_faces_by_index", [](XTestNode& n, XTestNode&) { n.m_Strings["dc"] = {"f[0]"}; }, "deleteComponent", "",
      true},
     {"edges_only_edges_by_index", [](XTestNode& n, XTestNode&) { n.m_Strings["ics"] = {"e[1]"}; }, "polySoftEdge",
@@ -472,7 +474,8 @@ TEST(Chain, OurNumberingStopsOnlyWhereItIsAddressedByIndex)
         XTestNode& step = g.Add(a.type, "step1");
         XTestNode& shape = g.Add("mesh", "pCubeShape1");
         a.build(step, shape);
-        g.Connect(orig, step, std::string(a.type) == "deleteComponent" ? "ig" : "ip");
+        const std::string type = a.type;
+        g.Connect(orig, step, type == "deleteComponent" ? "ig" : type == "mesh" ? "i" : "ip");
         g.Connect(step, shape, "i");
         Result r = Evaluate(g, shape);
         if (*a.reason)

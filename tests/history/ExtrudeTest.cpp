@@ -471,6 +471,72 @@ TEST(Extrude, EveryFaceOfAnOpenMeshKeepsAShellBeforeTheSides)
     ExpectEdge(two, 1, 1, 4);
 }
 
+// After every face of an open 2 x 1 plane is extruded, where each shell face (2 and 3) starts
+// is all that is ours. What names points, edges or faces by index still evaluates; what walks a
+// shell face's corners to number what it makes leaves a result wholly ours; UV ids (the shell
+// shares the originals' with the caps' inner corners) stay ours; the mark ends with the shell.
+struct AfterShell
+{
+    const char* name;
+    const char* type;
+    const char* items;           // ics, or dc for deleteComponent
+    std::map<int, XVec3> tweaks; // tk, or uvtk for polyTweakUV
+    const char* reason;          // empty: evaluates
+    const char* numberedBy;      // the whole mark after it
+    std::vector<int> starts;     // faces whose first corner is still ours
+};
+
+const AfterShell kAfterShell[] = {
+    {"edges_by_index", "polySoftEdge", "e[1]", {}, "", "", {2, 3}},
+    {"points_by_index", "polyTweak", nullptr, {{0, {0, 1, 0}}}, "", "", {2, 3}},
+    {"uvs_by_id", "polyTweakUV", nullptr, {{0, {0.5, 0, 0}}},
+     "step1: moves UVs by id, and polyExtrudeFace1 numbered them by a rule not shown to be Maya's", "", {}},
+    {"cap_extruded", "polyExtrudeFace", "f[0]", {}, "", "", {2, 3}},
+    {"shell_face_extruded", "polyExtrudeFace", "f[3]", {}, "", "polyExtrudeFace1", {}},
+    {"cap_deleted", "deleteComponent", "f[0]", {}, "", "", {1, 2}},
+    {"shell_deleted", "deleteComponent", "f[2:3]", {}, "", "", {}},
+    {"renumbering_by_default", "polyMergeVert", "vtx[0:1]", {}, "", "polyExtrudeFace1", {}},
+};
+
+TEST(Extrude, OnlyWhatWalksAShellFacesCornersLosesMayasNumbering)
+{
+    for (const AfterShell& row : kAfterShell)
+    {
+        SCOPED_TRACE(row.name);
+        XTestGraph g;
+        XTestNode& plane = g.Add("polyPlane", "polyPlane1");
+        plane.m_Numbers = {{"sw", {2}}, {"sh", {1}}};
+        XTestNode& whole = g.Add("polyExtrudeFace", "polyExtrudeFace1");
+        whole.m_Strings["ics"] = {"f[*]"};
+        whole.m_Numbers = {{"t", {0, 1, 0}}, {"ws", {1}}};
+        XTestNode& step = g.Add(row.type, "step1");
+        const bool deletes = std::string(row.type) == "deleteComponent";
+        if (row.items)
+            step.m_Strings[deletes ? "dc" : "ics"] = {row.items};
+        if (std::string(row.type) == "polyExtrudeFace")
+            step.m_Numbers = {{"t", {0, 1, 0}}, {"ws", {1}}};
+        if (!row.tweaks.empty())
+            step.m_Arrays[std::string(row.type) == "polyTweakUV" ? "uvtk" : "tk"] = row.tweaks;
+        XTestNode& shape = g.Add("mesh", "pPlaneShape1");
+        g.Connect(plane, whole, "ip");
+        g.Connect(whole, step, deletes ? "ig" : "ip");
+        g.Connect(step, shape, "i");
+        const Evaluated r = EvaluateShape(g, shape);
+        if (*row.reason)
+        {
+            EXPECT_FALSE(r.m_Ok);
+            EXPECT_EQ(r.m_Node + ": " + r.m_Reason, row.reason);
+            continue;
+        }
+        ASSERT_TRUE(r.m_Ok) << r.m_Node << ": " << r.m_Reason;
+        EXPECT_EQ(r.m_Mesh.m_NumberedBy, row.numberedBy);
+        EXPECT_EQ(r.m_Mesh.m_EdgesNumberedBy, "");
+        EXPECT_EQ(r.m_Mesh.m_CornerStartFaces, row.starts);
+        EXPECT_EQ(r.m_Mesh.m_CornersNumberedBy, row.starts.empty() ? "" : "polyExtrudeFace1");
+        EXPECT_EQ(r.m_Mesh.m_UVSets.at(0).m_IdsNumberedBy, "polyExtrudeFace1");
+    }
+}
+
 TEST(Extrude, AlongACurveIsRefused)
 {
     // Files extrude along a curve with d 20; the steps follow the curve, which is not evaluated.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <sstream>
 
 namespace
@@ -126,6 +127,16 @@ void OpenSample(const std::string& path, XScene& scene)
     ASSERT_TRUE(ReadQuietly(kSamples + path, scene, error)) << error;
 }
 
+// The node of that name in scene; a failure and null when there is none.
+const XNode* NodeNamed(const XScene& scene, const std::string& name)
+{
+    for (const std::unique_ptr<XNode>& n : scene.m_Nodes)
+        if (n->m_Name == name)
+            return n.get();
+    ADD_FAILURE() << "no node " << name;
+    return nullptr;
+}
+
 // Scenes from the samples whose extrude boxes match wherever their history is evaluated: cube
 // chains with moved and scaled pieces whose centre vertex leaves, a sideways move, a cone, and edge
 // extrudes moved by tweaks and merged; a mirror's record of its faces, on a whole sphere and on
@@ -180,7 +191,8 @@ TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
 
 // The Robot's Ring extrudes its whole open disc, deletes faces 20..39 after two more
 // extrudes, and extrudes again: the boxes after it match only when the disc's originals stay
-// as a shell numbered before the side quads.
+// as a shell numbered before the side quads. Only the shell's starts are ours, so the tweak
+// between the extrudes moves points by index, and the delete takes the mark with the shell.
 TEST(HistoryCheckFile, WholeOpenMeshExtrudedKeepsAShell)
 {
     XScene scene;
@@ -196,6 +208,19 @@ TEST(HistoryCheckFile, WholeOpenMeshExtrudedKeepsAShell)
         ASSERT_NE(line, lines.end());
         EXPECT_EQ(line->m_Verdict, XCheckVerdict::kMatch) << line->m_Detail;
     }
+    const std::unique_ptr<XHistoryGraph> graph = XMakeHistoryGraph(scene);
+    XHistoryEvaluator evaluator(*graph, nullptr);
+    const XPolyMesh* shelled = evaluator.Output(NodeNamed(scene, "polyExtrudeFace22"), "out");
+    ASSERT_NE(shelled, nullptr) << evaluator.FailedNode() << ": " << evaluator.Reason();
+    std::vector<int> shell(20);
+    std::iota(shell.begin(), shell.end(), 20);
+    EXPECT_EQ(shelled->m_NumberedBy, "");
+    EXPECT_EQ(shelled->m_CornersNumberedBy, "polyExtrudeFace20");
+    EXPECT_EQ(shelled->m_CornerStartFaces, shell);
+    const XPolyMesh* open = evaluator.Output(NodeNamed(scene, "deleteComponent2"), "og");
+    ASSERT_NE(open, nullptr) << evaluator.FailedNode() << ": " << evaluator.Reason();
+    EXPECT_EQ(open->m_CornersNumberedBy, "");
+    EXPECT_EQ(open->m_NumberedBy, "");
 }
 
 // Livingroomwithrug.ma bevels eight edges of a flat frame extruded whole. With the frame's
@@ -207,18 +232,14 @@ TEST(HistoryCheckFile, BevelAfterAWholeExtrudeNamesTheTopOutline)
     if (IsSkipped() || HasFatalFailure())
         return;
     const std::unique_ptr<XHistoryGraph> graph = XMakeHistoryGraph(scene);
-    auto node = [&](const std::string& name) -> const XNode*
-    {
-        for (const std::unique_ptr<XNode>& n : scene.m_Nodes)
-            if (n->m_Name == name)
-                return n.get();
-        ADD_FAILURE() << "no node " << name;
-        return nullptr;
-    };
-    XHistoryEvaluator evaluator(*graph, node("polySurfaceShape8"));
-    const XPolyMesh* frame = evaluator.Output(node("polyExtrudeFace3"), "out");
+    XHistoryEvaluator evaluator(*graph, NodeNamed(scene, "polySurfaceShape8"));
+    const XPolyMesh* frame = evaluator.Output(NodeNamed(scene, "polyExtrudeFace3"), "out");
     ASSERT_NE(frame, nullptr) << evaluator.FailedNode() << ": " << evaluator.Reason();
     ASSERT_EQ(frame->NumEdges(), 32);
+    // Only where the shell's faces start is ours: the bevel may name edges.
+    EXPECT_EQ(frame->m_CornersNumberedBy, "polyExtrudeFace3");
+    EXPECT_EQ(frame->m_CornerStartFaces, (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_EQ(frame->m_EdgesNumberedBy, "");
     double top = -1e300;
     for (const XVec3& p : frame->m_Points)
         top = std::max(top, p[1]);
@@ -235,6 +256,9 @@ TEST(HistoryCheckFile, BevelAfterAWholeExtrudeNamesTheTopOutline)
         EXPECT_LT(faces[0], 4); // one of the four top faces, and a side beside it
         EXPECT_GE(faces[1], 8);
     }
+    XPolyMesh bevelled; // frame is the evaluator's and goes with it
+    ASSERT_TRUE(evaluator.Evaluate(bevelled)) << evaluator.FailedNode() << ": " << evaluator.Reason();
+    EXPECT_EQ(bevelled.m_NumberedBy, "polyBevel1"); // a bevel of some edges numbers by a rule of ours
 }
 
 // livingroomHardwoodfloor.ma bevels every edge of a floor tile and deletes face 15; a copy of
