@@ -4,11 +4,31 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <sys/resource.h>
 
 double Now()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+namespace
+{
+double CpuNow()
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double MedianRatio(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        r.push_back(a[i] / b[i]);
+    return Median(r);
+}
+} // namespace
 
 double Median(std::vector<double> v)
 {
@@ -22,25 +42,24 @@ bool Measure(std::vector<XTiming>& timings, int runs)
     for (int r = 0; r <= runs; ++r)
         for (XTiming& t : timings)
         {
-            const double start = Now();
+            const double start = Now(), cpuStart = CpuNow();
             if (!t.run())
             {
                 std::fprintf(stderr, "scenebench: %s failed\n", t.name);
                 return false;
             }
             if (r > 0)
+            {
                 t.ms.push_back(Now() - start);
+                t.cpuMs.push_back(CpuNow() - cpuStart);
+            }
         }
     return true;
 }
 
-double Ratio(const XTiming& a, const XTiming& b)
-{
-    std::vector<double> r;
-    for (size_t i = 0; i < a.ms.size() && i < b.ms.size(); ++i)
-        r.push_back(a.ms[i] / b.ms[i]);
-    return Median(r);
-}
+double Ratio(const XTiming& a, const XTiming& b) { return MedianRatio(a.ms, b.ms); }
+
+double CpuRatio(const XTiming& a, const XTiming& b) { return MedianRatio(a.cpuMs, b.cpuMs); }
 
 void PrintTimings(const std::vector<XTiming>& timings, long bytes)
 {

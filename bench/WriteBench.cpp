@@ -14,6 +14,7 @@
 #include <maya/MObject.h>
 #include <maya/MString.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,9 @@ bool BenchWriting(const std::string& ma, const std::string& dir, int runs)
                 SameFile(fast, standard) ? "identical" : "DIFFERENT");
     const double ratio = Ratio(t[0], t[1]);
     PrintRatio("OutputMesh / floor", ratio, "<= 1.2", ratio <= 1.2);
+    std::printf("    %-52s %6.2fx   (min %.1f against %.1f ms)\n", "the same in CPU time (user + system)",
+                CpuRatio(t[0], t[1]), *std::min_element(t[0].cpuMs.begin(), t[0].cpuMs.end()),
+                *std::min_element(t[1].cpuMs.begin(), t[1].cpuMs.end()));
     const double standardRatio = Ratio(t[2], t[0]);
     PrintRatio("std::ofstream doing all / OutputMesh (speed-up)", standardRatio, ">= 2", standardRatio >= 2);
     MLibrary::cleanup(0);

@@ -247,7 +247,11 @@ XInserter::XInserter(std::ostream& out) : m_Out(out)
                base != std::ios_base::oct && base != std::ios_base::hex && ClassicNumbers(out.getloc());
     m_Precision = int(precision);
     if (m_Direct)
+    {
         m_Line.reset(new char[kSize]);
+        m_End = m_Line.get();
+        m_Limit = m_End + kSize;
+    }
 }
 
 XInserter& XInserter::Text(std::string_view text)
@@ -259,8 +263,8 @@ XInserter& XInserter::Text(std::string_view text)
         Flush();
         if (text.size() <= kSize)
         {
-            std::char_traits<char>::copy(m_Line.get(), text.data(), text.size());
-            m_Size = text.size();
+            std::char_traits<char>::copy(m_End, text.data(), text.size());
+            m_End += text.size();
         }
         else
             Put(text.data(), text.size());

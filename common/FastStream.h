@@ -135,10 +135,10 @@ public:
     // told to inline the common path, which it would otherwise weigh against the rare ones.
     [[gnu::always_inline]] XInserter& operator<<(std::string_view text)
     {
-        if (m_Direct && m_Size + text.size() <= kSize)
+        if (m_Direct && Room() >= text.size())
         {
-            std::char_traits<char>::copy(m_Line.get() + m_Size, text.data(), text.size());
-            m_Size += text.size();
+            std::char_traits<char>::copy(m_End, text.data(), text.size());
+            m_End += text.size();
             return *this;
         }
         return Text(text);
@@ -146,9 +146,9 @@ public:
     [[gnu::always_inline]] XInserter& operator<<(const char* text) { return *this << std::string_view(text); }
     [[gnu::always_inline]] XInserter& operator<<(char c)
     {
-        if (m_Direct && m_Size < kSize)
+        if (m_Direct && Room() >= 1)
         {
-            m_Line[m_Size++] = c;
+            *m_End++ = c;
             return *this;
         }
         return Text(std::string_view(&c, 1));
@@ -159,7 +159,7 @@ public:
         if (!m_Direct)
             return m_Out << v, *this;
         Reserve(kNumberRoom);
-        m_Size = std::size_t(Number(m_Line.get() + m_Size, v) - m_Line.get());
+        m_End = Number(m_End, v, m_Precision);
         return *this;
     }
     XInserter& operator<<(float v) { return m_Direct ? *this << double(v) : (m_Out << v, *this); }
@@ -185,27 +185,32 @@ public:
             return *this;
         }
         Reserve(3 + sizeof...(T) * (kNumberRoom + 1));
-        char* p = m_Line.get() + m_Size;
+        // In locals: every byte stored through a char* could alias the members, so that the
+        // compiler would load them again after each.
+        const int precision = m_Precision;
+        char* p = m_End;
         *p++ = '\t';
         *p++ = '\t';
-        ((p = Number(p, values), *p++ = ' '), ...);
+        ((p = Number(p, values, precision), *p++ = ' '), ...);
         p[-1] = '\n';
-        m_Size = std::size_t(p - m_Line.get());
+        m_End = p;
         return *this;
     }
 
     void Flush()
     {
-        if (m_Size > 0)
-            Put(m_Line.get(), m_Size);
-        m_Size = 0;
+        if (m_End != m_Line.get())
+            Put(m_Line.get(), std::size_t(m_End - m_Line.get()));
+        m_End = m_Line.get();
     }
 
 private:
     static constexpr std::size_t kNumberRoom = 160; // 100 digits, sign, point and exponent
     // libstdc++'s filebuf hands any piece of 1 KiB or more straight to writev, past its own
-    // buffer: the gathered size is the size of the file's writes.
-    static constexpr std::size_t kRoom = 64 << 10;
+    // buffer: the gathered size is the size of the file's writes. Each write into the page
+    // cache costs time of its own: on 10^5 faces the writer took 1.36 times the CPU time of the
+    // one-buffer floor with 64 KiB, and 1.17 times with 1 MiB.
+    static constexpr std::size_t kRoom = 1 << 20;
     static constexpr std::size_t kSize = kRoom + kNumberRoom;
 
     template <typename T> [[gnu::always_inline]] XInserter& Integer(T v)
@@ -213,24 +218,28 @@ private:
         if (!m_Direct)
             return m_Out << v, *this;
         Reserve(kNumberRoom);
-        m_Size = std::size_t(FormatNumber::Integer(m_Line.get() + m_Size, v) - m_Line.get());
+        m_End = FormatNumber::Integer(m_End, v);
         return *this;
     }
     // A number at p, which has kNumberRoom bytes; returns its end.
-    [[gnu::always_inline]] char* Number(char* p, double v) const
+    [[gnu::always_inline]] static char* Number(char* p, double v, int precision)
     {
-        char* end = m_Precision == 6 ? FormatNumber::GeneralFast<6>(p, v) : nullptr; // the default
-        return end ? end : FormatNumber::General(p, p + kNumberRoom, v, m_Precision);
+        char* end = precision == 6 ? FormatNumber::GeneralFast<6>(p, v) : nullptr; // the default
+        return end ? end : FormatNumber::General(p, p + kNumberRoom, v, precision);
     }
-    [[gnu::always_inline]] char* Number(char* p, float v) const { return Number(p, double(v)); }
-    [[gnu::always_inline]] char* Number(char* p, int v) const { return FormatNumber::Integer(p, long(v)); }
-    [[gnu::always_inline]] char* Number(char* p, unsigned v) const
+    [[gnu::always_inline]] static char* Number(char* p, float v, int precision)
+    {
+        return Number(p, double(v), precision);
+    }
+    [[gnu::always_inline]] static char* Number(char* p, int v, int) { return FormatNumber::Integer(p, long(v)); }
+    [[gnu::always_inline]] static char* Number(char* p, unsigned v, int)
     {
         return FormatNumber::Integer(p, static_cast<unsigned long>(v));
     }
+    std::size_t Room() const { return std::size_t(m_Limit - m_End); } // 0 when not direct
     void Reserve(std::size_t n)
     {
-        if (m_Size + n > kSize)
+        if (Room() < n)
             Flush();
     }
     XInserter& Text(std::string_view text); // through `<<`, or too long for the array
@@ -239,8 +248,9 @@ private:
     std::ostream& m_Out;
     bool m_Direct;
     int m_Precision = 6;
-    std::size_t m_Size = 0;
     std::unique_ptr<char[]> m_Line; // kSize bytes, when direct
+    char* m_End = nullptr;          // of the bytes gathered in m_Line
+    char* m_Limit = nullptr;        // m_Line's end
 };
 
 namespace FastScan

@@ -6,8 +6,8 @@
 #include "exporter/Name.h"
 #include "exporter/Normal.h"
 
-#include <maya/MFloatArray.h>
-#include <maya/MFloatVectorArray.h>
+#include "common/FastStream.h"
+
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnMesh.h>
 #include <maya/MFnTransform.h>
@@ -16,8 +16,6 @@
 #include <maya/MObjectArray.h>
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
-#include <maya/MPoint.h>
-#include <maya/MPointArray.h>
 #include <maya/MString.h>
 
 #include <algorithm>
@@ -25,7 +23,6 @@
 #include <cmath>
 #include <iostream>
 #include <locale>
-#include "common/FastStream.h"
 #include <string>
 #include <vector>
 
@@ -49,112 +46,71 @@ MMatrix BuildTransform(const MObject& node)
 
 namespace
 {
-struct XCorner
+// A list of ids per corner as the faces are written from it: the mesh's own list, lent by the
+// API, when every id in it lies in [0, limit); else `own`, a copy that gives 0 for each id
+// outside and for each corner past the list's end (a corner without a UV takes the first).
+// An id outside its array would make the record unreadable; a consistent mesh has none.
+const int* CheckedIds(XSpan<int> list, std::size_t corners, unsigned limit, std::vector<int>& own)
 {
-    int m_Vertex;
-    int m_Normal;
-    int m_TexCoord;
-};
+    if (list.size() >= corners)
+    {
+        bool outside = false;
+        for (std::size_t c = 0; c < corners; ++c)
+            outside |= unsigned(list[c]) >= limit;
+        if (!outside)
+            return list.data();
+    }
+    own.resize(corners);
+    for (std::size_t c = 0; c < corners; ++c)
+        own[c] = c < list.size() && unsigned(list[c]) < limit ? list[c] : 0;
+    return own.data();
+}
 
-// The corners of every polygon, read from the lists the API hands out, one polygon at a time:
-// a table of its own would double the memory a million faces take. Indices outside the
-// arrays would make the record unreadable; they cannot come from a consistent mesh and are
-// given as 0. Without points or normals no face could be written at all.
+// The polygons a record holds and their corners' ids, every one checked once here so that
+// writing them checks nothing. Without points or normals no face could be written at all.
 class XCorners
 {
   public:
-    XCorners(const MFnMesh& mesh, unsigned V, unsigned N, unsigned T) : m_Mesh(mesh), m_V(V), m_N(N), m_T(T)
+    XCorners(const XMeshArrays& mesh, unsigned V, unsigned N, unsigned T) : m_Start(mesh.m_FaceStart.data())
     {
-        const int polygons = V > 0 && N > 0 ? mesh.numPolygons() : 0;
-        if (polygons <= 0)
-            return;
-        mesh.getVertices(m_VertexCounts, m_Vertices);
-        mesh.getNormalIds(m_NormalCounts, m_Normals);
+        // the polygons up to the first whose offsets fall or run past the corner list
+        const XSpan<int>& start = mesh.m_FaceStart;
+        if (V > 0 && N > 0 && start.size() >= 2 && start[0] == 0)
+            while (m_Polygons + 1 < start.size() && start[m_Polygons + 1] >= start[m_Polygons] &&
+                   std::size_t(start[m_Polygons + 1]) <= mesh.m_CornerVertex.size())
+                ++m_Polygons;
+        const std::size_t corners = m_Polygons > 0 ? std::size_t(start[m_Polygons]) : 0;
+        m_Vertex = CheckedIds(mesh.m_CornerVertex, corners, V, m_OwnVertex);
+        m_Normal = CheckedIds(mesh.m_CornerNormal, corners, N, m_OwnNormal);
         if (T > 0)
-            mesh.getAssignedUVs(m_UVCounts, m_UVs);
-        if (int(m_VertexCounts.length()) != polygons || int(m_NormalCounts.length()) != polygons)
-            return;
-        // the polygons up to the first whose corners run past a list
-        m_Polygons = unsigned(polygons);
-        for (Start(); m_Polygon < m_Polygons && Fits(); Next())
-            ;
-        m_Polygons = m_Polygon;
+            m_UV = CheckedIds(mesh.m_CornerUV, corners, T, m_OwnUV);
     }
 
-    unsigned Polygons() const { return m_Polygons; }
-    void Start()
-    {
-        m_Polygon = 0;
-        m_At = {};
-        if (m_Polygon < m_Polygons)
-            Load();
-    }
-    void Next()
-    {
-        m_At.m_Vertex += m_At.m_Count;
-        m_At.m_Normal += m_At.m_NormalCount;
-        m_At.m_UV += m_At.m_UVCount;
-        if (++m_Polygon < m_Polygons)
-            Load();
-    }
-    unsigned Count() const { return m_At.m_Count; } // of the current polygon
-    XCorner Corner(unsigned k) const
-    {
-        XCorner corner = {m_Vertices[m_At.m_Vertex + k],
-                          k < m_At.m_NormalCount ? m_Normals[m_At.m_Normal + k] : -1, 0};
-        // a corner without a UV in the current set takes the first one
-        int uv = -1;
-        if (m_At.m_UVCount == m_At.m_Count)
-            uv = m_UVs[m_At.m_UV + k];
-        else if (m_T > 0 &&
-                 MStatus::kSuccess != m_Mesh.getPolygonUVid(int(m_Polygon), int(k), uv)) // some mapped
-            uv = -1;
-        if (uv >= 0 && unsigned(uv) < m_T)
-            corner.m_TexCoord = uv;
-        if (corner.m_Vertex < 0 || unsigned(corner.m_Vertex) >= m_V)
-            corner.m_Vertex = 0;
-        if (corner.m_Normal < 0 || unsigned(corner.m_Normal) >= m_N)
-            corner.m_Normal = 0;
-        return corner;
-    }
+    unsigned Polygons() const { return unsigned(m_Polygons); }
+    // Polygon f's corners are First(f) .. First(f + 1) - 1, for f up to Polygons().
+    int First(unsigned f) const { return m_Start[f]; }
+    const int* Vertices() const { return m_Vertex; }
+    const int* Normals() const { return m_Normal; }
+    const int* UVs() const { return m_UV; } // null without UVs
 
   private:
-    void Load() // the current polygon's counts
-    {
-        const unsigned f = m_Polygon;
-        m_At.m_Count = unsigned(std::max(m_VertexCounts[f], 0));
-        m_At.m_NormalCount = unsigned(std::max(m_NormalCounts[f], 0));
-        m_At.m_UVCount = f < m_UVCounts.length() ? unsigned(std::max(m_UVCounts[f], 0)) : 0;
-    }
-    bool Fits() const // the current polygon's corners lie in the lists
-    {
-        return m_At.m_Vertex + m_At.m_Count <= m_Vertices.length() &&
-               m_At.m_Normal + m_At.m_NormalCount <= m_Normals.length() &&
-               m_At.m_UV + m_At.m_UVCount <= m_UVs.length();
-    }
-
-    struct XPosition // of the current polygon's first corner in each list, and its counts
-    {
-        unsigned m_Vertex, m_Normal, m_UV;
-        unsigned m_Count, m_NormalCount, m_UVCount;
-    };
-    const MFnMesh& m_Mesh;
-    unsigned m_V, m_N, m_T;
-    MIntArray m_VertexCounts, m_Vertices, m_NormalCounts, m_Normals, m_UVCounts, m_UVs;
-    unsigned m_Polygons = 0;
-    unsigned m_Polygon = 0;
-    XPosition m_At = {};
+    const int* m_Start;
+    std::size_t m_Polygons = 0;
+    const int* m_Vertex = nullptr;
+    const int* m_Normal = nullptr;
+    const int* m_UV = nullptr;
+    std::vector<int> m_OwnVertex, m_OwnNormal, m_OwnUV; // copies where a list was not sound
 };
 
-// Newell's normal of the current polygon: sound for concave and slightly non-planar outlines.
-XVec3 FaceNormal(const std::vector<XVec3>& points, const XCorners& corners)
+// Newell's normal of polygon f: sound for concave and slightly non-planar outlines.
+XVec3 FaceNormal(const std::vector<XVec3>& points, const XCorners& corners, unsigned f)
 {
     XVec3 sum = {0, 0, 0};
-    const unsigned count = corners.Count();
-    for (unsigned k = 0; k < count; ++k)
+    const int first = corners.First(f), end = corners.First(f + 1);
+    for (int c = first; c < end; ++c)
     {
-        const XVec3& a = points[corners.Corner(k).m_Vertex];
-        const XVec3& b = points[corners.Corner((k + 1) % count).m_Vertex];
+        const XVec3& a = points[corners.Vertices()[c]];
+        const XVec3& b = points[corners.Vertices()[c + 1 < end ? c + 1 : first]];
         sum.x += (a.y - b.y) * (a.z + b.z);
         sum.y += (a.z - b.z) * (a.x + b.x);
         sum.z += (a.x - b.x) * (a.y + b.y);
@@ -163,10 +119,14 @@ XVec3 FaceNormal(const std::vector<XVec3>& points, const XCorners& corners)
 }
 
 // p * W as written: the viewer reads 32-bit floats, and a larger value would stop its loader.
-XVec3 WorldPoint(const MPoint& point, const MMatrix& world, bool& replaced)
+// The sums are MPoint * MMatrix's, in its order, with w = 1 and the unused fourth left out.
+XVec3 WorldPoint(const double* point, const MMatrix& world, bool& replaced)
 {
-    const MPoint q = point * world;
-    const XVec3 p = {q.x, q.y, q.z};
+    const double(*a)[4] = world.matrix;
+    const double x = point[0], y = point[1], z = point[2];
+    const XVec3 p = {x * a[0][0] + y * a[1][0] + z * a[2][0] + a[3][0],
+                     x * a[0][1] + y * a[1][1] + z * a[2][1] + a[3][1],
+                     x * a[0][2] + y * a[1][2] + z * a[2][2] + a[3][2]};
     replaced = !(std::fabs(p.x) <= FLT_MAX && std::fabs(p.y) <= FLT_MAX && std::fabs(p.z) <= FLT_MAX);
     return replaced ? XVec3{0, 0, 0} : p;
 }
@@ -207,16 +167,20 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         out.imbue(std::locale::classic());
 
     std::string name = SceneName(mesh.name());
-    MPointArray points;
-    mesh.getPoints(points, MSpace::kObject);
-    MFloatVectorArray normals;
-    mesh.getNormals(normals, MSpace::kObject);
-    MFloatArray us, vs;
-    mesh.getUVs(us, vs);
-    unsigned V = points.length(), N = normals.length();
-    unsigned T = us.length() < vs.length() ? us.length() : vs.length();
+    // Read in place: copies of these arrays would cost a million faces some 90 MB.
+    XMeshArrays arrays;
+    mesh.getArrays(arrays);
+    const double* points = arrays.m_Points.data();
+    const float* normals = arrays.m_Normals.data();
+    const float* us = arrays.m_U.data();
+    const float* vs = arrays.m_V.data();
+    unsigned V = unsigned(arrays.m_Points.size() / 3), N = unsigned(arrays.m_Normals.size() / 3);
+    unsigned T = unsigned(std::min(arrays.m_U.size(), arrays.m_V.size()));
 
-    XCorners corners(mesh, V, N, T);
+    const XCorners corners(arrays, V, N, T);
+    const int* const vertexOf = corners.Vertices();
+    const int* const normalOf = corners.Normals();
+    const int* const uvOf = corners.UVs();
 
     // Every piece still goes into `out`, gathered into few writes to its buffer.
     XInserter put(out);
@@ -231,7 +195,7 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         for (unsigned v = 0; v < V; ++v)
         {
             bool replaced = false;
-            const XVec3 p = WorldPoint(points[v], world, replaced);
+            const XVec3 p = WorldPoint(points + 3 * std::size_t(v), world, replaced);
             replacedPoints += replaced;
             put.Row(p.x, p.y, p.z);
         }
@@ -248,10 +212,10 @@ void OutputMesh(std::ofstream& out, const MObject& node)
         unsigned invalid = 0;
         for (unsigned n = 0; n < N; ++n)
         {
-            const MFloatVector& a = normals[n];
-            XVec3 b = {a.x * m[0][0] + a.y * m[1][0] + a.z * m[2][0],
-                       a.x * m[0][1] + a.y * m[1][1] + a.z * m[2][1],
-                       a.x * m[0][2] + a.y * m[1][2] + a.z * m[2][2]};
+            const float* a = normals + 3 * std::size_t(n);
+            XVec3 b = {a[0] * m[0][0] + a[1] * m[1][0] + a[2] * m[2][0],
+                       a[0] * m[0][1] + a[1] * m[1][1] + a[2] * m[2][1],
+                       a[0] * m[0][2] + a[1] * m[1][2] + a[2] * m[2][2]};
             valid[n] = Normalise(b);
             invalid += !valid[n];
             worldNormals[n] = {float(b.x), float(b.y), float(b.z)};
@@ -264,21 +228,20 @@ void OutputMesh(std::ofstream& out, const MObject& node)
             for (unsigned v = 0; v < V; ++v)
             {
                 bool replaced = false;
-                worldPoints[v] = WorldPoint(points[v], world, replaced);
+                worldPoints[v] = WorldPoint(points + 3 * std::size_t(v), world, replaced);
             }
-            corners.Start();
-            for (unsigned f = 0; f < corners.Polygons(); ++f, corners.Next())
+            for (unsigned f = 0; f < corners.Polygons(); ++f)
             {
                 XVec3 face = {0, 0, 0};
                 bool faceKnown = false;
-                for (unsigned k = 0; k < corners.Count(); ++k)
+                for (int c = corners.First(f); c < corners.First(f + 1); ++c)
                 {
-                    const int n = corners.Corner(k).m_Normal;
+                    const int n = normalOf[c];
                     if (valid[n])
                         continue;
                     if (!faceKnown)
                     {
-                        face = FaceNormal(worldPoints, corners);
+                        face = FaceNormal(worldPoints, corners, f);
                         if (!Normalise(face))
                             face = {0, 0, 1};
                         faceKnown = true;
@@ -326,24 +289,21 @@ void OutputMesh(std::ofstream& out, const MObject& node)
             materials.push_back(id);
         }
 
-        corners.Start();
-        for (unsigned f = 0; f < corners.Polygons(); ++f, corners.Next())
+        for (unsigned f = 0; f < corners.Polygons(); ++f)
         {
             int material = 0;
             if (f < groupOfPolygon.length() && groupOfPolygon[f] >= 0 &&
                 unsigned(groupOfPolygon[f]) + 1 < materials.size())
                 material = materials[groupOfPolygon[f] + 1];
             // No flush per face: the file is renamed into place only once it is complete.
-            const unsigned count = corners.Count();
-            put << "\n\tFACE " << count << "\n\t\tMat= " << material << '\n';
-            for (unsigned k = 0; k < count; ++k)
-            {
-                const XCorner corner = corners.Corner(k);
-                if (T > 0)
-                    put.Row(corner.m_Vertex, corner.m_Normal, corner.m_TexCoord);
-                else
-                    put.Row(corner.m_Vertex, corner.m_Normal);
-            }
+            const int first = corners.First(f), end = corners.First(f + 1);
+            put << "\n\tFACE " << end - first << "\n\t\tMat= " << material << '\n';
+            if (uvOf)
+                for (int c = first; c < end; ++c)
+                    put.Row(vertexOf[c], normalOf[c], uvOf[c]);
+            else
+                for (int c = first; c < end; ++c)
+                    put.Row(vertexOf[c], normalOf[c]);
         }
         put << '\n';
     }

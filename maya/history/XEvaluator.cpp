@@ -325,6 +325,10 @@ bool XEvalContext::Input(const char* plug, XPolyMesh& out)
         return Fail("has no input geometry");
     if (!m_Evaluator.Take(source, sourcePlug, out))
         return Fail("upstream"); // the evaluator keeps the upstream node's own fault
+    const XNodeEvaluator* self = FindNodeEvaluator(m_Type);
+    if (!self || !self->m_KeepsDoubtfulUVIds)
+        for (XPolyUVSet& set : out.m_UVSets)
+            MarkDoubtfulUVIdsWhole(set);
     AddInputData(out);
     if (m_InputNumberedBy.empty())
         m_InputNumberedBy = out.m_NumberedBy;

@@ -537,12 +537,14 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
 
     // Side quads, each in the groups of the face it rises from. Each makes the rising edges it
     // lacks (see below), then its cap edge in the direction of the edge it copies;
-    // an edge inside a piece gets its copy in the same turn of the corners, and the original
-    // goes. That is the numbering later rings and extrudes address (a ring round a box extruded
-    // at both ends lists each extrude's fifth and eighth new edges; a duplicate Maya saved after
-    // an extrude of two faces holds the copy of the edge between them). Rising edges run up from
-    // the base, the one at the base edge's start first, as cylinders extruded at one end and
-    // saved without history show (Boat.ma).
+    // an edge inside a piece gets its copy in the same turn of the corners, after the rising
+    // edges its ends on the outline lack, and the original goes. That is the numbering later
+    // rings and extrudes address (a ring round a box extruded at both ends lists each
+    // extrude's fifth and eighth new edges; a duplicate Maya saved after an extrude of two
+    // faces holds the copy of the edge between them; Boat.ma's polySplitRing8 lists the rising
+    // edge made before the copy, as do 25 Robot copies saved without history). Rising edges
+    // run up from the base, the one at the base edge's start first, as cylinders extruded at
+    // one end and saved without history show (Boat.ma).
     const int firstNewEdge = E;
     if (!s.m_Sides)
     {
@@ -588,16 +590,17 @@ bool ExtrudeFaces(XPolyMesh& mesh, const std::vector<int>& faces, const XExtrude
     {
         const int a = side.m_From, b = side.m_To;
         const int a2 = copy(side.m_Face, a), b2 = copy(side.m_Face, b);
-        if (side.m_Inner)
-        {
-            const XPolyEdge inner = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
-            mesh.m_Edges.push_back(inner.m_From == a ? XPolyEdge{a2, b2, inner.m_Smooth} : XPolyEdge{b2, a2, inner.m_Smooth});
-            continue;
-        }
+        const int p = piece[size_t(side.m_Face)];
         const XPolyEdge base = mesh.m_Edges[size_t(mesh.FindEdge(a, b))];
         for (int v : {base.m_From, base.m_To})
-            if (mesh.FindEdge(v, copy(side.m_Face, v)) < 0)
+            if ((!side.m_Inner || onOutline.count(Key(p, copy(side.m_Face, v)))) &&
+                mesh.FindEdge(v, copy(side.m_Face, v)) < 0)
                 mesh.m_Edges.push_back({v, copy(side.m_Face, v), true});
+        if (side.m_Inner)
+        {
+            mesh.m_Edges.push_back(base.m_From == a ? XPolyEdge{a2, b2, base.m_Smooth} : XPolyEdge{b2, a2, base.m_Smooth});
+            continue;
+        }
         mesh.m_Edges.push_back(base.m_From == a ? XPolyEdge{a2, b2, base.m_Smooth} : XPolyEdge{b2, a2, base.m_Smooth});
         const int ca = cornerOf(side.m_Face, a2), cb = cornerOf(side.m_Face, b2);
         std::vector<std::vector<int>> uvs(ca >= 0 && cb >= 0 ? mesh.m_UVSets.size() : 0);

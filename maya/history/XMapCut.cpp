@@ -12,9 +12,12 @@
 // Of their vertices, 117 inside a fan and 4 at a border were held against it one by one, and 5
 // where the vertex already held two UVs and one of them came apart: none disagrees. Where a
 // vertex holds more UVs, or two that both come apart, or does not close one fan, no file shows
-// Maya's choice: such a cut is marked, unless nothing comes apart there.
+// Maya's choice: the ids of the UVs parting there, old and new, are marked as in doubt (their
+// count is sure, so every other id stays Maya's), unless nothing comes apart there. Room_AR.ma's
+// shelf is such a cut, and the tweak after it moves only ids not in doubt.
 #include "maya/history/XOperations.h"
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 
@@ -55,7 +58,7 @@ bool Rotation(const XPolyMesh& mesh, const std::vector<int>& corners, const std:
 }
 } // namespace
 
-bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
+bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges, std::vector<int>* doubtful)
 {
     std::vector<char> cut(size_t(mesh.NumEdges()), 0);
     for (int e : edges)
@@ -67,10 +70,11 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
             if (!met[size_t(v)])
                 met[size_t(v)] = 1, order.push_back(v);
     std::vector<std::vector<int>> at(size_t(mesh.NumPoints()));
-    std::vector<int> previous(size_t(mesh.NumCorners()));
+    std::vector<int> previous(size_t(mesh.NumCorners())), face(size_t(mesh.NumCorners()));
     for (int f = 0; f < mesh.NumFaces(); ++f)
         for (int c = mesh.FaceBegin(f); c < mesh.FaceBegin(f + 1); ++c)
         {
+            face[size_t(c)] = f;
             previous[size_t(c)] = c == mesh.FaceBegin(f) ? mesh.FaceBegin(f + 1) - 1 : c - 1;
             if (met[size_t(mesh.m_FaceVerts[size_t(c)])])
                 at[size_t(mesh.m_FaceVerts[size_t(c)])].push_back(c);
@@ -91,7 +95,10 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
             // corner order. Correct pieces, ids in an order of ours.
             rotation = corners;
         }
-        // Pieces: corners of one UV joined across an uncut edge, each to the corner after it.
+        // Pieces: corners of one UV joined across an uncut edge, each to the corner after it,
+        // where the two faces share the UV at the edge's far end too: an edge whose far ends
+        // differ is a seam already (BK_Book13.ma's polyMapCut2 parts a face from the UV it
+        // shares across one, as the tweak after it shows).
         const size_t n = rotation.size();
         piece.resize(n);
         std::iota(piece.begin(), piece.end(), 0);
@@ -103,14 +110,20 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
             const int c = rotation[k], e = EdgeOf(mesh.m_FaceEdges[size_t(c)]);
             if (cut[size_t(e)] || uvs.m_CornerUVs[size_t(c)] < 0)
                 continue;
+            const int far = uvs.m_CornerUVs[size_t(
+                c + 1 == mesh.FaceBegin(face[size_t(c)] + 1) ? mesh.FaceBegin(face[size_t(c)]) : c + 1)];
             for (auto [it, end] = byIncoming.equal_range(e); it != end; ++it)
-                if (it->second != k &&
-                    uvs.m_CornerUVs[size_t(rotation[it->second])] == uvs.m_CornerUVs[size_t(c)])
+            {
+                const int d = rotation[it->second];
+                if (it->second != k && uvs.m_CornerUVs[size_t(d)] == uvs.m_CornerUVs[size_t(c)] &&
+                    uvs.m_CornerUVs[size_t(previous[size_t(d)])] == far)
                     piece[size_t(Root(piece, int(it->second)))] = Root(piece, int(k));
+            }
         }
         // Per UV: the first piece round the vertex keeps it, later ones get new ids in turn.
         std::map<int, int> keeper, made; // UV -> its keeping piece; piece -> its new id
-        int uvsHere = 0, pieces = 0;
+        std::vector<int> parted;         // UVs given to more than one piece here
+        int uvsHere = 0;
         for (size_t k = 0; k < n; ++k)
         {
             int& uv = uvs.m_CornerUVs[size_t(rotation[k])];
@@ -128,13 +141,28 @@ bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges)
             if (copy.second)
             {
                 uvs.m_UVs.push_back(uvs.m_UVs[size_t(uv)]);
-                ++pieces;
+                parted.push_back(uv);
             }
             uv = copy.first->second;
         }
-        // Where nothing comes apart no id is made, so no order is chosen.
+        // Where nothing comes apart no id is made, so no order is chosen. Elsewhere only the
+        // ids of the UVs that part are in doubt: how many each makes is not.
+        const size_t pieces = made.size();
         if (pieces > 0 && (!fan || uvsHere > 2 || (uvsHere == 2 && pieces > 1)))
+        {
             shown = false;
+            if (doubtful)
+            {
+                doubtful->insert(doubtful->end(), parted.begin(), parted.end());
+                for (const auto& [p, id] : made)
+                    doubtful->push_back(id);
+            }
+        }
+    }
+    if (doubtful)
+    {
+        std::sort(doubtful->begin(), doubtful->end());
+        doubtful->erase(std::unique(doubtful->begin(), doubtful->end()), doubtful->end());
     }
     return shown;
 }
@@ -148,7 +176,12 @@ bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out)
     context.Components({"ics", "inputComponents"}, XComponentKind::kEdge, out.NumEdges(), edges);
     if (!context.Ok())
         return false;
-    if (!CutUVs(out, set, edges))
-        out.m_UVSets[size_t(set)].m_IdsNumberedBy = context.Name();
+    std::vector<int> doubtful;
+    XPolyUVSet& uvs = out.m_UVSets[size_t(set)];
+    if (!CutUVs(out, set, edges, &doubtful) && uvs.m_IdsNumberedBy.empty())
+    {
+        uvs.m_DoubtfulIds = doubtful;
+        uvs.m_DoubtfulIdsBy = context.Name();
+    }
     return true;
 }

@@ -63,8 +63,9 @@ bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out);
 // XMapCut.cpp
 bool EvaluatePolyMapCut(XEvalContext& context, XPolyMesh& out);
 // The UVs of set shared across the edges come apart at both ends of each; new ids are appended
-// in Maya's order. False when the cut met a vertex whose numbering no file shows.
-bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges);
+// in Maya's order. False when the cut met a vertex whose numbering no file shows; doubtful, when
+// given, then lists the ids in doubt there (the UVs that part and the ids made for them).
+bool CutUVs(XPolyMesh& mesh, int set, const std::vector<int>& edges, std::vector<int>* doubtful = nullptr);
 // XProjection.cpp
 // Rows are the axes of a frame turned by r (radians) in Maya's XYZ order, row vectors:
 // p * Rx * Ry * Rz.
@@ -81,6 +82,7 @@ bool LayOutShells(XEvalContext& context, XPolyMesh& out, int set, const std::vec
 // XMapSew.cpp
 bool EvaluatePolyMapSew(XEvalContext& context, XPolyMesh& out);
 bool EvaluatePolyMapSewMove(XEvalContext& context, XPolyMesh& out);
+bool EvaluatePolyMergeUV(XEvalContext& context, XPolyMesh& out);
 // XMirror.cpp
 bool EvaluatePolyMirror(XEvalContext& context, XPolyMesh& out);
 // XAppend.cpp

@@ -690,6 +690,14 @@ void MarkNumberedBy(XPolyMesh& mesh, const std::string& node)
             set.m_IdsNumberedBy = node;
 }
 
+void MarkDoubtfulUVIdsWhole(XPolyUVSet& set)
+{
+    if (!set.m_DoubtfulIds.empty() && set.m_IdsNumberedBy.empty())
+        set.m_IdsNumberedBy = set.m_DoubtfulIdsBy;
+    set.m_DoubtfulIds.clear();
+    set.m_DoubtfulIdsBy.clear();
+}
+
 void MarkUVIdsNumberedBy(XPolyMesh& mesh, const std::vector<char>& sets, const std::string& node)
 {
     for (size_t s = 0; s < sets.size() && s < mesh.m_UVSets.size(); ++s)

@@ -28,6 +28,12 @@ struct XPolyUVSet
     // projection whose order no file shows); empty while the ids are Maya's. The UVs are right
     // for every corner either way, but no later node may address them by id.
     std::string m_IdsNumberedBy;
+    // Ids in doubt while m_IdsNumberedBy is empty, ascending: numbered by m_DoubtfulIdsBy by a
+    // rule of ours, the rest Maya's (a cut that parts a UV in more ways than any file shows).
+    // Only nodes that keep it see it (XNodeEvaluator::m_KeepsDoubtfulUVIds); any other gets it
+    // as a mark of the whole set.
+    std::vector<int> m_DoubtfulIds;
+    std::string m_DoubtfulIdsBy;
 };
 
 struct XFaceGroup
@@ -180,6 +186,8 @@ void CarryGroups(const std::vector<XFaceGroup>& groups, const std::vector<std::v
 
 // Marks mesh as numbered by node (see m_NumberedBy), its UV sets' ids with it.
 void MarkNumberedBy(XPolyMesh& mesh, const std::string& node);
+// Turns a set's doubtful ids (XPolyUVSet::m_DoubtfulIds) into a mark of the whole set.
+void MarkDoubtfulUVIdsWhole(XPolyUVSet& set);
 // Marks the ids of each UV set flagged in sets (by set index) as numbered by node, where unmarked.
 void MarkUVIdsNumberedBy(XPolyMesh& mesh, const std::vector<char>& sets, const std::string& node);
 

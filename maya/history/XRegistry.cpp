@@ -34,7 +34,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyUnite", {{"ip", K::kMeshMulti}, {"im", K::kMatrixMulti}}, EvaluatePolyUnite},
     {"polySeparate", {{"ip", K::kMesh}}, EvaluatePolySeparate},
     // UVs
-    {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV, C::kKeep},
+    {"polyTweakUV", {{"ip", K::kMesh}}, EvaluatePolyTweakUV, C::kKeep, true},
     {"polyMapDel", {{"ip", K::kMesh}}, EvaluatePolyMapDel},
     {"polyFlipUV", {{"ip", K::kMesh}}, EvaluatePolyFlipUV, C::kKeep},
     {"polyMapCut", {{"ip", K::kMesh}}, EvaluatePolyMapCut},
@@ -42,6 +42,7 @@ const std::vector<XNodeEvaluator> g_Evaluators = {
     {"polyLayoutUV", {{"ip", K::kMesh}}, EvaluatePolyLayoutUV},
     {"polyMapSew", {{"ip", K::kMesh}}, EvaluatePolyMapSew},
     {"polyMapSewMove", {{"ip", K::kMesh}}, EvaluatePolyMapSewMove},
+    {"polyMergeUV", {{"ip", K::kMesh}}, EvaluatePolyMergeUV},
     // modelling operations
     {"polySplit", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplit},
     {"polySplitRing", {{"ip", K::kMesh}, {"mp", K::kMatrix}}, EvaluatePolySplitRing},

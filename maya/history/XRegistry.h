@@ -46,6 +46,8 @@ struct XNodeEvaluator
     std::vector<XInputPlug> m_Inputs; // the first mesh input is what a chain walks through
     XEvaluateFn m_Evaluate;
     XCornerStarts m_CornerStarts = XCornerStarts::kRenumber;
+    // Reads and keeps a set's doubtful ids (XPolyUVSet::m_DoubtfulIds) instead of a whole mark.
+    bool m_KeepsDoubtfulUVIds = false;
 };
 
 // The entry for a node type, or null when its type is not evaluated.

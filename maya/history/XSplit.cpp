@@ -1,15 +1,17 @@
 // polySplit in its pre-2015 form: a path of points on edges (.d[i] names the edge, offset from
 // the lowest int, .e[i] the place along it from its first vertex; 0 and 1 are its vertices),
-// each pair of points in turn cutting the face they share. Read off a real cone cut ten times
-// and stored again with its history deleted: a point inside an edge splits it first, then the
-// cut from the previous point appends its edge and face (see CutFace). Split points in the
-// later form (.sps), points inside faces and subdivisions are not evaluated: no scene here
-// shows their numbering.
+// each pair of points in turn cutting the face they share. Every point inside an edge splits
+// it first, in path order; then each cut appends its edge and face (see CutFace). Read off a
+// real cone cut ten times and stored again with its history deleted, and four loops round a
+// box (LightingandRendering.ma) whose later splits and appends name the edges the earlier ones
+// made. Split points in the later form (.sps), points inside faces and subdivisions are not
+// evaluated: no scene here shows their numbering.
 #include "maya/history/XFaceCut.h"
 #include "maya/history/XOperations.h"
 
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 namespace
 {
@@ -78,28 +80,43 @@ bool EvaluatePolySplit(XEvalContext& in, XPolyMesh& out)
             return in.Fail("edge (e) weights must lie from 0 to 1", "e");
         points.push_back({int(code), w[0]});
     }
+    // A point written again (same edge, same place) is the vertex made for it before: a path
+    // that closes on its first point, as every split of a loop round a box writes it.
+    std::vector<int> again(points.size(), -1);
+    std::unordered_map<int, int> inside; // edge -> the first point inside it
     for (size_t i = 0; i < points.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (points[i].m_Edge == points[j].m_Edge && points[i].m_Weight > 0 && points[i].m_Weight < 1)
-                return in.Fail("two split points on one edge are not evaluated", "d");
-
-    int previous = -1;
-    std::vector<char> seams;
-    for (const XPoint& p : points)
     {
-        const XPolyEdge& e = out.m_Edges[size_t(p.m_Edge)];
-        int v = p.m_Weight <= 0 ? e.m_From : p.m_Weight >= 1 ? e.m_To : -1;
-        if (v < 0)
-            v = out.SplitEdge(p.m_Edge, p.m_Weight, &seams);
-        if (previous >= 0)
-        {
-            if (v == previous || out.FindEdge(previous, v) >= 0)
-                return in.Fail("two split points in a row lie on one edge", "d");
-            const int f = SharedFace(out, previous, v);
-            if (f < 0 || CutFace(out, f, previous, v, maxAngle) < 0)
-                return in.Fail("two split points in a row share no face", "d");
-        }
-        previous = v;
+        if (!(points[i].m_Weight > 0 && points[i].m_Weight < 1))
+            continue;
+        const auto [it, first] = inside.emplace(points[i].m_Edge, int(i));
+        if (first)
+            continue;
+        if (points[i].m_Weight != points[size_t(it->second)].m_Weight)
+            return in.Fail("two split points on one edge are not evaluated", "d");
+        again[i] = it->second;
+    }
+
+    // Every point's vertex first (ends read off the edges as they were, then the splits in
+    // turn), then the cuts between neighbours.
+    std::vector<char> seams;
+    std::vector<int> made(points.size(), -1);
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const XPolyEdge& e = out.m_Edges[size_t(points[i].m_Edge)];
+        if (points[i].m_Weight <= 0 || points[i].m_Weight >= 1)
+            made[i] = points[i].m_Weight <= 0 ? e.m_From : e.m_To;
+    }
+    for (size_t i = 0; i < points.size(); ++i)
+        if (made[i] < 0)
+            made[i] = again[i] >= 0 ? made[size_t(again[i])] : out.SplitEdge(points[i].m_Edge, points[i].m_Weight, &seams);
+    for (size_t i = 1; i < points.size(); ++i)
+    {
+        const int previous = made[i - 1], v = made[i];
+        if (v == previous || out.FindEdge(previous, v) >= 0)
+            return in.Fail("two split points in a row lie on one edge", "d");
+        const int f = SharedFace(out, previous, v);
+        if (f < 0 || CutFace(out, f, previous, v, maxAngle) < 0)
+            return in.Fail("two split points in a row share no face", "d");
     }
     // An edge on a UV seam gets a new UV on each side, in an order no file shows.
     MarkUVIdsNumberedBy(out, seams, in.Name());

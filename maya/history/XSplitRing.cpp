@@ -293,12 +293,14 @@ void SplitAlongRing(XPolyMesh& mesh, const std::vector<XRingStep>& steps, const 
                 ib = piece.verts[size_t(i)] == b ? i : ib;
             }
             // A part runs from corner lo round to hi, the corner its cut edge leaves from. It
-            // starts at the face's first corner when it holds it, else at b: what the extrude
-            // boxes and tweaks downstream of real rings agree with.
+            // starts at the face's first corner when it holds it, else at b, or at a when a lies
+            // on the face's last edge: the claws saved again without history show the last case,
+            // the extrude boxes and tweaks downstream of real rings the others.
             const int first = piece.verts[0];
+            const int other = ia == m - 1 ? ia : ib;
             auto copy = [&](XPart& to, int lo, int hi, int closing) {
                 const int length = (hi - lo + m) % m + 1;
-                int head = lo == ib ? ib : hi;
+                int head = other;
                 for (int j = 0; j < length; ++j)
                     if (piece.verts[size_t((lo + j) % m)] == first)
                         head = (lo + j) % m;

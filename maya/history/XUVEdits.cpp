@@ -47,10 +47,17 @@ bool EvaluatePolyTweakUV(XEvalContext& context, XPolyMesh& out)
     const int set = UVSetOf(context, out);
     std::map<int, XVec3> offsets;
     context.Offsets({"uvtk", "uvTweak"}, offsets);
-    if (context.Ok() && !offsets.empty() && !out.m_UVSets[size_t(set)].m_IdsNumberedBy.empty() &&
-        !MovesAllAlike(offsets, out.m_UVSets[size_t(set)].m_UVs.size()))
-        context.Fail("moves UVs by id, and " + out.m_UVSets[size_t(set)].m_IdsNumberedBy +
-                     " numbered them by a rule not shown to be Maya's");
+    if (context.Ok() && !offsets.empty())
+    {
+        const XPolyUVSet& uvs = out.m_UVSets[size_t(set)];
+        std::string by = uvs.m_IdsNumberedBy;
+        for (const auto& [id, offset] : offsets) // a move of ids in doubt
+            if (by.empty() && (offset[0] != 0 || offset[1] != 0) &&
+                std::binary_search(uvs.m_DoubtfulIds.begin(), uvs.m_DoubtfulIds.end(), id))
+                by = uvs.m_DoubtfulIdsBy;
+        if (!by.empty() && !MovesAllAlike(offsets, uvs.m_UVs.size()))
+            context.Fail("moves UVs by id, and " + by + " numbered them by a rule not shown to be Maya's");
+    }
     if (!context.Ok())
         return false;
     // Ids past the set are ignored, as polyTweak's stale vertex ids are.
@@ -115,12 +122,33 @@ bool EvaluatePolyFlipUV(XEvalContext& context, XPolyMesh& out)
             if (uvs.m_CornerUVs[size_t(c)] >= 0)
                 flip[size_t(uvs.m_CornerUVs[size_t(c)])] = 1;
     }
-    // Cutting a UV shared with a face left alone makes new UV ids, in an order not established.
+    // A UV shared with a face left alone is cut: the flipped faces take a copy. Which side
+    // keeps the id, and how many copies a UV shared round several pieces makes, no file shows,
+    // so the ids are marked once anything is cut.
     if (cut)
+    {
+        std::vector<char> shared(uvs.m_UVs.size(), 0);
         for (int f = 0; f < out.NumFaces(); ++f)
             for (int c = out.FaceBegin(f); !listed[size_t(f)] && c < out.FaceBegin(f + 1); ++c)
                 if (uvs.m_CornerUVs[size_t(c)] >= 0 && flip[size_t(uvs.m_CornerUVs[size_t(c)])])
-                    return context.Fail("would cut UVs its faces share with others, which is not evaluated");
+                    shared[size_t(uvs.m_CornerUVs[size_t(c)])] = 1;
+        std::vector<int> copy(uvs.m_UVs.size(), -1);
+        for (int f : faces)
+            for (int c = out.FaceBegin(f); c < out.FaceBegin(f + 1); ++c)
+                if (int& uv = uvs.m_CornerUVs[size_t(c)]; uv >= 0 && shared[size_t(uv)])
+                {
+                    if (copy[size_t(uv)] < 0)
+                    {
+                        copy[size_t(uv)] = int(uvs.m_UVs.size());
+                        uvs.m_UVs.push_back(uvs.m_UVs[size_t(uv)]);
+                        flip.push_back(1);
+                    }
+                    flip[size_t(uv)] = 0;
+                    uv = copy[size_t(uv)];
+                }
+        if (std::find(shared.begin(), shared.end(), 1) != shared.end() && uvs.m_IdsNumberedBy.empty())
+            uvs.m_IdsNumberedBy = context.Name();
+    }
     // The mirror line: the pivot, else the middle of the flipped UVs' box (local), else of 0..1.
     const size_t k = size_t(axis);
     double line = 0.5;

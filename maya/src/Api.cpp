@@ -162,7 +162,7 @@ MStatus MFileIO::open(const MString& fileName, const char*, bool)
     XScene::Reset();
     static std::string s_Reason; // the last failure's, until the next open
     bool notOpened = false;
-    if (!XReadSceneFile(fileName.asChar(), XScene::Current(), s_Reason, &notOpened))
+    if (!XReadSceneFile(fileName.asChar(), XScene::Current(), s_Reason, &notOpened, true))
     {
         XScene::Reset();
         return MStatus(notOpened ? MS::kNotFound : MS::kFailure, s_Reason.c_str());
@@ -803,9 +803,26 @@ MStatus MFnMesh::getConnectedShaders(unsigned int instance, MObjectArray& shader
                     faces[f] = sg;
         }
     }
-    for (int f : faces)
-        indices.append(f);
+    indices.assign(faces.data(), faces.data() + faces.size());
     return MS::kSuccess;
+}
+
+MStatus MFnMesh::getArrays(XMeshArrays& arrays) const
+{
+    const XMeshData& mesh = MeshOf(m_Object.node());
+    arrays = {};
+    arrays.m_Points = {mesh.m_Points.data(), mesh.m_Points.size()};
+    arrays.m_Normals = {mesh.m_Normals.data(), mesh.m_Normals.size()};
+    arrays.m_FaceStart = {mesh.m_FaceStart.data(), mesh.m_FaceStart.size()};
+    arrays.m_CornerVertex = {mesh.m_CornerVertex.data(), mesh.m_CornerVertex.size()};
+    arrays.m_CornerNormal = {mesh.m_CornerNormal.data(), mesh.m_CornerNormal.size()};
+    if (const XUVSet* set = mesh.uvSet(nullptr))
+    {
+        arrays.m_U = {set->m_U.data(), set->m_U.size()};
+        arrays.m_V = {set->m_V.data(), set->m_V.size()};
+        arrays.m_CornerUV = {set->m_CornerUV.data(), set->m_CornerUV.size()};
+    }
+    return m_Object.isNull() ? MS::kFailure : MS::kSuccess;
 }
 
 MItMeshPolygon::MItMeshPolygon(const MObject& polyObject, MStatus* status)

@@ -146,7 +146,7 @@ class XSceneGraph : public XHistoryGraph
         const XNode& mesh = At(node);
         XMeshData data;
         std::vector<std::string> notes;
-        if (!XReadMeshAttributes(mesh, data, reason, notes))
+        if (!XReadMeshAttributes(mesh, data, reason, notes, false))
         {
             if (reason == "no geometry in the file")
                 reason.clear();

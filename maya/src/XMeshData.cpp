@@ -5,6 +5,8 @@
 #include "XHistory.h"
 #include "XScene.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numeric>
 #include <set>
@@ -80,15 +82,20 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
     for (int f = 0; f < faces; ++f)
     {
         const int begin = data.m_FaceStart[f], end = data.m_FaceStart[f + 1];
+        // summed in locals: sums in the array would wait on its stores, which may alias the points
+        double x = 0.0, y = 0.0, z = 0.0;
         for (int c = begin; c < end; ++c)
         {
             const int next = c + 1 < end ? c + 1 : begin;
             const double* a = &data.m_Points[3 * data.m_CornerVertex[c]];
             const double* b = &data.m_Points[3 * data.m_CornerVertex[next]];
-            faceNormal[3 * f] += (a[1] - b[1]) * (a[2] + b[2]);
-            faceNormal[3 * f + 1] += (a[2] - b[2]) * (a[0] + b[0]);
-            faceNormal[3 * f + 2] += (a[0] - b[0]) * (a[1] + b[1]);
+            x += (a[1] - b[1]) * (a[2] + b[2]);
+            y += (a[2] - b[2]) * (a[0] + b[0]);
+            z += (a[0] - b[0]) * (a[1] + b[1]);
         }
+        faceNormal[3 * f] = x;
+        faceNormal[3 * f + 1] = y;
+        faceNormal[3 * f + 2] = z;
     }
 
     // Corners of one vertex on either side of a soft edge fall in one group. Each edge keeps
@@ -159,8 +166,10 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
     }
 }
 
-bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason, std::vector<std::string>& notes)
+bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason,
+                         std::vector<std::string>& notes, bool normals)
 {
+    assert(!mesh.m_Faces.released() && "XReadMeshAttributes: the face records were released");
     data = XMeshData();
     auto arrayOf = [&](const std::string& name) -> const XNumberArray* {
         auto it = mesh.m_Arrays.find(name);
@@ -356,17 +365,20 @@ bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason
             reason = "normal elements do not hold 3 numbers";
             return false;
         }
+        if (!normals)
+            return true;
         locked.assign(3 * data.m_CornerVertex.size(), 1e20f);
         for (size_t c = 0; c < n->size() && c < data.m_CornerVertex.size(); ++c)
             if (n->m_Set[c] && std::fabs(n->element(c)[0]) < 1e19)
                 for (int k = 0; k < 3; ++k)
                     locked[3 * c + k] = static_cast<float>(n->element(c)[k]);
     }
-    XComputeNormals(data, soft, cornerEdge, locked);
+    if (normals)
+        XComputeNormals(data, soft, cornerEdge, locked);
     return true;
 }
 
-void XBuildMeshes(XScene& scene)
+void XBuildMeshes(XScene& scene, bool releaseFaces)
 {
     for (auto& owned : scene.m_Nodes)
     {
@@ -389,7 +401,18 @@ void XBuildMeshes(XScene& scene)
             scene.m_AngleUnit = angle;
         }
         else
+        {
             ok = XReadMeshAttributes(node, *node.m_Mesh, reason, notes);
+            // Later meshes' history reads a shape's face records through a connection from its
+            // outMesh; one whose plugs feed nothing but shading groups (iog) can give them up.
+            if (releaseFaces)
+            {
+                const auto out = scene.ConnectionsFrom(&node);
+                if (std::all_of(out.begin(), out.end(),
+                                [](const XConnection* c) { return c->m_SrcPath.compare(0, 4, "iog[") == 0; }))
+                    node.m_Faces.Release();
+            }
+        }
         const std::string where = scene.FileOf(node).m_Name + ":" + std::to_string(line > 0 ? line : node.m_Line) +
                                   ": mesh " + XQuoteName(node.m_Name) + ": ";
         if (!ok)

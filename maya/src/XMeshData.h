@@ -38,8 +38,10 @@ struct XMeshData
 
 // Reads the mesh data that the file stores on the shape itself. False with a reason
 // ("face 3 uses edge 40 of 12") when it is inconsistent; warnings that do not stop it go to
-// notes ("2 holes dropped from face outlines").
-bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason, std::vector<std::string>& notes);
+// notes ("2 holes dropped from face outlines"). Without normals, m_Normals and m_CornerNormal
+// stay empty: history computes its own once its chain has run.
+bool XReadMeshAttributes(const XNode& mesh, XMeshData& data, std::string& reason,
+                         std::vector<std::string>& notes, bool normals = true);
 
 // Computes the normals of data from its faces: corners of one vertex share a normal across
 // soft edges. softEdge[e] tells whether edge e is soft; cornerEdge[c] is the edge leaving
@@ -48,4 +50,6 @@ void XComputeNormals(XMeshData& data, const std::vector<unsigned char>& softEdge
                      const std::vector<float>& locked);
 
 // Fills every mesh of the scene with its data, warning once for each mesh that gets none.
-void XBuildMeshes(XScene& scene);
+// releaseFaces: a shape's face records are freed once its mesh is built and no history can
+// read them (see XReadSceneFile's apiOnly).
+void XBuildMeshes(XScene& scene, bool releaseFaces = false);

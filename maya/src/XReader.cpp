@@ -92,6 +92,7 @@ private:
     bool ResolvePlug(const std::string& text, int line, XPlugRef& plug, bool allowRange);
     bool StoreFaces(XNode* node, const XPlugRef& plug, const XToken* values, size_t count, int line);
     bool StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>& numbers, int line);
+    double UnitFactor(const XNode& node, const std::string& path) const;
 
     XScene& m_Scene;
     std::string m_Name;
@@ -100,6 +101,7 @@ private:
     double m_Angle = kPi / 180.0;
     std::vector<int> m_Ids; // one face's UV ids, reused
     std::vector<XToken> m_Gathered; // a statement's values that do not lie in one run, reused
+    std::vector<double> m_Numbers;  // one statement's array elements, reused
     XFaceList::XStage m_Stage; // one statement's face records, reused
     std::map<const XNode*, size_t> m_FacesPresent;
     // The element count the last size-only setAttr (setAttr -s 10201 ".vt") announced for its plug.
@@ -162,6 +164,15 @@ std::string Quote(const std::string& text)
 std::string NodeOf(const std::string& plug)
 {
     return plug.substr(0, plug.find('.'));
+}
+
+// A face record's key ("f", "mu") as one number, since a million faces have several each;
+// 0 for anything longer than two characters.
+constexpr unsigned KeyCode(std::string_view key)
+{
+    return key.size() == 1   ? static_cast<unsigned char>(key[0])
+           : key.size() == 2 ? static_cast<unsigned char>(key[0]) << 8 | static_cast<unsigned char>(key[1])
+                             : 0;
 }
 
 bool IsValueToken(const XToken& t)
@@ -433,6 +444,17 @@ void XReader::CreateNode(const XStatement& s)
     }
 }
 
+// What turns the file's values of the attribute at path into centimetres or radians.
+double XReader::UnitFactor(const XNode& node, const std::string& path) const
+{
+    const size_t dot = path.rfind('.');
+    const XAttrInfo* info = node.findAttr(dot == std::string::npos ? path : path.substr(dot + 1));
+    return !info                                ? 1.0
+           : info->m_Unit == XUnitKind::kLinear ? m_Linear
+           : info->m_Unit == XUnitKind::kAngle  ? m_Angle
+                                                : 1.0;
+}
+
 bool XReader::StoreArray(XNode* node, const XPlugRef& plug, std::vector<double>& numbers, int line)
 {
     const long count = plug.m_Last - plug.m_First + 1;
@@ -544,7 +566,8 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const XToken* values
         const std::string_view key = values[i++].m_Text;
         long n = 0, set = 0;
         bool ok = true;
-        if (key == "f")
+        const unsigned code = KeyCode(key);
+        if (code == KeyCode("f"))
         {
             faces.Begin(m_Stage);
             inHole = false;
@@ -554,16 +577,16 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const XToken* values
         }
         else if (XFaceList::Staged(m_Stage) == 0)
             ok = false;
-        else if (key == "h")
+        else if (code == KeyCode("h"))
         {
             faces.AddHole(m_Stage);
             inHole = true;
             ok = count(n) && ints(n, none);
         }
-        else if (key == "mu" || key == "mc")
+        else if (code == KeyCode("mu") || code == KeyCode("mc"))
         {
             ok = count(set) && count(n);
-            const bool kept = key == "mu" && !inHole;
+            const bool kept = code == KeyCode("mu") && !inHole;
             if (ok && kept && faces.UVsGoLast(m_Stage, static_cast<int>(set)))
             {
                 // the usual order: appended as read (a broken record discards them all)
@@ -579,11 +602,11 @@ bool XReader::StoreFaces(XNode* node, const XPlugRef& plug, const XToken* values
                     faces.SetUVs(m_Stage, static_cast<int>(set), ids.data(), static_cast<int>(ids.size()));
             }
         }
-        else if (key == "mf" || key == "mh" || key == "fc")
+        else if (code == KeyCode("mf") || code == KeyCode("mh") || code == KeyCode("fc"))
         {
             ids.clear();
             ok = count(n) && ints(n, toIds);
-            if (ok && key == "mf" && !inHole)
+            if (ok && code == KeyCode("mf") && !inHole)
                 faces.SetUVs(m_Stage, 0, ids.data(), static_cast<int>(ids.size()));
         }
         else
@@ -692,9 +715,26 @@ void XReader::SetAttr(const XStatement& s)
         StoreFaces(node, plug, values, size, s.m_Line);
         return;
     }
+    static const std::set<std::string> numeric = {
+        "",        "short2", "short3", "long2", "long3", "float2", "float3", "double2", "double3",
+        "double4", "matrix", "bool",   "short", "long",  "float",  "double", "byte",    "enum"};
+    // Elements of a numeric multi (vt, ed, uvst[0].uvsp) are most of a large file's numbers:
+    // they go straight to the array through one reused buffer. Words (yes, on) and matrices
+    // take the general path below.
+    if (plug.m_First >= 0 && type != "matrix" && numeric.count(type) &&
+        std::all_of(values, values + size, [](const XToken& v) { return v.m_Kind == XToken::kNumber; }))
+    {
+        m_Numbers.resize(size);
+        const double factor = UnitFactor(*node, plug.m_Base);
+        for (size_t k = 0; k < size; ++k)
+            m_Numbers[k] = factor != 1.0 ? values[k].m_Number * factor : values[k].m_Number;
+        StoreArray(node, plug, m_Numbers, s.m_Line);
+        return;
+    }
     XAttrValue value;
     value.m_Type = type;
-    auto numbersFrom = [&](size_t from) -> bool {
+    auto numbersFrom = [&](size_t from) -> bool
+    {
         value.m_Numbers.resize(size > from ? size - from : 0);
         double* out = value.m_Numbers.data();
         for (size_t k = from; k < size; ++k, ++out)
@@ -707,9 +747,6 @@ void XReader::SetAttr(const XStatement& s)
         }
         return true;
     };
-    static const std::set<std::string> numeric = {"",       "short2", "short3",  "long2",   "long3",  "float2",
-                                                  "float3", "double2", "double3", "double4", "matrix", "bool",
-                                                  "short",  "long",   "float",   "double",  "byte",   "enum"};
     static const std::set<std::string> counted = {"Int32Array", "int32Array", "doubleArray", "floatArray",
                                                   "pointArray", "vectorArray"};
     if (numeric.count(type))
@@ -765,13 +802,7 @@ void XReader::SetAttr(const XStatement& s)
     // To centimetres and radians.
     if (!value.m_Numbers.empty())
     {
-        const size_t dot = plug.m_Base.rfind('.');
-        const std::string last = dot == std::string::npos ? plug.m_Base : plug.m_Base.substr(dot + 1);
-        const XAttrInfo* info = node->findAttr(last);
-        const double factor = !info                               ? 1.0
-                              : info->m_Unit == XUnitKind::kLinear ? m_Linear
-                              : info->m_Unit == XUnitKind::kAngle  ? m_Angle
-                                                                   : 1.0;
+        const double factor = UnitFactor(*node, plug.m_Base);
         if (factor != 1.0)
             for (double& v : value.m_Numbers)
                 v *= factor;
@@ -1437,7 +1468,7 @@ bool XReadSceneText(const std::string& text, const std::string& name, XScene& sc
     return true;
 }
 
-bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error, bool* notOpened)
+bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error, bool* notOpened, bool apiOnly)
 {
     if (notOpened)
         *notOpened = true;
@@ -1476,6 +1507,6 @@ bool XReadSceneFile(const std::string& path, XScene& scene, std::string& error, 
         error = ReadError();
         return false;
     }
-    XBuildMeshes(scene);
+    XBuildMeshes(scene, apiOnly);
     return true;
 }

@@ -71,6 +71,14 @@ void XFaceList::Commit(XStage& stage, size_t first)
         Compact();
 }
 
+void XFaceList::Release()
+{
+    std::vector<XFace>().swap(m_Faces);
+    std::vector<int>().swap(m_Data);
+    m_Garbage = 0;
+    m_Released = true;
+}
+
 void XFaceList::Compact()
 {
     std::vector<int> live;

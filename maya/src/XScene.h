@@ -133,13 +133,18 @@ public:
     static size_t Staged(const XStage& stage) { return stage.m_Faces.size(); }
     void Commit(XStage& stage, size_t first);
     void Discard(XStage& stage);
+    // Frees the records once the mesh built from them is all that will be read: a million
+    // faces hold some 60 MB here. Reading them after is a programmer error.
+    void Release();
+    bool released() const { return m_Released; }
 
-private:
+  private:
     void Compact();
 
     std::vector<XFace> m_Faces;
     std::vector<int> m_Data;
     size_t m_Garbage = 0; // ints of records replaced since
+    bool m_Released = false;
 };
 
 class XNode

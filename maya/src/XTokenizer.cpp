@@ -110,6 +110,15 @@ inline __attribute__((always_inline)) bool ScanShortNumber(const char* first, co
     const char* p = first + negative;
     if (p == end || !IsDigit(*p))
         return false;
+    // One digit alone: edge flags, corner counts and UV set indices.
+    if (end - p >= 2 && EndsWord(p[1]))
+    {
+        const double digit = static_cast<double>(*p - '0');
+        token.m_Number = negative ? -digit : digit;
+        token.m_Kind = XToken::kNumber;
+        token.m_Text = std::string_view(first, static_cast<size_t>(p + 1 - first));
+        return true;
+    }
     // Eight characters at a time where the text goes on far enough: most numbers have fewer
     // than eight digits before and after the point. The rest take the loops below.
     if (end - p >= 24)
@@ -377,9 +386,9 @@ bool XTokenizer::NextInText(XStatement& statement)
     XToken token;
     for (;;)
     {
-        // Short numbers after plain spaces are most of a large file's tokens: they are read
-        // here, straight into the statement; anything else takes the general path.
-        // A run of them stays on one line.
+        // Short numbers and the face records' keys (f, mu) are most of a large file's tokens:
+        // they are read here, straight into the statement; anything else (strings, flags,
+        // comments, ';') takes the general path.
         if (!m_Failed)
         {
             const size_t before = tokens.size();
@@ -388,20 +397,42 @@ bool XTokenizer::NextInText(XStatement& statement)
             {
                 while (pos < size && text[pos] == ' ')
                     ++pos;
-                if (pos >= size || !(IsDigit(text[pos]) || text[pos] == '-'))
+                if (pos >= size)
                     break;
-                XToken& number = tokens.emplace_back();
-                if (!ScanShortNumber(text + pos, text + size, number))
+                const char c = text[pos];
+                if (IsDigit(c) || c == '-')
                 {
-                    tokens.pop_back();
-                    break;
+                    XToken& number = tokens.emplace_back();
+                    if (!ScanShortNumber(text + pos, text + size, number))
+                    {
+                        tokens.pop_back();
+                        break;
+                    }
+                    number.m_Line = m_Line;
+                    pos += number.m_Text.size();
+                    continue;
                 }
-                number.m_Line = m_Line;
-                pos += number.m_Text.size();
+                if (c == '\n' || c == '\t')
+                {
+                    m_Line += c == '\n';
+                    ++pos;
+                    continue;
+                }
+                // a bare word of letters alone: no number, flag or '+'
+                size_t last = pos;
+                while (last < size &&
+                       ((text[last] >= 'a' && text[last] <= 'z') || (text[last] >= 'A' && text[last] <= 'Z')))
+                    ++last;
+                if (last == pos || (last < size && !EndsWord(text[last])))
+                    break;
+                XToken& word = tokens.emplace_back();
+                word.m_Text = m_Text.substr(pos, last - pos);
+                word.m_Line = m_Line;
+                pos = last;
             }
             m_Pos = pos;
             if (before == 0 && !tokens.empty())
-                statement.m_Line = m_Line;
+                statement.m_Line = tokens[0].m_Line;
         }
         if (!NextToken(token))
             break;

@@ -32,6 +32,12 @@ TEST(DuplicateScenes, NumberingAgreesWithTheCopiesSavedWithoutHistory)
     const std::set<std::string> kUVsShown = {"polyExtrudeFace", "deleteComponent", "polyUnite",
                                              "polySeparate", "polySplitRing"};
     std::map<std::string, int> shownUVs;
+    // Edge ends and face corners whose rule these copies showed: an extrude's copies of the
+    // edges inside a piece come after the rising edges their ends lack; a ring's cut faces
+    // start where the claws saved again show.
+    const std::set<std::pair<std::string, int>> kShown = {
+        {"polyExtrudeFace", kDupEdges}, {"polySplitRing", kDupEdges}, {"polySplitRing", kDupCorners}};
+    std::map<std::pair<std::string, int>, int> shown;
     int pairs = 0, creators = 0;
     for (const fs::path& file : files)
     {
@@ -68,6 +74,12 @@ TEST(DuplicateScenes, NumberingAgreesWithTheCopiesSavedWithoutHistory)
                 // history lacks). Ids are made face by face in corner order, so where the same
                 // node already made the faces' corners differ (an extrude's known fault, counted
                 // in the table printed below) the ids cannot be held against the copy on their own.
+                if (kShown.count({maker.m_TypeName, k}))
+                {
+                    ++shown[{maker.m_TypeName, k}];
+                    EXPECT_TRUE(pair.m_Agrees[k] || pair.m_Marked[k])
+                        << DuplicateAspectName(k) << " made by " << maker.m_Name;
+                }
                 const XPolyUVSet* set = CurrentSet(pair.m_Result);
                 const bool cornersApart = pair.m_Maker[kDupCorners] == pair.m_Maker[k] &&
                                           !pair.m_Agrees[kDupCorners] && !pair.m_Agrees[k];
@@ -101,6 +113,8 @@ TEST(DuplicateScenes, NumberingAgreesWithTheCopiesSavedWithoutHistory)
     EXPECT_GE(shownUVs["deleteComponent"], 8);
     EXPECT_GE(shownUVs["polyUnite"], 5);
     EXPECT_GE(shownUVs["polySplitRing"], 10);
+    EXPECT_GE((shown[{"polyExtrudeFace", kDupEdges}]), 30);
+    EXPECT_GE((shown[{"polySplitRing", kDupCorners}]), 10);
 }
 
 } // namespace

@@ -147,12 +147,14 @@ TEST(Extrude, PiecesTogetherAndApart)
     EXPECT_EQ(Face(together, 3), (std::vector<int>{0, 1, 11, 10}));
     EXPECT_EQ(Face(together, 8), (std::vector<int>{5, 4, 12, 15}));
     // The inner edge 1 (1 4) gets its copy in the turn of face 0's corners, after the first
-    // side's three edges; the original goes and later edges move down.
+    // side's three edges and the rising edge its end 4 still lacks; the original goes and
+    // later edges move down.
     EXPECT_EQ(together.NumEdges(), 23);
     ExpectEdge(together, 1, 4, 3);
     ExpectEdge(together, 12, 10, 11);
-    ExpectEdge(together, 13, 11, 12);
-    ExpectEdge(together, 14, 4, 12);
+    ExpectEdge(together, 13, 4, 12);
+    ExpectEdge(together, 14, 11, 12);
+    ExpectEdge(together, 15, 3, 13);
     ExpectPoint(together, 12, {1, 1, -1});
 
     // Apart, each face has its own copies and four sides.

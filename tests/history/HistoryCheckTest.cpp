@@ -159,11 +159,15 @@ TEST(HistoryCheckFile, RealScenesMatchTheirStoredBoxes)
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/RedoGenericMesh.0002.ma", 27},
         {"mckaymanning+3DEssentianlsResources/Robots/Buff Robot.0004.ma", 1},
         {"mckaymanning+3DEssentianlsResources/Maya/scenes/Models/4ArmsTrial2.ma", 1},
-        {"Rambolink94+DGM-1660/Boat.ma", 13},
+        {"Rambolink94+DGM-1660/Boat.ma", 15},
         // Curved pieces pushed along their normals, and a cube's +X cap extruded whole.
         {"Rambolink94+DGM-1660/Hammer 2.ma", 36},
-        {"Rambolink94+DGM-1660/Airplane.ma", 45},
-        {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", 6},
+        {"Rambolink94+DGM-1660/Airplane.ma", 43},
+        // Rings over extrudes of several faces, and extrudes of faces the rings cut.
+        {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", 10},
+        {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Finished.ma", 24},
+        {"Rambolink94+DGM-1660/Hammer.ma", 9},
+        {"Rambolink94+DGM-1660/Screwdriver.ma", 32},
     };
     if (!std::filesystem::exists(kSamples))
         GTEST_SKIP() << "no samples at " << kSamples;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -296,6 +297,12 @@ const Refusal kRefusals[] = {
      {},
      {{"ics", {"e[10]"}}},
      "sews UVs 6 and 12, which lie apart: where Maya puts them is not evaluated"},
+    {"sew_move_within_one_piece",
+     "polyMapSewMove",
+     "ip",
+     {},
+     {{"ics", {"e[10]"}}},
+     "sews UVs of one piece that lie apart along edge 10, which is not evaluated"},
     {"sew_move_limited",
      "polyMapSewMove",
      "ip",
@@ -626,13 +633,14 @@ TEST(PolyMapCut, CutsApartOnlyWhatTheEdgesSeparate)
     }
 }
 
-TEST(PolyMapCut, WhereNoFileShowsTheIdsTheSetIsMarked)
+TEST(PolyMapCut, WhereNoFileShowsTheIdsOnlyThoseInDoubtAreMarked)
 {
     // A plane of 2 x 2 faces, one UV per vertex (9). Cutting across the middle vertex 4 (to 3
     // and to 5) parts its UV in two and those of 3 and 5 on the border, as the files show (12);
     // then cutting up and down (to 1 and to 7) parts both halves of 4 at once, which no file
-    // shows. Cutting up alone parts one half (14), leaving 4 with three UVs: cutting down after
-    // that parts one of three, which no file shows, but cutting up again parts nothing.
+    // shows: those two and the two ids made for them are in doubt, not those made at 1 and 7.
+    // Cutting up alone parts one half (14), leaving 4 with three UVs: cutting down after that
+    // parts one of three (it and its new id in doubt), but cutting up again parts nothing.
     const XPolyMesh plane = Build("polyPlane", {{"sw", {2}}, {"sh", {2}}});
     const auto edge = [&](int a, int b) { return "e[" + std::to_string(plane.FindEdge(a, b)) + "]"; };
     const std::vector<std::string> across = {edge(3, 4), edge(4, 5)}, upDown = {edge(1, 4), edge(4, 7)},
@@ -643,34 +651,90 @@ TEST(PolyMapCut, WhereNoFileShowsTheIdsTheSetIsMarked)
         std::vector<std::vector<std::string>> cuts;
         size_t uvs;
         const char* marked;
+        size_t doubtful;
     } rows[] = {
-        {"across", {across}, 12, ""},
-        {"both halves at once", {across, upDown}, 16, "polyMapCut2"},
-        {"one half", {across, up}, 14, ""},
-        {"one of three", {across, up, down}, 16, "polyMapCut3"},
-        {"three, none parted", {across, up, up}, 14, ""},
+        {"across", {across}, 12, "", 0},
+        {"both halves at once", {across, upDown}, 16, "polyMapCut2", 4},
+        {"one half", {across, up}, 14, "", 0},
+        {"one of three", {across, up, down}, 16, "polyMapCut3", 2},
+        {"three, none parted", {across, up, up}, 14, "", 0},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        XTestGraph g;
-        XTestNode* last = &g.Add("polyPlane", "polyPlane1");
-        last->m_Numbers = {{"sw", {2}}, {"sh", {2}}};
-        for (size_t k = 0; k < row.cuts.size(); ++k)
+        // The cuts, then a tweak of one id when asked.
+        const auto evaluate = [&](int moved)
         {
-            XTestNode& cut = g.Add("polyMapCut", "polyMapCut" + std::to_string(k + 1));
-            cut.m_Strings["ics"] = row.cuts[k];
-            g.Connect(*last, cut, "ip");
-            last = &cut;
-        }
-        XTestNode& shape = g.Add("mesh", "shape1");
-        g.Connect(*last, shape, "i");
-        const Evaluated r = EvaluateChecked(g, shape);
+            XTestGraph g;
+            XTestNode* last = &g.Add("polyPlane", "polyPlane1");
+            last->m_Numbers = {{"sw", {2}}, {"sh", {2}}};
+            for (size_t k = 0; k <= row.cuts.size(); ++k)
+            {
+                if (k == row.cuts.size() && moved < 0)
+                    break;
+                XTestNode& node = k < row.cuts.size()
+                                      ? g.Add("polyMapCut", "polyMapCut" + std::to_string(k + 1))
+                                      : g.Add("polyTweakUV", "polyTweakUV1");
+                if (k < row.cuts.size())
+                    node.m_Strings["ics"] = row.cuts[k];
+                else
+                    node.m_Arrays["uvtk"] = {{moved, {0.5, 0, 0}}};
+                g.Connect(*last, node, "ip");
+                last = &node;
+            }
+            XTestNode& shape = g.Add("mesh", "shape1");
+            g.Connect(*last, shape, "i");
+            return EvaluateChecked(g, shape);
+        };
+        const Evaluated r = evaluate(-1);
         ASSERT_TRUE(r.m_Ok) << r.m_Reason;
         const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
         EXPECT_EQ(set.m_UVs.size(), row.uvs);
-        EXPECT_EQ(set.m_IdsNumberedBy, row.marked);
+        EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+        EXPECT_EQ(set.m_DoubtfulIdsBy, row.marked);
+        ASSERT_EQ(set.m_DoubtfulIds.size(), row.doubtful);
+        if (row.doubtful == 0)
+            continue;
+        // A later tweak may move any id but those in doubt.
+        for (int id = 0; id < int(row.uvs); ++id)
+        {
+            const bool doubtful = std::count(set.m_DoubtfulIds.begin(), set.m_DoubtfulIds.end(), id) > 0;
+            const Evaluated moved = evaluate(id);
+            EXPECT_EQ(moved.m_Ok, !doubtful) << "id " << id;
+            if (doubtful)
+            {
+                EXPECT_EQ(moved.m_Reason, "moves UVs by id, and " + std::string(row.marked) +
+                                              " numbered them by a rule not shown to be Maya's");
+            }
+        }
     }
+}
+
+TEST(PolyMapCut, IdsInDoubtReachAnyNodeButATweakAsAMarkOfTheWholeSet)
+{
+    // The plane's cross cut then parted at its middle again (four ids in doubt), then a polyTweak
+    // that moves nothing: the tweak of UVs after it is refused even for an id not in doubt.
+    XTestGraph g;
+    XTestNode& plane = g.Add("polyPlane", "polyPlane1");
+    plane.m_Numbers = {{"sw", {2}}, {"sh", {2}}};
+    const XPolyMesh built = Build("polyPlane", {{"sw", {2}}, {"sh", {2}}});
+    const auto edge = [&](int a, int b) { return "e[" + std::to_string(built.FindEdge(a, b)) + "]"; };
+    XTestNode& across = g.Add("polyMapCut", "polyMapCut1");
+    across.m_Strings["ics"] = {edge(3, 4), edge(4, 5)};
+    XTestNode& upDown = g.Add("polyMapCut", "polyMapCut2");
+    upDown.m_Strings["ics"] = {edge(1, 4), edge(4, 7)};
+    XTestNode& still = g.Add("polyTweak", "polyTweak1");
+    XTestNode& move = g.Add("polyTweakUV", "polyTweakUV1");
+    move.m_Arrays["uvtk"] = {{0, {0.5, 0, 0}}}; // vertex 0's UV, in no doubt
+    XTestNode& shape = g.Add("mesh", "shape1");
+    g.Connect(plane, across, "ip");
+    g.Connect(across, upDown, "ip");
+    g.Connect(upDown, still, "ip");
+    g.Connect(still, move, "ip");
+    g.Connect(move, shape, "i");
+    const Evaluated r = EvaluateChecked(g, shape);
+    EXPECT_FALSE(r.m_Ok);
+    EXPECT_EQ(r.m_Reason, "moves UVs by id, and polyMapCut2 numbered them by a rule not shown to be Maya's");
 }
 
 TEST(PolyMapCut, AVertexOffOneFanIsMarkedOnlyWhereAUVComesApart)
@@ -691,6 +755,28 @@ TEST(PolyMapCut, AVertexOffOneFanIsMarkedOnlyWhereAUVComesApart)
         EXPECT_EQ(CutUVs(m, set, {m.FindEdge(0, 1)}), !shared);
         EXPECT_EQ(m.m_UVSets[0].m_UVs.size(), before + (shared ? 1 : 0));
     }
+}
+
+TEST(PolyMapCut, AUVSharedAcrossASeamPartsWhereTheCutMeetsIt)
+{
+    // Three quads round a box corner v0: A 0 2 4 1, B 0 3 5 2, C 0 1 6 3, all with UV 0 at v0.
+    // A and B share UV 1 at v2, B and C UV 2 at v3, but A and C hold their own at v1 (3 and 4):
+    // 0-1 is a seam. Cutting 0-2 leaves A joined to nothing round v0, so A parts there as
+    // well as at the border vertex v2, as BK_Book13.ma's polyMapCut2 does (the tweak after it
+    // moves both new ids with their face's piece). Round v0, from C (which 0-3, the highest
+    // edge, enters), C keeps 0 and A takes 8; at v2, from B, A takes 9.
+    XPolyMesh m;
+    m.m_Points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    const int set = m.AddUVSet("map1");
+    m.m_UVSets[0].m_UVs.resize(8, {0.5, 0.5});
+    ASSERT_EQ(m.AddFace({0, 2, 4, 1}, true, {{0, 1, 5, 3}}), 0);
+    ASSERT_EQ(m.AddFace({0, 3, 5, 2}, true, {{0, 2, 6, 1}}), 1);
+    ASSERT_EQ(m.AddFace({0, 1, 6, 3}, true, {{0, 4, 7, 2}}), 2);
+    EXPECT_TRUE(CutUVs(m, set, {m.FindEdge(0, 2)}));
+    EXPECT_EQ(m.m_UVSets[0].m_UVs.size(), 10u);
+    EXPECT_EQ(FaceOf(m, m.m_UVSets[0].m_CornerUVs, 0), (Corners{8, 9, 5, 3}));
+    EXPECT_EQ(FaceOf(m, m.m_UVSets[0].m_CornerUVs, 1), (Corners{0, 2, 6, 1}));
+    EXPECT_EQ(FaceOf(m, m.m_UVSets[0].m_CornerUVs, 2), (Corners{0, 4, 7, 2}));
 }
 
 // The cross of NewIdsInMayasOrder, then a sew (or a sew and move) of edges, then a tweak.
@@ -734,7 +820,7 @@ TEST(PolyMapSew, JoinsTheUVsOnBothSidesOfItsEdges)
                                      {7, 6, 1, 11}, {1, 6, 4, 2}, {10, 0, 3, 5}};
         for (int f = 0; f < 6; ++f)
             EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, f), expected[f]) << "face " << f;
-        EXPECT_EQ(set.m_IdsNumberedBy, std::string(type) + "1"); // ids moved in an order no file shows
+        EXPECT_TRUE(set.m_IdsNumberedBy.empty());
     }
     // Edges whose sides share their UVs already (e0, inside the cross) change nothing.
     const Evaluated same = SewCross("polyMapSew", {"e[0]"});
@@ -743,28 +829,110 @@ TEST(PolyMapSew, JoinsTheUVsOnBothSidesOfItsEdges)
     EXPECT_TRUE(same.m_Mesh.m_UVSets[0].m_IdsNumberedBy.empty());
 }
 
-TEST(PolyMapSew, LaterMovesByIdOnlyWhenEveryUVMovesAlike)
+TEST(PolyMapSew, LaterTweaksMoveTheClosedUpIds)
 {
-    // After the sew the ids are ours, so moving some of them is refused; moving all twelve by
-    // one offset is the same move under any numbering.
-    std::map<int, XVec3> all, some;
-    for (int id = 0; id < 12; ++id)
-        all[id] = {0, 1, 0};
-    some = all;
-    some.erase(11);
-    const Evaluated moved = SewCross("polyMapSew", {"e[11]"}, all);
-    ASSERT_TRUE(moved.m_Ok) << moved.m_Reason;
+    // After the sew of e11, id 11 is what the cut made as 13 (face 5's corner at vertex 6, at
+    // u 0.375 v 0.75 on the projection): a tweak of 11 alone moves that corner.
     const Evaluated sewn = SewCross("polyMapSew", {"e[11]"});
+    const Evaluated moved = SewCross("polyMapSew", {"e[11]"}, {{11, {0.25, 0.5, 0}}});
+    ASSERT_TRUE(moved.m_Ok) << moved.m_Reason;
     for (size_t id = 0; id < 12; ++id)
-        EXPECT_DOUBLE_EQ(moved.m_Mesh.m_UVSets[0].m_UVs[id][1], sewn.m_Mesh.m_UVSets[0].m_UVs[id][1] + 1)
-            << id;
-    const Evaluated refused = SewCross("polyMapSew", {"e[11]"}, some);
-    EXPECT_FALSE(refused.m_Ok);
-    EXPECT_EQ(refused.m_Node, "polyTweakUV1");
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_DOUBLE_EQ(moved.m_Mesh.m_UVSets[0].m_UVs[id][k],
+                             sewn.m_Mesh.m_UVSets[0].m_UVs[id][k] + (id == 11 ? 0.25 * double(k + 1) : 0))
+                << id;
     // A sew's own UV moves are not evaluated.
     const Evaluated own = SewCross("polyMapSewMove", {"e[11]"}, {}, {{3, {0.5, 0, 0}}});
     EXPECT_FALSE(own.m_Ok);
     EXPECT_EQ(own.m_Reason, "moves UVs of its own (uvTweak), which is not evaluated");
+}
+
+// Three quads in a row on z = 0, v0..3 along y = 0 and v4..7 above: faces 0 1 5 4 | 1 2 6 5 |
+// 2 3 7 6. The first two are one piece at a tenth of their size (ids 0 1 2 at v0 v1 v2, 3 4 5
+// at v4 v5 v6); the third is a piece of its own (ids 6 7 8 9 at v2 v3 v7 v6), twice as large,
+// turned a quarter and away at (0.4..0.6, 0.5..0.7). Its edge 2-6 runs from (0.6 0.5) to
+// (0.4 0.5), the pair's from (0.2 0) to (0.2 0.1). Without the first face, two pieces of one.
+XPolyMesh ThreeQuadsInTwoPieces(bool first = true)
+{
+    XPolyMesh m;
+    m.m_Points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}};
+    m.AddUVSet("map1");
+    m.m_UVSets[0].m_UVs = {{0, 0},     {0.1, 0},   {0.2, 0},   {0, 0.1},   {0.1, 0.1},
+                           {0.2, 0.1}, {0.6, 0.5}, {0.6, 0.7}, {0.4, 0.7}, {0.4, 0.5}};
+    if (first)
+        m.AddFace({0, 1, 5, 4}, true, {{0, 1, 4, 3}});
+    m.AddFace({1, 2, 6, 5}, true, {{1, 2, 5, 4}});
+    m.AddFace({2, 3, 7, 6}, true, {{6, 7, 8, 9}});
+    return m;
+}
+
+// The sew node type, named type1, of edge 2-6 of data, read through a shape.
+Evaluated SewEdgeTwoSix(const XPolyMesh& data, const std::string& type)
+{
+    XTestGraph g;
+    XTestNode& source = g.Add("mesh", "sourceShape");
+    source.m_HasData = true;
+    source.m_Data = data;
+    XTestNode& sew = g.Add(type, type + "1");
+    sew.m_Strings["ics"] = {"e[" + std::to_string(data.FindEdge(2, 6)) + "]"};
+    XTestNode& shape = g.Add("mesh", "shape1");
+    g.Connect(source, sew, "ip", "o");
+    g.Connect(sew, shape, "i");
+    return EvaluateChecked(g, shape);
+}
+
+TEST(PolyMapSew, ClosingUpOverIdsUnusedBeforeIsMarked)
+{
+    // Without the first face, UVs 0 and 3 are used by no corner. The third face's side of 2-6
+    // moved onto the second's, the sew joins 6 into 2 and 9 into 5: whether Maya closes up over
+    // 0 and 3 as well, no file shows.
+    XPolyMesh data = ThreeQuadsInTwoPieces(false);
+    data.m_UVSets[0].m_UVs[6] = {0.2, 0};
+    data.m_UVSets[0].m_UVs[9] = {0.2, 0.1};
+    const Evaluated r = SewEdgeTwoSix(data, "polyMapSew");
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_UVs.size(), 6u);
+    EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_IdsNumberedBy, "polyMapSew1");
+}
+
+TEST(PolyMapSewMove, TheSmallerPieceTurnsOntoTheLargerAndTheJoinedUVsMeetHalfway)
+{
+    // The third face turns a quarter clockwise about its edge's middle (0.5 0.5), which goes to
+    // the pair's (0.2 0.05), unscaled: v3 to (0.4 -0.05), v7 to (0.4 0.15), its v2 and v6 to
+    // (0.2 -0.05) and (0.2 0.15). The joined UVs sit halfway: 2 at (0.2 -0.025), 5 at
+    // (0.2 0.125); 6 and 9 go, 7 8 close up to 6 7.
+    const Evaluated r = SewEdgeTwoSix(ThreeQuadsInTwoPieces(), "polyMapSewMove");
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+    const std::vector<XVec2> expected = {{0, 0},     {0.1, 0},     {0.2, -0.025}, {0, 0.1},
+                                         {0.1, 0.1}, {0.2, 0.125}, {0.4, -0.05},  {0.4, 0.15}};
+    ASSERT_EQ(set.m_UVs.size(), expected.size());
+    for (size_t id = 0; id < expected.size(); ++id)
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_NEAR(set.m_UVs[id][k], expected[id][k], 1e-12) << id;
+    EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 1), (Corners{1, 2, 5, 4}));
+    EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 2), (Corners{2, 6, 7, 5}));
+    EXPECT_TRUE(set.m_IdsNumberedBy.empty());
+
+    // What the files do not show is refused: the same sew without the move, and pieces of one
+    // face each, of which either might move.
+    const struct
+    {
+        const char* type;
+        bool first;
+        const char* reason;
+    } refusals[] = {
+        {"polyMapSew", true, "sews UVs 2 and 6, which lie apart: where Maya puts them is not evaluated"},
+        {"polyMapSewMove", false,
+         "sews two pieces of 1 faces along edge 1: which one Maya moves is not evaluated"},
+    };
+    for (const auto& row : refusals)
+    {
+        SCOPED_TRACE(row.reason);
+        const Evaluated refused = SewEdgeTwoSix(ThreeQuadsInTwoPieces(row.first), row.type);
+        EXPECT_FALSE(refused.m_Ok);
+        EXPECT_EQ(refused.m_Reason, row.reason);
+    }
 }
 
 TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)
@@ -801,6 +969,98 @@ TEST(PolyFlipUV, MirrorsAboutThePivotOrTheirBox)
         EXPECT_DOUBLE_EQ(was[size_t(row.axis)], row.before);
         EXPECT_DOUBLE_EQ(uv[size_t(row.axis)], row.after);
         EXPECT_DOUBLE_EQ(uv[size_t(1 - row.axis)], was[size_t(1 - row.axis)]); // the other axis stays
+    }
+}
+
+TEST(PolyFlipUV, CutsTheUVsItsFacesShareAndMarksTheIds)
+{
+    // Face 4 (UVs 1 10 11 3) shares 1 and 3 with face 0. Flipped with the cut on, it takes
+    // copies 14 and 15 of them and mirrors about u = 0.75; face 0 keeps 1 and 3 where they were.
+    // Which side keeps an id no file shows: the set is marked.
+    Chain c;
+    XTestNode& flip = c.Step("polyFlipUV", "ip");
+    flip.m_Strings["ics"] = {"f[4]"};
+    const Evaluated r = EvaluateChecked(c.g, c.shape);
+    ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+    const XPolyUVSet& set = r.m_Mesh.m_UVSets[0];
+    ASSERT_EQ(set.m_UVs.size(), 16u);
+    EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 4), (Corners{14, 10, 11, 15}));
+    EXPECT_EQ(FaceOf(r.m_Mesh, set.m_CornerUVs, 0), (Corners{0, 1, 3, 2}));
+    const double u[16] = {0, 0.625, 0, 0.625, 0, 0, 0, 0, 0, 0, 0.625, 0.625, 0, 0, 0.875, 0.875};
+    for (int id : {1, 3, 10, 11, 14, 15})
+        EXPECT_DOUBLE_EQ(set.m_UVs[size_t(id)][0], u[id]) << id;
+    EXPECT_EQ(set.m_IdsNumberedBy, "polyFlipUV1");
+}
+
+// The projected cube cut into the cross (14 UVs, the cut's copies 8..13 on their originals),
+// or the cube's own map (UVs 0 and 8 at vertex 0 lie apart), then a polyMergeUV.
+Evaluated MergeUVs(bool cut, const std::vector<std::string>& uvs, const std::vector<double>& distance)
+{
+    XTestGraph g;
+    XTestNode& cube = g.Add("polyCube", "polyCube1");
+    XTestNode& proj = g.Add("polyPlanarProj", "polyPlanarProj1");
+    XTestNode& cutter = g.Add("polyMapCut", "polyMapCut1");
+    XTestNode& merge = g.Add("polyMergeUV", "polyMergeUV1");
+    XTestNode& shape = g.Add("mesh", "shape1");
+    proj.m_Strings["ics"] = {"f[*]"};
+    proj.m_Numbers["ws"] = {1};
+    cutter.m_Strings["ics"] = {"e[3:5]", "e[8:11]"};
+    merge.m_Strings["ics"] = uvs;
+    if (!distance.empty())
+        merge.m_Numbers["d"] = distance;
+    if (cut)
+        g.Connect(cube, proj, "ip"), g.Connect(proj, cutter, "ip"), g.Connect(cutter, merge, "ip");
+    else
+        g.Connect(cube, merge, "ip");
+    g.Connect(merge, shape, "i");
+    return EvaluateChecked(g, shape);
+}
+
+TEST(PolyMergeUV, JoinsOnlyUVsOfOneVertexThatLieOnEachOther)
+{
+    const struct
+    {
+        const char* name;
+        bool cut;
+        std::vector<std::string> uvs;
+        std::vector<double> distance;
+        size_t count;       // UVs after, when evaluated
+        const char* marked; // or the reason when refused
+    } rows[] = {
+        // every copy back onto its original, which keep their ids
+        {"all copies", true, {"map[*]"}, {0.01}, 8, ""},
+        // vertex 7's copy 8 onto 6: 9..13 close up, in an order only sews show
+        {"one copy", true, {"map[6]", "map[8]"}, {0.01}, 13, "polyMergeUV1"},
+        // the cube's seam at vertex 0: 0.75 apart, beyond 0.01
+        {"apart beyond distance", false, {"map[*]"}, {0.01}, 14, ""},
+        {"apart within distance",
+         false,
+         {"map[*]"},
+         {},
+         0,
+         "merges UVs 0 and 8, which lie apart: where Maya puts them is not evaluated"},
+        {"negative distance", false, {"map[*]"}, {-1}, 0, "distance (d) must not be negative"},
+        {"no UVs listed", false, {"f[0]"}, {}, 0, "lists no UVs (inputComponents)"},
+        {"beyond the set",
+         false,
+         {"map[3:14]"},
+         {},
+         0,
+         "inputComponents (ics): component \"map[3:14]\" is beyond the 14 UVs"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const Evaluated r = MergeUVs(row.cut, row.uvs, row.distance);
+        if (row.count == 0)
+        {
+            EXPECT_FALSE(r.m_Ok);
+            EXPECT_EQ(r.m_Reason, row.marked);
+            continue;
+        }
+        ASSERT_TRUE(r.m_Ok) << r.m_Reason;
+        EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_UVs.size(), row.count);
+        EXPECT_EQ(r.m_Mesh.m_UVSets[0].m_IdsNumberedBy, row.marked);
     }
 }
 

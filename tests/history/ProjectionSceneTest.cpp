@@ -4,14 +4,17 @@
 // side afterwards (a square window), and several nodes may share one window fitted to all
 // their faces at once: their UVs still stay inside the square. Projected from a camera, the
 // same orthographic mapping holds. The UV ids of projections and cuts are held against the
-// copies the Robot scenes keep with their history deleted.
+// copies the Robot scenes keep with their history deleted, and those of a cut and a sew with a
+// move against the tweak after them.
 // A probe shape is connected to each projection in a copy of the scene in a temporary folder;
 // the samples stay untouched.
 #include "tests/history/SampleScene.h"
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -216,6 +219,86 @@ TEST_F(ProjectionScene, ProjectionsAndCutsNumberUVsAsTheDuplicatesSavedWithoutHi
         {
             ASSERT_NEAR(u[i], cu[i], 1e-5) << "UV " << i;
             ASSERT_NEAR(v[i], cv[i], 1e-5) << "UV " << i;
+        }
+    }
+}
+
+TEST_F(ProjectionScene, ACutAndAMovingSewPlaceUVsAsTheTweakAfterThemShows)
+{
+    // BK_Book13.ma cuts e[9] and e[1] of a book, moves its pieces, sews e[9] again with a move,
+    // then polyTweakUV3 moves all 136 UVs, each piece by one similarity (a layout). That fits
+    // only with the cut's ids where Maya made them (e[1] parts a face from the UVs it shares
+    // across a seam), the sew's survivors closed up in order, and the moved piece and the joined
+    // UVs where Maya put them. Our turn of the moved piece differs from Maya's by 6e-5 radians:
+    // 2.5e-6 after the tweak's scale; leaving the piece where it was misses by 0.14.
+    const std::string path =
+        SAMPLES_DIR "/references/playerslayer234+Essentials/DAGV1100and1200/Maya/assets/BK_Book13.ma";
+    if (!fs::exists(path))
+        GTEST_SKIP() << "no samples";
+    const std::string text = ReadText(path);
+    const std::string block = NodeBlock(text, "polyTweakUV", "polyTweakUV3");
+    const size_t values = block.find("\"float2\"");
+    ASSERT_NE(values, std::string::npos);
+    std::vector<std::complex<double>> offsets;
+    for (const char* p = block.c_str() + values + 8; *p && *p != ';';)
+    {
+        char* end = nullptr;
+        const double du = std::strtod(p, &end), dv = std::strtod(end, &end);
+        if (end == p)
+            break;
+        offsets.emplace_back(du, dv);
+        p = end;
+    }
+    ASSERT_EQ(offsets.size(), 136u);
+
+    MObject probe;
+    std::string warning;
+    ASSERT_TRUE(OpenProbe(text, "polyMapSewMove1.out", probe, &warning)) << warning;
+    MFnMesh mesh(probe);
+    ASSERT_EQ(mesh.numUVs(), 136);
+    MFloatArray u, v;
+    mesh.getUVs(u, v);
+    // pieces: faces joined by a UV id they share
+    const std::vector<std::vector<int>> ids = CornerUVs(mesh);
+    std::vector<int> piece(136);
+    for (int k = 0; k < 136; ++k)
+        piece[size_t(k)] = k;
+    const auto root = [&](int k)
+    {
+        while (piece[size_t(k)] != k)
+            k = piece[size_t(k)] = piece[size_t(piece[size_t(k)])];
+        return k;
+    };
+    for (const std::vector<int>& face : ids)
+        for (int id : face)
+            piece[size_t(root(id))] = root(face[0]);
+    std::map<int, std::vector<int>> pieces;
+    for (int k = 0; k < 136; ++k)
+        pieces[root(k)].push_back(k);
+    EXPECT_EQ(pieces.size(), 2u);
+    for (const auto& [first, members] : pieces)
+    {
+        SCOPED_TRACE("the piece of UV " + std::to_string(first));
+        // least squares q = a p + b over the piece, p where the sew left each UV, q the tweaked
+        std::complex<double> pMean, qMean;
+        for (int k : members)
+        {
+            const std::complex<double> p(u[unsigned(k)], v[unsigned(k)]);
+            pMean += p, qMean += p + offsets[size_t(k)];
+        }
+        pMean /= double(members.size()), qMean /= double(members.size());
+        std::complex<double> cross;
+        double norm = 0;
+        for (int k : members)
+        {
+            const std::complex<double> p = std::complex<double>(u[unsigned(k)], v[unsigned(k)]) - pMean;
+            cross += (p + pMean + offsets[size_t(k)] - qMean) * std::conj(p), norm += std::norm(p);
+        }
+        const std::complex<double> a = cross / norm;
+        for (int k : members)
+        {
+            const std::complex<double> p(u[unsigned(k)], v[unsigned(k)]);
+            EXPECT_LT(std::abs(a * (p - pMean) + qMean - (p + offsets[size_t(k)])), 1e-5) << "UV " << k;
         }
     }
 }

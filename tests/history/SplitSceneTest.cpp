@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace
@@ -71,8 +72,12 @@ TEST_F(SplitScene, RingsMatchTheBoxesOfExtrudesBelow)
         // Nine and eleven rings in a row, open ones among them, each chain ending in a tweak.
         {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", "polyTweak11.out", "polyExtrudeFace5"},
         {"Rambolink94+DGM-1660/MayaProjects/Robot/Robot Body Refined.ma", "polyTweak18.out", "polyExtrudeFace10"},
-        // A ring listing the edges four extrudes of several faces made, inner edges among them.
-        {"Rambolink94+DGM-1660/Airplane.ma", "polySplitRing20.out", "polyExtrudeFace66"},
+        // A ring listing the rising edges of an extrude of three faces, one of them made before
+        // the copy of an inner edge; rings later in the chain.
+        {"Rambolink94+DGM-1660/Boat.ma", "polyTweak36.out", "polyExtrudeFace44"},
+        // Tweaks and extrudes of faces cut by rings, whose copies follow where each cut face starts.
+        {"Rambolink94+DGM-1660/Hammer.ma", "polyTweak4.out", "polyExtrudeFace9"},
+        {"Rambolink94+DGM-1660/Screwdriver.ma", "polyTweak13.out", "polyExtrudeFace18"},
         // Two rings of split type 2 (evenly spaced, one division) on a cone, then a border closed.
         {"Ltgashby+Modeling-repo/Fish/Fishbowlcastle.ma", "polyCloseBorder1.out", "polyExtrudeFace10"},
         // A pipe with half of each ring deleted; this extrude keeps only its box's centre.
@@ -190,6 +195,36 @@ TEST_F(SplitScene, TenSplitsOfAConeMatchTheMeshSavedWithoutHistory)
 // Robot Redo V5.ma splits a robot's neck with polySplitEdge, separates body and head, extrudes
 // and deletes on the body; |LeftHalf1|...|Upper_BodyShape is a duplicate of that body Maya saved.
 // The head's side keeps the vertices (its extrude boxes match), the body gets the copies.
+// Four loops round a box, each written back to its first point; the later ones and then four
+// appends across border edges name the edges the earlier ones made, which only holds when every
+// edge of a loop is split before its first cut. The result is a frame: every edge between two
+// faces, and as many edges as points and faces together.
+TEST_F(SplitScene, ClosedLoopsOfSplitsNumberTheEdgesLaterNodesName)
+{
+    const std::string file =
+        SAMPLES_DIR "/references/playerslayer234+Essentials/DAGV1100and1200/Maya/assets/LightingandRendering.ma";
+    if (!fs::exists(file))
+        GTEST_SKIP() << "no samples at " << SAMPLES_DIR;
+    MFnMesh mesh(Probe(ReadText(file), "polyAppend5.out"));
+    ASSERT_EQ(mesh.numVertices(), 32);
+    ASSERT_EQ(mesh.numPolygons(), 32);
+    ASSERT_EQ(mesh.numEdges(), 64);
+    std::map<std::pair<int, int>, int> uses;
+    for (int f = 0; f < mesh.numPolygons(); ++f)
+    {
+        MIntArray loop;
+        mesh.getPolygonVertices(f, loop);
+        for (unsigned k = 0; k < loop.length(); ++k)
+        {
+            const int a = loop[k], b = loop[(k + 1) % loop.length()];
+            ++uses[{std::min(a, b), std::max(a, b)}];
+        }
+    }
+    EXPECT_EQ(uses.size(), 64u);
+    for (const auto& [ends, count] : uses)
+        EXPECT_EQ(count, 2) << "edge " << ends.first << " " << ends.second;
+}
+
 TEST_F(SplitScene, EdgeSplitBodyMatchesItsDuplicate)
 {
     const std::string file = kHistory + "/Rambolink94+DGM-1660/MayaProjects/Robot/Robot Redo V5.ma";

@@ -79,6 +79,27 @@ TEST(SplitRing, CubeRingAroundX)
     EXPECT_DOUBLE_EQ(map.m_UVs[14][0], 0.4375); // a quarter from UV 0 (0.375) to UV 1 (0.625)
 }
 
+TEST(SplitRing, APartWhoseCutEndsOnTheFacesLastEdgeStartsThere)
+{
+    // The ring round Z through edges 4 5 8 9, from root 5: face 2 (4 5 7 6) is cut from 10, on
+    // its last edge (6 4), to 11. The part it keeps (11 7 6 10) lacks its first corner and
+    // starts at 10, not at 11. The faces as Maya saved a cube cut so without its history (the
+    // Robot's claws).
+    XChain c("polyCube", {}, "polySplitRing");
+    c.op->m_Strings["ics"] = {"e[4:5]", "e[8:9]"};
+    c.op->m_Numbers["wt"] = {0.5};
+    c.op->m_Numbers["re"] = {5};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumFaces(), 10);
+    const std::vector<int> faces[10] = {{0, 1, 8, 9},  {2, 3, 5, 4},   {10, 11, 7, 6}, {6, 7, 1, 0},  {1, 7, 11, 8},
+                                        {6, 0, 9, 10}, {9, 8, 3, 2},   {10, 9, 2, 4},  {4, 5, 11, 10}, {8, 11, 5, 3}};
+    for (int f = 0; f < 10; ++f)
+        EXPECT_EQ(Corners(m, f), faces[f]) << "face " << f;
+}
+
 TEST(SplitRing, SeamUVsComeFirstForTheFaceAlongTheEdge)
 {
     // The ring 5 4 8 9 round the cube crosses the map's seam twice. Edge 8 (4 - 6) runs forwards
@@ -189,6 +210,36 @@ TEST(Split, OneQuadOfAPlaneAcrossItsMiddle)
     EXPECT_EQ(Corners(m, 0), (std::vector<int>{0, 4, 5, 2}));
     EXPECT_EQ(Corners(m, 1), (std::vector<int>{5, 4, 1, 3}));
     EXPECT_EQ(int(m.m_UVSets[0].m_UVs.size()), 6); // a UV for each new vertex
+}
+
+TEST(Split, ALoopRoundACubeClosesOnItsFirstPoint)
+{
+    // Round the cube through edges 0 1 2 3 and back to the first point, written again: four
+    // new vertices, not five. Every edge is split before the first cut, so the tails are 12..15
+    // and the cuts 16..19, the last back to vertex 8.
+    XChain c("polyCube", {}, "polySplit");
+    const double w[5] = {0.25, 0.5, 0.5, 0.5, 0.25};
+    const int d[5] = {0, 1, 2, 3, 0};
+    for (int i = 0; i < 5; ++i)
+    {
+        c.op->m_Arrays["e"][i] = {w[i], 0, 0};
+        c.op->m_Arrays["d"][i] = {double(INT_MIN) + d[i], 0, 0};
+    }
+    c.op->m_Numbers["m2015"] = {1};
+    XPolyMesh m;
+    std::string why;
+    ASSERT_TRUE(c.Run(m, why)) << why;
+    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_EQ(m.NumPoints(), 12);
+    ASSERT_EQ(m.NumEdges(), 20);
+    ASSERT_EQ(m.NumFaces(), 10);
+    EXPECT_DOUBLE_EQ(m.m_Points[8][0], -0.25); // a quarter along edge 0 (-0.5 .. 0.5)
+    const std::pair<int, int> edges[8] = {{8, 1}, {9, 3}, {10, 5}, {11, 7}, {8, 9}, {9, 10}, {10, 11}, {11, 8}};
+    for (int k = 0; k < 8; ++k)
+    {
+        EXPECT_EQ(m.m_Edges[size_t(12 + k)].m_From, edges[k].first) << "edge " << 12 + k;
+        EXPECT_EQ(m.m_Edges[size_t(12 + k)].m_To, edges[k].second) << "edge " << 12 + k;
+    }
 }
 
 TEST(Split, SeamUVIdsAreOurs)
@@ -343,6 +394,11 @@ TEST(Split, BadInputIsRefused)
          {{0, {edge0, 0, 0}}, {1, {edge0 + 2, 0, 0}}}, "share no face"},
         {"points on one edge", "polyCube", "polySplit", {}, {{"m2015", {1}}}, {{0, {0, 0, 0}}, {1, {1, 0, 0}}},
          {{0, {edge0, 0, 0}}, {1, {edge0, 0, 0}}}, "lie on one edge"},
+        {"two places inside one edge", "polyCube", "polySplit", {}, {{"m2015", {1}}},
+         {{0, {0.25, 0, 0}}, {1, {0.5, 0, 0}}, {2, {0.75, 0, 0}}},
+         {{0, {edge0, 0, 0}}, {1, {edge0 + 1, 0, 0}}, {2, {edge0, 0, 0}}}, "two split points on one edge"},
+        {"a point written again next to itself", "polyCube", "polySplit", {}, {{"m2015", {1}}},
+         {{0, {0.5, 0, 0}}, {1, {0.5, 0, 0}}}, {{0, {edge0, 0, 0}}, {1, {edge0, 0, 0}}}, "lie on one edge"},
         {"before Maya 2015", "polyCube", "polySplit", {}, {}, {{0, {0, 0, 0}}, {1, {0, 0, 0}}},
          {{0, {edge0, 0, 0}}, {1, {edge0 + 3, 0, 0}}}, "before 2015"},
     };

@@ -5,9 +5,12 @@
 #include "XReader.h"
 #include "XScene.h"
 
+#include <maya/MFloatArray.h>
 #include <maya/MFloatVectorArray.h>
 #include <maya/MFnMesh.h>
 #include <maya/MItMeshPolygon.h>
+#include <maya/MIntArray.h>
+#include <maya/MItDependencyNodes.h>
 #include <maya/MPointArray.h>
 
 #include <cmath>
@@ -220,6 +223,60 @@ TEST(Mesh, HistoryMeshHasNoGeometryAndOneWarning)
         << result.m_Lines[0];
     EXPECT_EQ(MFnMesh(NodeNamed("pCubeShape1")).numPolygons(), 0);
     Exercise(NodeNamed("pCubeShape1"));
+}
+
+// The arrays a writer reads in place hold what the copying getters hand out: the current UV
+// set when it is not the first, corners without a UV as -1, nothing for a null mesh.
+TEST(Mesh, LentArraysAreWhatTheGettersCopy)
+{
+    for (const char* fixture : {"hierarchy", "partialuv"})
+    {
+        SCOPED_TRACE(fixture);
+        ASSERT_TRUE(OpenFile(std::string(TEST_DATA_DIR) + "/exporter/" + fixture + ".ma").m_Opened);
+        int meshes = 0;
+        for (MItDependencyNodes it(MFn::kMesh); !it.isDone(); it.next(), ++meshes)
+        {
+            MFnMesh mesh(it.item());
+            SCOPED_TRACE(mesh.name().asChar());
+            XMeshArrays a;
+            ASSERT_TRUE(mesh.getArrays(a) == MS::kSuccess);
+            MPointArray points;
+            MFloatVectorArray normals;
+            MFloatArray us, vs;
+            MIntArray counts, vertices, normalCounts, normalIds;
+            mesh.getPoints(points);
+            mesh.getNormals(normals);
+            mesh.getUVs(us, vs);
+            mesh.getVertices(counts, vertices);
+            mesh.getNormalIds(normalCounts, normalIds);
+            ASSERT_EQ(a.m_Points.size(), 3 * size_t(points.length()));
+            for (unsigned i = 0; i < points.length(); ++i)
+                EXPECT_EQ(MPoint(a.m_Points[3 * i], a.m_Points[3 * i + 1], a.m_Points[3 * i + 2]), points[i]);
+            ASSERT_EQ(a.m_Normals.size(), 3 * size_t(normals.length()));
+            for (unsigned i = 0; i < normals.length(); ++i)
+                EXPECT_TRUE(a.m_Normals[3 * i] == normals[i].x && a.m_Normals[3 * i + 1] == normals[i].y &&
+                            a.m_Normals[3 * i + 2] == normals[i].z);
+            EXPECT_EQ(std::vector<float>(a.m_U.begin(), a.m_U.end()), us.items());
+            EXPECT_EQ(std::vector<float>(a.m_V.begin(), a.m_V.end()), vs.items());
+            EXPECT_EQ(std::vector<int>(a.m_CornerVertex.begin(), a.m_CornerVertex.end()), vertices.items());
+            EXPECT_EQ(std::vector<int>(a.m_CornerNormal.begin(), a.m_CornerNormal.end()), normalIds.items());
+            ASSERT_EQ(a.m_FaceStart.size(), size_t(mesh.numPolygons()) + 1);
+            for (int f = 0; f < mesh.numPolygons(); ++f)
+            {
+                EXPECT_EQ(a.m_FaceStart[f + 1] - a.m_FaceStart[f], counts[f]);
+                for (int k = 0; k < counts[f]; ++k)
+                {
+                    int uv = -1;
+                    mesh.getPolygonUVid(f, k, uv);
+                    EXPECT_EQ(a.m_CornerUV[a.m_FaceStart[f] + k], uv) << "polygon " << f << " corner " << k;
+                }
+            }
+        }
+        EXPECT_GT(meshes, 0);
+    }
+    XMeshArrays none;
+    EXPECT_TRUE(MFnMesh().getArrays(none) == MS::kFailure);
+    EXPECT_TRUE(none.m_Points.empty() && none.m_FaceStart.empty() && none.m_CornerUV.empty());
 }
 
 // ---- bad input: each row a broken file; the scene opens (or fails) cleanly with the warning

@@ -404,3 +404,27 @@ TEST(Scene, StatementsOnNamesPathsAndConnections)
     EXPECT_EQ(plugs.length(), 0u);
     EXPECT_TRUE(NodeNamed("tmp:old").isNull());
 }
+
+// Opened through the API, a shape gives up its face records once its mesh is built, unless
+// history further on still reads them: "orig" comes before the shape its tweak feeds.
+TEST(Scene, FaceRecordsStayOnlyWhereHistoryReadsThem)
+{
+    XTempDir dir;
+    const std::string body = "createNode transform -n \"t\";\n" + CubeMesh("shaded", "t") +
+                             CubeMesh("orig", "t") +
+                             "\tsetAttr \".io\" yes;\n"
+                             "createNode polyTweak -n \"tweak\";\n"
+                             "createNode mesh -n \"fed\" -p \"t\";\n"
+                             "connectAttr \"orig.w\" \"tweak.ip\";\n"
+                             "connectAttr \"tweak.out\" \"fed.i\";\n"
+                             "connectAttr \"shaded.iog\" \":initialShadingGroup.dsm\" -na;\n"
+                             "connectAttr \"fed.iog\" \":initialShadingGroup.dsm\" -na;\n";
+    const XOpenResult opened = OpenText(dir, body);
+    ASSERT_TRUE(opened.m_Opened);
+    EXPECT_TRUE(opened.m_Lines.empty()) << opened.m_Lines.front();
+    const XScene& scene = XScene::Current();
+    EXPECT_TRUE(scene.Find("shaded")->m_Faces.released());
+    EXPECT_FALSE(scene.Find("orig")->m_Faces.released());
+    EXPECT_EQ(MFnMesh(NodeNamed("shaded")).numPolygons(), 6);
+    EXPECT_EQ(MFnMesh(NodeNamed("fed")).numPolygons(), 6);
+}

@@ -46,17 +46,23 @@ const XLexCase g_LexCases[] = {
     {"escapes", "fileInfo \"osv\" \"q\\\"x\\\\y\\tz\\n\";", "W:fileInfo S:osv S:q\"x\\y\tz\n"},
     {"CRLF line ends", "createNode mesh\r\n\t-n \"a\";\r\nrequires maya \"2017\";\r\n",
      "W:createNode W:mesh F:-n S:a | W:requires W:maya S:2017"},
-    {"statement over several lines", "connectAttr \"a.b\" \"c.d\"\n\t\t -na;", "W:connectAttr S:a.b S:c.d F:-na"},
+    {"statement over several lines", "connectAttr \"a.b\" \"c.d\"\n\t\t -na;",
+     "W:connectAttr S:a.b S:c.d F:-na"},
     {"concatenated string", "setAttr \".b\" -type \"string\" (\n\t\t\"ab\"\n\t\t+ \"cd\" + \"e\");",
      "W:setAttr S:.b F:-type S:string S:abcde"},
     {"comments", "//Maya ASCII 2017 scene\n// a ; comment\nrequires maya \"2017\"; // trailing\n",
      "W:requires W:maya S:2017"},
     {"negative number against flag", "setAttr -s 2 \".t\" -0.5 -.25 -s;",
      "W:setAttr F:-s N:2 S:.t N:-0.5 N:-.25 F:-s"},
-    {"exponents", "setAttr \".n\" 6.1580778e-008 1e+20 -2.5e-14;", "W:setAttr S:.n N:6.1580778e-008 N:1e+20 N:-2.5e-14"},
+    {"exponents", "setAttr \".n\" 6.1580778e-008 1e+20 -2.5e-14;",
+     "W:setAttr S:.n N:6.1580778e-008 N:1e+20 N:-2.5e-14"},
     {"bare words", "setAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;",
      "W:setAttr S:.cd F:-type S:dataPolyComponent W:Index_Data W:Edge N:0"},
     {"empty statements", ";;createNode transform;;", "W:createNode W:transform"},
+    {"face records", "setAttr \".fc[0]\" -type \"polyFaces\"\n\t\tf 3 0 1 -2\n\t\tmu 0 3 0 1 2;",
+     "W:setAttr S:.fc[0] F:-type S:polyFaces W:f N:3 N:0 N:1 N:-2 W:mu N:0 N:3 N:0 N:1 N:2"},
+    // a word's letters are not all of it, a digit is not a number where a letter follows
+    {"words among numbers", "x 1 abc2 x_y 7z -z + 5.e\t8;", "W:x N:1 W:abc2 W:x_y W:7z F:-z +:+ W:5.e N:8"},
 };
 
 class LexTest : public testing::TestWithParam<XLexCase>
@@ -257,6 +263,21 @@ std::string RenderFully(XTokenizer& tokenizer)
     return out + "error " + tokenizer.error() + " at " + std::to_string(tokenizer.errorLine());
 }
 } // namespace
+
+TEST(Lex, TokensKeepTheirLinesAcrossLineEnds)
+{
+    XTokenizer tokenizer("\n  setAttr \".a\"\n 1\n\tf 2\n;\n-3 x;");
+    XStatement s;
+    std::vector<int> lines;
+    ASSERT_TRUE(tokenizer.Next(s));
+    EXPECT_EQ(s.m_Line, 2);
+    for (const XToken& t : s.m_Tokens)
+        lines.push_back(t.m_Line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 2, 3, 4, 4}));
+    // a statement opened by a number takes its line
+    ASSERT_TRUE(tokenizer.Next(s));
+    EXPECT_EQ(s.m_Line, 6);
+}
 
 TEST(Lex, AStreamReadInChunksGivesWhatTheWholeTextGives)
 {

@@ -9,6 +9,7 @@
 #include <maya/MPointArray.h>
 #include <maya/MSpace.h>
 #include <maya/MStringArray.h>
+#include <maya/XMeshArrays.h>
 
 class MFnMesh : public MFnDagNode
 {
@@ -51,4 +52,8 @@ public:
     // The shading groups of instance i, and for every polygon the position of its group in
     // that array, -1 for a polygon in none.
     MStatus getConnectedShaders(unsigned int instance, MObjectArray& shaders, MIntArray& indices) const;
+
+    // Not in Maya's API: the mesh's arrays in place (points, normals, corners and the current
+    // UV set), for readers that would otherwise copy all of them.
+    MStatus getArrays(XMeshArrays& arrays) const;
 };
