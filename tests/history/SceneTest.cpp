@@ -358,15 +358,43 @@ TEST_F(Scene, HistoryMatchesMeshesMayaSaved)
     EXPECT_EQ(eye.numNormals(), eye.numVertices());
 }
 
+TEST_F(Scene, ShadersByIndexStandOnlyBelowAMirrorsCopies)
+{
+    // Two open boxes whose faces 0..2 are mirrored: faces 0..4 keep Maya's numbers, the copies
+    // 5..7 are ours. A list of faces 0 and 1 stands; one of the copies, carried by no history, does not.
+    Open(kData + "/mirrortail.ma");
+    ASSERT_EQ(m_Lines.size(), 1u);
+    EXPECT_NE(m_Lines[0].find(
+                  "mesh copiesShape: construction history (polyMirror2): its faces are numbered by a "
+                  "rule not shown to be Maya's, and copiesShape's iog[0].og[0].gcl names faces by index"),
+              std::string::npos)
+        << m_Lines[0];
+    EXPECT_EQ(MFnMesh(Mesh("copiesShape")).numPolygons(), 0);
+    MFnMesh below(Mesh("belowShape"));
+    ASSERT_EQ(below.numPolygons(), 8);
+    MObjectArray shaders;
+    MIntArray faces;
+    ASSERT_TRUE(below.getConnectedShaders(0, shaders, faces));
+    ASSERT_EQ(faces.length(), 8u);
+    for (unsigned int f = 0; f < faces.length(); ++f)
+    {
+        const bool blinn =
+            faces[f] >= 0 &&
+            std::string(MFnDependencyNode(shaders[unsigned(faces[f])]).name().asChar()) == "blinn1SG";
+        EXPECT_EQ(blinn, f < 2) << "face " << f;
+    }
+}
+
 TEST_F(Scene, FacesNumberedByUsTakeTheirShadersFromHistoryOnly)
 {
     // Both shapes are poked cubes, whose face numbering is ours; each lists its shading groups'
     // faces in Maya's numbering.
     Open(kData + "/numbering.ma");
     ASSERT_EQ(m_Lines.size(), 1u);
-    EXPECT_NE(m_Lines[0].find("mesh listedShape: construction history (polyPoke2): its faces are numbered by a rule not "
-                              "shown to be Maya's, and listedShape's iog[0].og[0].gcl names faces by index; the mesh "
-                              "has no geometry"),
+    EXPECT_NE(m_Lines[0].find(
+                  "mesh listedShape: construction history (polyPoke2): its faces are numbered by a rule not "
+                  "shown to be Maya's, and listedShape's iog[0].og[0].gcl names faces by index; the mesh "
+                  "has no geometry"),
               std::string::npos)
         << m_Lines[0];
     EXPECT_EQ(MFnMesh(Mesh("listedShape")).numPolygons(), 0);
