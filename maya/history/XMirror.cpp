@@ -5,7 +5,8 @@
 // originals' order, and saved pieces show the copied faces' corners as made here. Across a merged seam,
 // though, Maya's copies run 2 or 3 above these: it adds or keeps apart a few points where seam vertices lie a
 // few microns past the plane, by a rule not found, so a mirror that merges anything is marked as numbered by
-// us. The copies' edges and UV ids no file shows.
+// us. The copies' edges and UV ids no file shows, nor the order of copies of a part of the faces: such a
+// mirror, cutting and merging nothing, marks only what follows the originals.
 #include "maya/history/XMirror.h"
 #include "maya/history/XFaceCut.h"
 #include "maya/history/XOperations.h"
