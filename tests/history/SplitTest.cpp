@@ -79,20 +79,27 @@ TEST(SplitRing, CubeRingAroundX)
     EXPECT_DOUBLE_EQ(map.m_UVs[14][0], 0.4375); // a quarter from UV 0 (0.375) to UV 1 (0.625)
 }
 
-TEST(SplitRing, APartWhoseCutEndsOnTheFacesLastEdgeStartsThere)
+// The ring round Z through a cube's edges 4 5 8 9, from root 5, cut in the middle.
+XPolyMesh CubeRingRoundZ()
 {
-    // The ring round Z through edges 4 5 8 9, from root 5: face 2 (4 5 7 6) is cut from 10, on
-    // its last edge (6 4), to 11. The part it keeps (11 7 6 10) lacks its first corner and
-    // starts at 10, not at 11. The faces as Maya saved a cube cut so without its history (the
-    // Robot's claws).
     XChain c("polyCube", {}, "polySplitRing");
     c.op->m_Strings["ics"] = {"e[4:5]", "e[8:9]"};
     c.op->m_Numbers["wt"] = {0.5};
     c.op->m_Numbers["re"] = {5};
     XPolyMesh m;
     std::string why;
-    ASSERT_TRUE(c.Run(m, why)) << why;
-    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    EXPECT_TRUE(c.Run(m, why)) << why;
+    EXPECT_TRUE(CheckPolyMesh(m, why)) << why;
+    return m;
+}
+
+TEST(SplitRing, APartWhoseCutEndsOnTheFacesLastEdgeStartsThere)
+{
+    // The ring round Z through edges 4 5 8 9, from root 5: face 2 (4 5 7 6) is cut from 10, on
+    // its last edge (6 4), to 11. The part it keeps (11 7 6 10) lacks its first corner and
+    // starts at 10, not at 11. The faces as Maya saved a cube cut so without its history (the
+    // Robot's claws).
+    const XPolyMesh m = CubeRingRoundZ();
     ASSERT_EQ(m.NumFaces(), 10);
     const std::vector<int> faces[10] = {{0, 1, 8, 9},  {2, 3, 5, 4},   {10, 11, 7, 6}, {6, 7, 1, 0},  {1, 7, 11, 8},
                                         {6, 0, 9, 10}, {9, 8, 3, 2},   {10, 9, 2, 4},  {4, 5, 11, 10}, {8, 11, 5, 3}};
@@ -106,14 +113,7 @@ TEST(SplitRing, SeamUVsComeFirstForTheFaceAlongTheEdge)
     // in face 5 (UVs 13 then 12 along it) and backwards in face 2 (UVs 4 then 6); edge 9 (5 - 7)
     // forwards in face 2 (5 then 7) and backwards in face 4 (11 then 10). The face along the
     // edge takes the first new id, though it comes after the other at edge 8.
-    XChain c("polyCube", {}, "polySplitRing");
-    c.op->m_Strings["ics"] = {"e[4:5]", "e[8:9]"};
-    c.op->m_Numbers["wt"] = {0.5};
-    c.op->m_Numbers["re"] = {5};
-    XPolyMesh m;
-    std::string why;
-    ASSERT_TRUE(c.Run(m, why)) << why;
-    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    const XPolyMesh m = CubeRingRoundZ();
     const XPolyUVSet& map = m.m_UVSets[0];
     const std::vector<XVec2> cube = Build("polyCube").m_UVSets[0].m_UVs;
     ASSERT_EQ(map.m_UVs.size(), 20u);
