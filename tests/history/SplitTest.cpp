@@ -29,6 +29,14 @@ struct XChain
         g.Connect(*op, *shape, "i");
     }
     bool Run(XPolyMesh& out, std::string& why) { return EvaluateShape(g, *shape, out, why); }
+    // Run, and the result's invariants held.
+    testing::AssertionResult RunSound(XPolyMesh& out)
+    {
+        std::string why;
+        if (!Run(out, why) || !CheckPolyMesh(out, why))
+            return testing::AssertionFailure() << why;
+        return testing::AssertionSuccess();
+    }
 };
 
 std::vector<int> Corners(const XPolyMesh& m, int f)
@@ -43,9 +51,7 @@ TEST(SplitRing, CubeRingAroundX)
     c.op->m_Numbers["wt"] = {0.25};
     c.op->m_Numbers["re"] = {0};
     XPolyMesh m;
-    std::string why;
-    ASSERT_TRUE(c.Run(m, why)) << why;
-    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_TRUE(c.RunSound(m));
     ASSERT_EQ(m.NumPoints(), 12);
     ASSERT_EQ(m.NumEdges(), 20);
     ASSERT_EQ(m.NumFaces(), 10);
@@ -87,9 +93,7 @@ XPolyMesh CubeRingRoundZ()
     c.op->m_Numbers["wt"] = {0.5};
     c.op->m_Numbers["re"] = {5};
     XPolyMesh m;
-    std::string why;
-    EXPECT_TRUE(c.Run(m, why)) << why;
-    EXPECT_TRUE(CheckPolyMesh(m, why)) << why;
+    EXPECT_TRUE(c.RunSound(m));
     return m;
 }
 
@@ -159,9 +163,7 @@ TEST(SplitRing, OpenRingAcrossAPlaneFromItsMiddle)
     c.op->m_Numbers["wt"] = {0.25};
     c.op->m_Numbers["re"] = {3};
     XPolyMesh m;
-    std::string why;
-    ASSERT_TRUE(c.Run(m, why)) << why;
-    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_TRUE(c.RunSound(m));
     ASSERT_EQ(m.NumPoints(), 9);
     ASSERT_EQ(m.NumEdges(), 12);
     ASSERT_EQ(m.NumFaces(), 4);
@@ -190,9 +192,7 @@ TEST(Split, OneQuadOfAPlaneAcrossItsMiddle)
     c.op->m_Arrays["d"] = {{0, {double(INT_MIN) + 0, 0, 0}}, {1, {double(INT_MIN) + 3, 0, 0}}};
     c.op->m_Numbers["m2015"] = {1};
     XPolyMesh m;
-    std::string why;
-    ASSERT_TRUE(c.Run(m, why)) << why;
-    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_TRUE(c.RunSound(m));
     ASSERT_EQ(m.NumPoints(), 6);
     ASSERT_EQ(m.NumEdges(), 7);
     ASSERT_EQ(m.NumFaces(), 2);
@@ -227,9 +227,7 @@ TEST(Split, ALoopRoundACubeClosesOnItsFirstPoint)
     }
     c.op->m_Numbers["m2015"] = {1};
     XPolyMesh m;
-    std::string why;
-    ASSERT_TRUE(c.Run(m, why)) << why;
-    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_TRUE(c.RunSound(m));
     ASSERT_EQ(m.NumPoints(), 12);
     ASSERT_EQ(m.NumEdges(), 20);
     ASSERT_EQ(m.NumFaces(), 10);
@@ -265,9 +263,7 @@ TEST(Split, SeamUVIdsAreOurs)
         c.op->m_Arrays["d"] = {{0, {double(INT_MIN) + row.from, 0, 0}}, {1, {double(INT_MIN) + row.to, 0, 0}}};
         c.op->m_Numbers["m2015"] = {1};
         XPolyMesh m;
-        std::string why;
-        ASSERT_TRUE(c.Run(m, why)) << why;
-        ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+        ASSERT_TRUE(c.RunSound(m));
         EXPECT_EQ(m.m_UVSets[0].m_UVs.size(), row.uvs);
         EXPECT_EQ(m.m_UVSets[0].m_IdsNumberedBy, row.numberedBy);
         EXPECT_EQ(m.m_NumberedBy, ""); // the points, edges and faces stay Maya's
@@ -316,9 +312,7 @@ TEST(SplitEdge, SeveralChainsAreNumberedByARuleOfOurs)
     XChain c("polyCube", {}, "polySplitEdge");
     c.op->m_Strings["ics"] = {"e[0:3]", "e[6:7]", "e[10:11]"};
     XPolyMesh m;
-    std::string why;
-    ASSERT_TRUE(c.Run(m, why)) << why;
-    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_TRUE(c.RunSound(m));
     EXPECT_EQ(m.NumPoints(), 16);
     EXPECT_EQ(m.NumEdges(), 20);
     EXPECT_EQ(m.m_NumberedBy, "polySplitEdge1");
@@ -332,9 +326,7 @@ TEST(SplitVert, ACubeCornerComesApartFaceByFace)
     XChain c("polyCube", {}, "polySplitVert");
     c.op->m_Strings["ics"] = {"vtx[0]"};
     XPolyMesh m;
-    std::string why;
-    ASSERT_TRUE(c.Run(m, why)) << why;
-    ASSERT_TRUE(CheckPolyMesh(m, why)) << why;
+    ASSERT_TRUE(c.RunSound(m));
     ASSERT_EQ(m.NumPoints(), 10);
     ASSERT_EQ(m.NumEdges(), 15);
     EXPECT_EQ(Corners(m, 0), (std::vector<int>{0, 1, 3, 2}));
