@@ -288,7 +288,8 @@ void XEvalContext::Components(const XAttr& attr, XComponentKind kind, int count,
     std::string reason;
     if (!ParseComponents(items, kind, count, out, reason, found))
         Fail(Describe(attr) + ": " + reason, path);
-    else if (!out.empty() && int(out.size()) < count && !NumberedBy(kind, out.back()).empty())
+    else if (kind != XComponentKind::kUV && !out.empty() && int(out.size()) < count &&
+             !NumberedBy(kind, out.back()).empty()) // UV ids carry their set's own mark
         FailNumbering(attr, "names components by index", NumberedBy(kind, out.back())); // out ascends
 }
 
